@@ -1,0 +1,75 @@
+// The voice inside the engine: renders sung phrases and spoken syllables
+// into mono 48 kHz samples. It knows nothing of handles, mixers or files
+// other than a voice's timbre file.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace sinvox {
+
+constexpr int kSampleRate = 48000;
+constexpr int kFrameSamples = 240;  // one 5 ms frame
+
+// A voice's colour, read from its ".voice" file.
+struct Timbre {
+  float formantScale = 1.0f;   // scales every formant frequency
+  float brightness = 0.5f;     // 0 dark to 1 bright: the source's spectral tilt
+  float breathiness = 0.05f;   // share of aspiration noise in voiced sound
+  float basePitchHz = 200.0f;  // speech: the resting pitch of the voice
+};
+// False when the file is missing, unreadable or not a timbre file.
+bool ReadTimbre(const std::string& path, Timbre& out);
+
+// Splits a toneless pinyin syllable into initial and final
+// ("zhang" -> "zh" + "ang", "an" -> "" + "an"); false when it is not one.
+bool SplitPinyin(std::string_view syllable, std::string& initial, std::string& final);
+
+struct SungSyllable {
+  std::string initial;      // "" for none
+  std::string final;        // the vowel part
+  int startFrame = 0;       // the consonant starts here
+  int consonantFrames = 0;  // length of the initial
+  int endFrame = 0;         // one past the last frame
+};
+
+struct SongScore {
+  std::vector<SungSyllable> syllables;  // in time order, not overlapping
+  std::vector<float> pitchHz;           // per frame; 0 is silence
+  std::vector<float> volume;            // per frame gain, 1 neutral
+  std::vector<float> vibratoDepth;      // per frame, peak depth in semitones
+  std::vector<float> vibratoRate;       // per frame, Hz
+};
+
+// pitchHz.size() frames of samples; the other curves may be shorter
+// (missing frames are neutral).
+std::vector<float> RenderSong(const SongScore& score, const Timbre& timbre);
+
+struct SpokenSyllable {
+  std::string initial;
+  std::string final;        // "" is a pause
+  int tone = 5;             // 1 to 4, 5 neutral
+  int frames = 0;           // length in 5 ms frames
+  float gain = 1.0f;
+  float toneRatio = 1.0f;   // scales the tone contour's range
+};
+
+struct Prosody {
+  int volume = 50;  // each 0 to 100, 50 neutral
+  int speed = 50;
+  int pitch = 50;
+  int quality = 50;  // brightness
+  float moods[3] = {1.0f, 0.0f, 0.0f};  // normal, happy, sad shares, any scale
+};
+
+struct SpeechTimbres {
+  Timbre normal;
+  Timbre happy;
+  Timbre sad;
+};
+
+std::vector<float> RenderSpeech(const std::vector<SpokenSyllable>& syllables, const Prosody& prosody,
+                                const SpeechTimbres& timbres);
+
+}  // namespace sinvox
