@@ -1,0 +1,202 @@
+// The tempo and time-signature lists: ordered inserts, add-or-replace,
+// removal and the recorded moves. The two lists work alike, keyed by tick
+// and by bar.
+#include <algorithm>
+
+#include "window_messages.h"
+#include "zova_doc.h"
+
+namespace {
+
+int& KeyOf(Tempo& tempo) { return tempo.tick; }
+int& KeyOf(Beat& beat) { return beat.bar; }
+
+template <typename T>
+using MarkList = std::vector<std::unique_ptr<T>>;
+
+template <typename T>
+T* GetAt(const MarkList<T>& list, int index) {
+  if (index < 0 || index >= static_cast<int>(list.size())) return nullptr;
+  return list[index].get();
+}
+
+template <typename T>
+int IndexOf(const MarkList<T>& list, const T* item) {
+  for (std::size_t i = 0; i < list.size(); ++i) {
+    if (list[i].get() == item) return static_cast<int>(i);
+  }
+  return -1;
+}
+
+template <typename T>
+int IndexOfKey(const MarkList<T>& list, int key) {
+  for (std::size_t i = 0; i < list.size(); ++i) {
+    if (KeyOf(*list[i]) == key) return static_cast<int>(i);
+  }
+  return -1;
+}
+
+// Behind every entry with the same key.
+template <typename T>
+int InsertOrdered(MarkList<T>& list, T* item) {
+  auto place = std::find_if(list.begin(), list.end(), [&](const auto& e) { return KeyOf(*e) > KeyOf(*item); });
+  return static_cast<int>(list.insert(place, std::unique_ptr<T>(item)) - list.begin());
+}
+
+// Takes the entry out of the list without freeing it.
+template <typename T>
+void TakeOut(MarkList<T>& list, T* item) {
+  const int index = IndexOf(list, item);
+  if (index < 0) return;
+  list[index].release();
+  list.erase(list.begin() + index);
+}
+
+// The entries the indices name, in ascending index order, the first entry
+// left out: moves shorten the list, so indices are resolved up front.
+template <typename T>
+std::vector<T*> ResolveMovable(const MarkList<T>& list, std::vector<int> indices) {
+  std::sort(indices.begin(), indices.end());
+  indices.erase(std::unique(indices.begin(), indices.end()), indices.end());
+  std::vector<T*> items;
+  for (int index : indices) {
+    if (index > 0 && index < static_cast<int>(list.size())) items.push_back(list[index].get());
+  }
+  return items;
+}
+
+// Moves the entries by delta; an entry landing on another replaces it, one
+// falling below lowestKept with a negative delta leaves the list. notify
+// announces a removal, record keeps (entry, replaced, old key, new key).
+template <typename T, typename Notify, typename Record>
+void MoveMarks(MarkList<T>& list, const std::vector<int>& indices, int delta, int lowestKept, Notify notify,
+               Record record) {
+  std::vector<T*> items = ResolveMovable(list, indices);
+  // Taken from the far end first, so an entry moves into room already left.
+  if (delta > 0) std::reverse(items.begin(), items.end());
+  for (T* e : items) {
+    const int oldKey = KeyOf(*e);
+    const int target = oldKey + delta;
+    const int found = IndexOfKey(list, target);
+    T* replaced = nullptr;
+    if (delta < 0 && target < lowestKept) {
+      notify(e);
+      TakeOut(list, e);
+    } else if (found >= 0) {
+      replaced = list[found].get();
+      notify(replaced);
+      const int from = IndexOf(list, e);
+      list[found].release();
+      list[found] = std::move(list[from]);
+      list.erase(list.begin() + from);
+      KeyOf(*e) = target;
+    } else {
+      TakeOut(list, e);
+      KeyOf(*e) = target;
+      InsertOrdered(list, e);
+    }
+    record(e, replaced, oldKey, target);
+  }
+}
+
+}  // namespace
+
+int CZovaDoc::InsertTempo(Tempo* tempo) { return tempo ? InsertOrdered(m_tempos, tempo) : -1; }
+int CZovaDoc::InsertBeat(Beat* beat) { return beat ? InsertOrdered(m_beats, beat) : -1; }
+
+int CZovaDoc::AddTempo(Tempo* tempo) {
+  if (!tempo) return -1;
+  const int same = IndexOfKey(m_tempos, tempo->tick);
+  if (same >= 0) {
+    // Views keep marks for listed entries only: announce the one that
+    // took the values, not the caller's object.
+    *m_tempos[same] = *tempo;
+    NotifyTempo(m_tempos[same].get(), DOC_OP_CHANGED);
+    return same;
+  }
+  const int index = InsertOrdered(m_tempos, tempo);
+  NotifyTempo(tempo, DOC_OP_ADDED);
+  return index;
+}
+
+int CZovaDoc::AddBeat(Beat* beat) {
+  if (!beat) return -1;
+  const int same = IndexOfKey(m_beats, beat->bar);
+  if (same >= 0) {
+    *m_beats[same] = *beat;
+    NotifyBeat(m_beats[same].get(), DOC_OP_CHANGED);
+    return same;
+  }
+  const int index = InsertOrdered(m_beats, beat);
+  NotifyBeat(beat, DOC_OP_ADDED);
+  return index;
+}
+
+int CZovaDoc::RemoveTempoAt(int index) {
+  Tempo* tempo = GetAt(m_tempos, index);
+  if (!tempo) return -1;
+  NotifyTempo(tempo, DOC_OP_REMOVED);
+  TakeOut(m_tempos, tempo);
+  return 0;
+}
+
+int CZovaDoc::RemoveBeatAt(int index) {
+  Beat* beat = GetAt(m_beats, index);
+  if (!beat) return -1;
+  NotifyBeat(beat, DOC_OP_REMOVED);
+  TakeOut(m_beats, beat);
+  return 0;
+}
+
+int CZovaDoc::RemoveTempo(Tempo* tempo) {
+  const int index = FindTempo(tempo);
+  if (index >= 0) RemoveTempoAt(index);
+  return index;
+}
+
+int CZovaDoc::RemoveBeat(Beat* beat) {
+  const int index = FindBeat(beat);
+  if (index >= 0) RemoveBeatAt(index);
+  return index;
+}
+
+Tempo* CZovaDoc::GetTempo(int index) const { return GetAt(m_tempos, index); }
+Beat* CZovaDoc::GetBeat(int index) const { return GetAt(m_beats, index); }
+int CZovaDoc::FindTempo(const Tempo* tempo) const { return IndexOf(m_tempos, tempo); }
+int CZovaDoc::FindBeat(const Beat* beat) const { return IndexOf(m_beats, beat); }
+int CZovaDoc::FindTempoByTick(int tick) const { return IndexOfKey(m_tempos, tick); }
+int CZovaDoc::FindBeatByBar(int bar) const { return IndexOfKey(m_beats, bar); }
+
+int CZovaDoc::MoveTempos(const std::vector<int>& indices, int delta) {
+  if (delta == 0) return 1;
+  CZovaAction action;
+  action.kind = ACTION_TEMPO_MOVE;
+  MoveMarks(
+      m_tempos, indices, delta, 0, [this](Tempo* t) { NotifyTempo(t, DOC_OP_REMOVED); },
+      [&](Tempo* t, Tempo* replaced, int oldTick, int newTick) {
+        action.tempoMoves.push_back({t, replaced, oldTick, t->bpmX100, newTick, t->bpmX100});
+      });
+  if (!action.tempoMoves.empty()) {
+    PushAction(action);
+    SetModifiedFlag(1);
+  }
+  NotifyTempo(nullptr, DOC_OP_CHANGED);
+  return 0;
+}
+
+int CZovaDoc::MoveBeats(const std::vector<int>& indices, int delta) {
+  if (delta == 0) return 1;
+  CZovaAction action;
+  action.kind = ACTION_BEAT_MOVE;
+  MoveMarks(
+      m_beats, indices, delta, 1, [this](Beat* b) { NotifyBeat(b, DOC_OP_REMOVED); },
+      [&](Beat* b, Beat* replaced, int oldBar, int newBar) {
+        action.beatMoves.push_back({b, replaced, oldBar, newBar});
+      });
+  if (!action.beatMoves.empty()) {
+    PushAction(action);
+    SetModifiedFlag(1);
+  }
+  NotifyBeat(nullptr, DOC_OP_CHANGED);
+  return 0;
+}

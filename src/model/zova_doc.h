@@ -1,0 +1,179 @@
+// The project: tempo and time-signature lists, tracks, play markers and
+// position, undo and redo lists, recycle bin and modified flag. Every
+// change made through it is announced to the registered views and then
+// to the main window.
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <deque>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "doc_frame.h"
+#include "doc_notices.h"
+#include "note_list.h"
+#include "param_line.h"
+#include "recycle_bin.h"
+#include "segment.h"
+#include "time_base.h"
+#include "track_data.h"
+#include "win_types.h"
+#include "zova_action.h"
+
+constexpr int MAX_TRACKS_PER_KIND = 4;
+
+class CZovaDoc {
+public:
+  CZovaDoc();
+  virtual ~CZovaDoc();
+  CZovaDoc(const CZovaDoc&) = delete;
+  CZovaDoc& operator=(const CZovaDoc&) = delete;
+
+  // Windows. Views get the notices in registration order, then the main
+  // window; the frame answers what the document asks the main window.
+  void AddView(HWND view) { m_views.push_back(view); }
+  const std::vector<HWND>& GetViews() const { return m_views; }
+  void SetMainWindow(HWND mainWindow, DocFrame* frame);
+  HWND GetMainWindow() const { return m_mainWnd; }
+
+  // Time base: pure conversions over the two lists.
+  int TickToMs(int tick) const;
+  int MsToTick(int ms) const;
+  float AdvancePlayTick(float tick) const;
+  int GetPreRollTicks() const;
+  int BarBeatToTick(int bar, int beat) const;
+  int TickToBarBeat(int tick, int* bar, int* beat, int* offset) const;
+  int GetTimeSignatureAtBar(int bar, int* numerator, int* denominator) const;
+  Tempo* GetTempoAtTick(int tick) const;
+  int GetTempoAndBeatAtTick(int tick, Tempo** tempo, Beat** beat) const;
+  TempoTimeMap BuildTempoTimeMap() const;
+
+  // Markers. Set/Enable answer 1 when nothing changes, else announce, 0.
+  Marker* GetStartMarker() { return &m_startMarker; }
+  Marker* GetEndMarker() { return &m_endMarker; }
+  int SetStartMarkerTick(int tick);
+  int SetEndMarkerTick(int tick);
+  int EnableStartMarker(int enabled);
+  int EnableEndMarker(int enabled);
+
+  // Tempo list, in tick order; the list owns its entries. Removing never
+  // frees: the caller parks the entry, keeps it in a record or deletes it.
+  // Silent ordered insert, behind entries of the same tick; the index.
+  int InsertTempo(Tempo* tempo);
+  // Adds and announces (code 0). When an entry already lies at the tick it
+  // takes the values and is announced as changed (code 2); the given
+  // object then stays the caller's. The index of the entry holding the
+  // values; -1 for null.
+  int AddTempo(Tempo* tempo);
+  int RemoveTempoAt(int index);
+  int RemoveTempo(Tempo* tempo);
+  Tempo* GetTempo(int index) const;
+  int GetTempoCount() const { return static_cast<int>(m_tempos.size()); }
+  int FindTempo(const Tempo* tempo) const;
+  int FindTempoByTick(int tick) const;
+  // Indices ascending; the first entry never moves. Records one undo step.
+  int MoveTempos(const std::vector<int>& indices, int delta);
+
+  // Time-signature list, the same by bar.
+  int InsertBeat(Beat* beat);
+  int AddBeat(Beat* beat);
+  int RemoveBeatAt(int index);
+  int RemoveBeat(Beat* beat);
+  Beat* GetBeat(int index) const;
+  int GetBeatCount() const { return static_cast<int>(m_beats.size()); }
+  int FindBeat(const Beat* beat) const;
+  int FindBeatByBar(int bar) const;
+  int MoveBeats(const std::vector<int>& indices, int delta);
+
+  // Tracks, top to bottom; the document owns them. AddTrack takes the
+  // track and answers its index; -1 for null, -2 when its kind already has
+  // four tracks (the track then stays the caller's).
+  int AddTrack(TrackData* track, const TrackKey& before);
+  int DeleteTrack(const TrackKey& key);
+  TrackData* FindTrack(const TrackKey& key) const;
+  TrackData* GetTrack(int index) const;
+  int GetTrackCount() const { return static_cast<int>(m_tracks.size()); }
+  int GetSpeakTrackCount() const { return CountTracks(SEGMENT_SPEAK); }
+  int GetSingTrackCount() const { return CountTracks(SEGMENT_SING); }
+  int GetAudioTrackCount() const { return CountTracks(SEGMENT_AUDIO); }
+
+  // Notes.
+  int AddNote(Note* note, SingSegment* segment, bool ordered);
+  int RemoveNotes(const NoteList& notes, SingSegment* segment);
+  int FindSingTrackOfNote(const Note* note, TrackData** track, int* index) const;
+  int BuildNotePitchLine(SingSegment* segment, ParamLine& out) const;
+
+  // Play position; SetPlayPos may be called from the engine's thread.
+  int GetPlayPos() const { return m_playPos.load(); }
+  int SetPlayPos(int tick);
+  int InvalidateViews(HWND except);
+
+  // Notices.
+  int NotifyMarker(Marker* marker, int code);
+  int NotifyTempo(Tempo* tempo, int code);
+  int NotifyBeat(Beat* beat, int code);
+  int NotifySegment(HWND sender, const TrackKey& key, Segment* segment, int code);
+  int NotifyTrack(const TrackKey& key, TrackData* track, int code);
+  int NotifyNote(HWND sender, SingSegment* segment, Note* note, int code);
+  int NotifySpeakSegment(HWND sender, SpeakSegment* segment);
+  int NotifyNoteTiming(HWND sender, Note* note);
+
+  // Undo and redo. Lists hold records newest first.
+  int PushAction(const CZovaAction& action);
+  int Undo();
+  int Redo();
+  const std::deque<CZovaAction>& GetUndoList() const { return m_undoList; }
+  const std::deque<CZovaAction>& GetRedoList() const { return m_redoList; }
+  CZovaRecycleBin& GetRecycleBin() { return m_recycleBin; }
+  // Empties both lists, freeing what their records alone hold, and frees
+  // everything parked.
+  void ClearUndoHistory();
+
+  // Document protocol.
+  virtual int SaveModified();
+  virtual int DoFileSave();
+  virtual int DoSave(const std::u16string* path, bool replaceTitle);
+  virtual int OnSaveDocument(const std::u16string& path);
+  virtual int IsModified() const { return m_modified; }
+  virtual void SetModifiedFlag(int modified) { m_modified = modified; }
+  virtual int OnNewDocument();
+  virtual void DeleteContents();
+  int CreateDefaultContent();
+
+  const std::u16string& GetPathName() const { return m_path; }
+  void SetPathName(std::u16string path) { m_path = std::move(path); }
+
+  // Display names of the voices, filled once by the main window.
+  std::vector<std::u16string> speechVoiceNames;
+  std::vector<std::u16string> songVoiceNames;
+
+private:
+  class PlayPosCourier;
+
+  int CountTracks(int type) const;
+  void SendToAll(UINT message, WPARAM wParam, LPARAM lParam, HWND skip);
+  void AnnouncePlayPos(int oldTick, int newTick);
+  int SetMarkerTick(Marker& marker, int tick);
+  int EnableMarker(Marker& marker, int enabled, UINT mainWindowMessage);
+  void PushUndoRecord(CZovaAction action);
+  void PushRedoRecord(CZovaAction action);
+  void ClearRedoList();
+
+  std::u16string m_path;
+  std::vector<HWND> m_views;
+  HWND m_mainWnd = nullptr;
+  DocFrame* m_frame = nullptr;
+  Marker m_startMarker{0, 0, 1};
+  Marker m_endMarker{0, 0, 0};
+  std::vector<std::unique_ptr<Tempo>> m_tempos;
+  std::vector<std::unique_ptr<Beat>> m_beats;
+  std::vector<std::unique_ptr<TrackData>> m_tracks;
+  std::atomic<std::int32_t> m_playPos{0};
+  std::deque<CZovaAction> m_undoList;
+  std::deque<CZovaAction> m_redoList;
+  CZovaRecycleBin m_recycleBin;
+  std::int32_t m_modified = 0;
+  std::unique_ptr<PlayPosCourier> m_courier;
+};
