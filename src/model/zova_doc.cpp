@@ -174,35 +174,11 @@ int CZovaDoc::InvalidateViews(HWND except) {
 // Undo and redo lists.
 
 int CZovaDoc::PushAction(const CZovaAction& action) {
-  PushUndoRecord(action);
-  ClearRedoList();
+  m_history.Push(action);
   return 0;
 }
 
-void CZovaDoc::PushUndoRecord(CZovaAction action) {
-  m_undoList.push_front(std::move(action));
-  while (m_undoList.size() > MAX_UNDO_ACTIONS) {
-    m_undoList.back().FreeObjectsHeldWhenDone();
-    m_undoList.pop_back();
-  }
-}
-
-void CZovaDoc::PushRedoRecord(CZovaAction action) {
-  m_redoList.push_front(std::move(action));
-  while (m_redoList.size() > MAX_UNDO_ACTIONS) {
-    m_redoList.back().FreeObjectsHeldWhenUndone();
-    m_redoList.pop_back();
-  }
-}
-
-void CZovaDoc::ClearRedoList() {
-  for (CZovaAction& action : m_redoList) action.FreeObjectsHeldWhenUndone();
-  m_redoList.clear();
-}
-
 void CZovaDoc::ClearUndoHistory() {
-  for (CZovaAction& action : m_undoList) action.FreeObjectsHeldWhenDone();
-  m_undoList.clear();
-  ClearRedoList();
+  m_history.Clear();
   m_recycleBin.Clear();
 }

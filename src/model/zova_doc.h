@@ -6,7 +6,6 @@
 
 #include <atomic>
 #include <cstdint>
-#include <deque>
 #include <memory>
 #include <string>
 #include <vector>
@@ -19,6 +18,7 @@
 #include "segment.h"
 #include "time_base.h"
 #include "track_data.h"
+#include "undo_history.h"
 #include "win_types.h"
 #include "zova_action.h"
 
@@ -120,12 +120,15 @@ public:
   int NotifySpeakSegment(HWND sender, SpeakSegment* segment);
   int NotifyNoteTiming(HWND sender, Note* note);
 
-  // Undo and redo. Lists hold records newest first.
+  // Undo and redo. Lists hold records newest first. PushAction copies the
+  // record onto the undo list and empties the redo list; the caller marks
+  // the document modified. Undo and Redo answer 1 while the program is
+  // busy, else 0.
   int PushAction(const CZovaAction& action);
   int Undo();
   int Redo();
-  const std::deque<CZovaAction>& GetUndoList() const { return m_undoList; }
-  const std::deque<CZovaAction>& GetRedoList() const { return m_redoList; }
+  const std::deque<CZovaAction>& GetUndoList() const { return m_history.GetUndoList(); }
+  const std::deque<CZovaAction>& GetRedoList() const { return m_history.GetRedoList(); }
   CZovaRecycleBin& GetRecycleBin() { return m_recycleBin; }
   // Empties both lists, freeing what their records alone hold, and frees
   // everything parked.
@@ -157,9 +160,6 @@ private:
   void AnnouncePlayPos(int oldTick, int newTick);
   int SetMarkerTick(Marker& marker, int tick);
   int EnableMarker(Marker& marker, int enabled, UINT mainWindowMessage);
-  void PushUndoRecord(CZovaAction action);
-  void PushRedoRecord(CZovaAction action);
-  void ClearRedoList();
 
   std::u16string m_path;
   std::vector<HWND> m_views;
@@ -171,8 +171,7 @@ private:
   std::vector<std::unique_ptr<Beat>> m_beats;
   std::vector<std::unique_ptr<TrackData>> m_tracks;
   std::atomic<std::int32_t> m_playPos{0};
-  std::deque<CZovaAction> m_undoList;
-  std::deque<CZovaAction> m_redoList;
+  UndoHistory m_history;
   CZovaRecycleBin m_recycleBin;
   std::int32_t m_modified = 0;
   std::unique_ptr<PlayPosCourier> m_courier;
