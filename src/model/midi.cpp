@@ -18,109 +18,119 @@ std::uint32_t readBig32(const std::uint8_t* p) {
   return std::uint32_t{p[0]} << 24 | std::uint32_t{p[1]} << 16 | std::uint32_t{p[2]} << 8 | p[3];
 }
 
-// One event of a track scan that a caller may want; everything else is only
+// One event of a track that a reader may want; everything else is only
 // stepped over.
 struct MidiEvent {
-  enum Kind { NoteOn, NoteOff, Name, Tempo } kind;
+  enum Kind { NoteOn, NoteOff, Name, Tempo } kind = NoteOn;
   std::int32_t time = 0;
   int key = 0;
   std::span<const std::uint8_t> text;  // Name
   std::uint32_t tempo = 0;             // Tempo: microseconds per quarter note
 };
 
-// Steps through one track chunk and hands each note, name and tempo event to
-// onEvent, which answers false to stop the scan (the scan then answers
-// false). An event cut off by the end of the chunk, or a time beyond int32,
-// ends the scan there.
-template <typename OnEvent>
-bool scanTrack(std::span<const std::uint8_t> data, OnEvent&& onEvent) {
-  std::size_t pos = 0;
-  std::uint8_t status = 0;
-  std::int64_t time = 0;
-  auto has = [&](std::size_t n) { return data.size() - pos >= n; };
-  auto skipVarLenBody = [&](std::span<const std::uint8_t>* body) {
-    std::uint32_t n = 0;
-    if (!Midi::ReadVarLen(data, pos, n) || !has(n)) return false;
-    if (body) *body = data.subspan(pos, n);
-    pos += n;
-    return true;
-  };
-  while (pos < data.size()) {
-    std::uint32_t delta = 0;
-    if (!Midi::ReadVarLen(data, pos, delta)) break;
-    time += delta;
-    if (time > std::numeric_limits<std::int32_t>::max() || pos >= data.size()) break;
-    if (data[pos] >= 0x80) status = data[pos++];
-    MidiEvent event{};
-    event.time = static_cast<std::int32_t>(time);
-    switch (status >> 4) {
+// Steps through one track chunk by the event and meta tables. An event cut
+// off by the end of the chunk, or a time beyond int32, ends the track there.
+class TrackScanner {
+ public:
+  explicit TrackScanner(std::span<const std::uint8_t> data) : data_(data) {}
+
+  // The next note, name or tempo event; false at the end of the track.
+  bool Next(MidiEvent& event) {
+    while (pos_ < data_.size()) {
+      std::uint32_t delta = 0;
+      if (!Midi::ReadVarLen(data_, pos_, delta)) break;
+      time_ += delta;
+      if (time_ > std::numeric_limits<std::int32_t>::max() || pos_ >= data_.size()) break;
+      if (data_[pos_] >= 0x80) status_ = data_[pos_++];  // else running status
+      event = MidiEvent{};
+      event.time = static_cast<std::int32_t>(time_);
+      Step step = StatusEvent(event);
+      if (step == Step::Event) return true;
+      if (step == Step::End) break;
+    }
+    pos_ = data_.size();
+    return false;
+  }
+
+ private:
+  enum class Step { Event, Skipped, End };
+
+  Step StatusEvent(MidiEvent& event) {
+    switch (status_ >> 4) {
       case 0x8:
-      case 0x9: {
-        if (!has(2)) return true;
-        event.key = data[pos];
-        bool sounding = (status >> 4) == 0x9 && data[pos + 1] != 0;
-        pos += 2;
-        if (event.key > 127) continue;  // not a key: no note to start or end
-        event.kind = sounding ? MidiEvent::NoteOn : MidiEvent::NoteOff;
-        if (!onEvent(event)) return false;
-        continue;
-      }
+      case 0x9:
+        return NoteEvent(event);
       case 0xA:
       case 0xB:
       case 0xE:
-        if (!has(2)) return true;
-        pos += 2;
-        continue;
+        return Skip(2);
       case 0xC:
       case 0xD:
-        if (!has(1)) return true;
-        pos += 1;
-        continue;
+        return Skip(1);
       case 0xF:
-        break;
+        if (status_ == 0xF0 || status_ == 0xF7) return SkipVarLenBody(nullptr);
+        return status_ == 0xFF ? MetaEvent(event) : Step::Skipped;
       default:
-        continue;  // no status yet: only the delta time was consumed
-    }
-    if (status == 0xF0 || status == 0xF7) {
-      if (!skipVarLenBody(nullptr)) return true;
-      continue;
-    }
-    if (status != 0xFF) continue;
-    if (!has(1)) return true;
-    std::uint8_t type = data[pos++];
-    switch (type) {
-      case 0x00:
-      case 0x59:
-        if (!has(3)) return true;
-        pos += 3;
-        break;
-      case 0x2F:
-        if (!has(2)) return true;
-        pos += 2;
-        break;
-      case 0x51:
-        if (!has(4)) return true;
-        event.kind = MidiEvent::Tempo;
-        event.tempo = std::uint32_t{data[pos + 1]} << 16 | std::uint32_t{data[pos + 2]} << 8 | data[pos + 3];
-        pos += 4;
-        if (!onEvent(event)) return false;
-        break;
-      case 0x58:
-        if (!has(5)) return true;
-        pos += 5;
-        break;
-      case 0x03:
-        if (!skipVarLenBody(&event.text)) return true;
-        event.kind = MidiEvent::Name;
-        if (!onEvent(event)) return false;
-        break;
-      default:
-        if (!skipVarLenBody(nullptr)) return true;
-        break;
+        return Step::Skipped;  // no status yet: only the delta time was consumed
     }
   }
-  return true;
-}
+
+  Step NoteEvent(MidiEvent& event) {
+    if (!Has(2)) return Step::End;
+    event.key = data_[pos_];
+    bool sounding = (status_ >> 4) == 0x9 && data_[pos_ + 1] != 0;
+    pos_ += 2;
+    if (event.key > 127) return Step::Skipped;  // no key: nothing starts or ends
+    event.kind = sounding ? MidiEvent::NoteOn : MidiEvent::NoteOff;
+    return Step::Event;
+  }
+
+  Step MetaEvent(MidiEvent& event) {
+    if (!Has(1)) return Step::End;
+    switch (data_[pos_++]) {
+      case 0x00:
+      case 0x59:
+        return Skip(3);
+      case 0x2F:
+        return Skip(2);
+      case 0x58:
+        return Skip(5);
+      case 0x51:
+        if (!Has(4)) return Step::End;
+        event.kind = MidiEvent::Tempo;
+        event.tempo = std::uint32_t{data_[pos_ + 1]} << 16 | std::uint32_t{data_[pos_ + 2]} << 8 | data_[pos_ + 3];
+        pos_ += 4;
+        return Step::Event;
+      case 0x03:
+        event.kind = MidiEvent::Name;
+        return SkipVarLenBody(&event.text) == Step::End ? Step::End : Step::Event;
+      default:
+        return SkipVarLenBody(nullptr);
+    }
+  }
+
+  bool Has(std::size_t n) const { return data_.size() - pos_ >= n; }
+
+  Step Skip(std::size_t n) {
+    if (!Has(n)) return Step::End;
+    pos_ += n;
+    return Step::Skipped;
+  }
+
+  // A variable-length count, then that many bytes.
+  Step SkipVarLenBody(std::span<const std::uint8_t>* body) {
+    std::uint32_t n = 0;
+    if (!Midi::ReadVarLen(data_, pos_, n) || !Has(n)) return Step::End;
+    if (body) *body = data_.subspan(pos_, n);
+    pos_ += n;
+    return Step::Skipped;
+  }
+
+  std::span<const std::uint8_t> data_;
+  std::size_t pos_ = 0;
+  std::uint8_t status_ = 0;
+  std::int64_t time_ = 0;
+};
 
 // A tempo event of 0, or one so fast that its BPM x 100 would not fit the
 // program's tempo, is damage, not a tempo.
@@ -190,22 +200,13 @@ bool Midi::ParseTracks(int count) {
     if (length > bytes_.size() - pos) return false;
     Track& track = tracks_.emplace_back(Track{pos, length, 0, {}});
     pos += length;
-    bool ok = scanTrack(TrackData(track), [&](const MidiEvent& event) {
-      switch (event.kind) {
-        case MidiEvent::NoteOn:
-          ++track.noteOnCount;
-          return true;
-        case MidiEvent::NoteOff:
-          return true;
-        case MidiEvent::Name:
-          track.name = nameFromBytes(event.text);
-          return true;
-        case MidiEvent::Tempo:
-          return tempoToBpm(event.tempo, tempo_);
-      }
-      return true;
-    });
-    if (!ok) return false;
+    TrackScanner scanner(TrackData(track));
+    MidiEvent event;
+    while (scanner.Next(event)) {
+      if (event.kind == MidiEvent::NoteOn) ++track.noteOnCount;
+      if (event.kind == MidiEvent::Name) track.name = nameFromBytes(event.text);
+      if (event.kind == MidiEvent::Tempo && !tempoToBpm(event.tempo, tempo_)) return false;
+    }
   }
   return true;
 }
@@ -232,8 +233,10 @@ int Midi::GetTrackNotes(int track, std::vector<MidiNote>& notes) const {
   // Per key, the notes still waiting for their end, latest last: an end
   // closes the latest open note of its key, whatever its channel.
   std::array<std::vector<std::size_t>, 128> open;
-  scanTrack(TrackData(tracks_[track]), [&](const MidiEvent& event) {
-    if (event.kind != MidiEvent::NoteOn && event.kind != MidiEvent::NoteOff) return true;
+  TrackScanner scanner(TrackData(tracks_[track]));
+  MidiEvent event;
+  while (scanner.Next(event)) {
+    if (event.kind != MidiEvent::NoteOn && event.kind != MidiEvent::NoteOff) continue;
     std::vector<std::size_t>& waiting = open[event.key];
     if (event.kind == MidiEvent::NoteOn) {
       waiting.push_back(notes.size());
@@ -243,7 +246,6 @@ int Midi::GetTrackNotes(int track, std::vector<MidiNote>& notes) const {
       note.length = event.time - note.start;
       if (note.length != 0) waiting.pop_back();  // a zero length still waits
     }
-    return true;
-  });
+  }
   return 1;
 }
