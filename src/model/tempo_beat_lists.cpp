@@ -40,7 +40,8 @@ int IndexOfKey(const MarkList<T>& list, int key) {
 template <typename T>
 int InsertOrdered(MarkList<T>& list, T* item) {
   auto place = std::find_if(list.begin(), list.end(), [&](const auto& e) { return KeyOf(*e) > KeyOf(*item); });
-  return static_cast<int>(list.insert(place, std::unique_ptr<T>(item)) - list.begin());
+  const auto inserted = list.insert(place, std::unique_ptr<T>(item));
+  return static_cast<int>(inserted - list.begin());
 }
 
 // Takes the entry out of the list without freeing it.

@@ -76,7 +76,8 @@ int CZovaDoc::AddTrack(TrackData* track, const TrackKey& before) {
   if (CountTracks(track->GetType()) >= MAX_TRACKS_PER_KIND) return -2;
   auto place = std::find_if(m_tracks.begin(), m_tracks.end(),
                             [&](const auto& t) { return !before.IsNull() && t->key == before; });
-  const int index = static_cast<int>(m_tracks.insert(place, std::unique_ptr<TrackData>(track)) - m_tracks.begin());
+  const auto inserted = m_tracks.insert(place, std::unique_ptr<TrackData>(track));
+  const int index = static_cast<int>(inserted - m_tracks.begin());
   NotifyTrack(before, track, DOC_OP_ADDED);
   return index;
 }
