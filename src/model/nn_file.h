@@ -11,7 +11,7 @@
 struct NnNote {
   std::array<char, 10> lyric{};   // zero-terminated ANSI text
   std::array<char, 10> pinyin{};  // the same text as the lyric
-  std::int32_t start = 0;         // two reader units per file unit
+  std::int32_t start = 0;         // twice the file value
   std::int32_t length = 0;
   std::int32_t pitch = 0;         // 71 - the file value: 127 - the key value
 };

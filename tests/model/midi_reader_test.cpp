@@ -1,11 +1,9 @@
 #include "midi.h"
 
-#include "ansi_text.h"
+#include "temp_file.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
-#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -258,21 +256,14 @@ TEST(MidiReader, ReadsVariableLengthQuantities) {
 }
 
 TEST(MidiReader, OpensAFileByItsWidePath) {
-  std::filesystem::path folder = std::filesystem::path(::testing::TempDir()) / "midi_reader_test";
-  std::filesystem::create_directories(folder);
-  std::u16string path = FromUtf8((folder / "歌.mid").string());
   Bytes bytes = twoTrackFile();
-  std::FILE* file = OpenFile(path, "wb");
-  ASSERT_NE(file, nullptr);
-  std::fwrite(bytes.data(), 1, bytes.size(), file);
-  std::fclose(file);
-
+  TempFile file("midi_reader_test", "歌.mid", bytes.data(), bytes.size());
+  ASSERT_TRUE(file.written());
   Midi midi;
-  EXPECT_TRUE(midi.Open(path));
+  EXPECT_TRUE(midi.Open(file.path()));
   EXPECT_EQ(midi.GetTrackNoteCount(1), 3);
-  EXPECT_FALSE(midi.Open(path + u"x"));
+  EXPECT_FALSE(midi.Open(file.path() + u"x"));
   EXPECT_EQ(midi.GetTrackCount(), 0);
-  std::filesystem::remove_all(folder);
 }
 
 }  // namespace

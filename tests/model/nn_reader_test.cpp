@@ -1,12 +1,11 @@
 #include "nn_file.h"
 
 #include "ansi_text.h"
+#include "temp_file.h"
 
 #include <gtest/gtest.h>
 
 #include <clocale>
-#include <cstdio>
-#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -159,20 +158,13 @@ TEST(NnReader, ReadsNumbersWhateverTheLocale) {
 }
 
 TEST(NnReader, OpensAFileByItsWidePath) {
-  std::filesystem::path folder = std::filesystem::path(::testing::TempDir()) / "nn_reader_test";
-  std::filesystem::create_directories(folder);
-  std::u16string path = FromUtf8((folder / "歌.nn").string());
-  std::FILE* file = OpenFile(path, "wb");
-  ASSERT_NE(file, nullptr);
-  std::fwrite(kSong.data(), 1, kSong.size(), file);
-  std::fclose(file);
-
+  TempFile file("nn_reader_test", "歌.nn", kSong.data(), kSong.size());
+  ASSERT_TRUE(file.written());
   Nn nn;
-  EXPECT_TRUE(nn.Open(path));
+  EXPECT_TRUE(nn.Open(file.path()));
   EXPECT_EQ(nn.GetNoteCount(), 4);
-  EXPECT_FALSE(nn.Open(path + u"x"));
+  EXPECT_FALSE(nn.Open(file.path() + u"x"));
   EXPECT_EQ(nn.GetNoteCount(), 0);
-  std::filesystem::remove_all(folder);
 }
 
 }  // namespace

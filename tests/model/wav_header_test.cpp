@@ -1,11 +1,10 @@
 #include "wav_header.h"
 
-#include "ansi_text.h"
+#include "temp_file.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdio>
-#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -174,23 +173,15 @@ TEST(WavHeader, RefusesNullArguments) {
 }
 
 TEST(WavHeader, ReadsAFileOpenedByItsWidePath) {
-  std::filesystem::path folder = std::filesystem::path(::testing::TempDir()) / "wav_header_test";
-  std::filesystem::create_directories(folder);
-  std::u16string path = FromUtf8((folder / "伴奏.wav").string());
   Bytes bytes = wav({chunk("JUNK", Bytes(27, 0)), chunk("fmt ", format(2, 16)), chunk("data", kSamples)});
-  File out(OpenFile(path, "wb"));
-  ASSERT_NE(out, nullptr);
-  std::fwrite(bytes.data(), 1, bytes.size(), out.get());
-  out.reset();
-
-  File file(OpenFile(path, "rb"));
+  TempFile written("wav_header_test", "伴奏.wav", bytes.data(), bytes.size());
+  ASSERT_TRUE(written.written());
+  File file(OpenFile(written.path(), "rb"));
   ASSERT_NE(file, nullptr);
   WavHeader header;
   ASSERT_EQ(ReadWavHeader(&header, file.get()), 1);
   EXPECT_EQ(header.channels, 2);
   EXPECT_EQ(std::ftell(file.get()), static_cast<long>(bytes.size() - kSamples.size()));
-  file.reset();
-  std::filesystem::remove_all(folder);
 }
 
 }  // namespace
