@@ -1,0 +1,189 @@
+#include "mixer.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <thread>
+
+#include "voice_render.h"
+#include "wav_file.h"
+
+namespace sinvox {
+namespace {
+
+struct Gains {
+  float left;
+  float right;
+};
+
+// Volume -1 is silence, 0 unity, 1 double; pan keeps the near side at the
+// volume and lowers the far side.
+Gains GainsOf(float volume, float pan) {
+  float gain = std::clamp(1.0f + volume, 0.0f, 2.0f);
+  pan = std::clamp(pan, -1.0f, 1.0f);
+  return {gain * std::min(1.0f, 1.0f - pan), gain * std::min(1.0f, 1.0f + pan)};
+}
+
+void Accumulate(const Part& part, const std::vector<float>& samples, std::vector<float>& mix) {
+  Gains g = GainsOf(part.volume, part.pan);
+  long mixFrames = long(mix.size() / 2);
+  long count = long(samples.size()) / part.channels;
+  for (long i = std::max(0L, -long(part.startSample)); i < count; ++i) {
+    long at = part.startSample + i;
+    if (at >= mixFrames) break;
+    float l = samples[size_t(i * part.channels)];
+    float r = part.channels == 2 ? samples[size_t(i * 2 + 1)] : l;
+    mix[size_t(at * 2)] += l * g.left;
+    mix[size_t(at * 2 + 1)] += r * g.right;
+  }
+}
+
+}  // namespace
+
+Mixer::Mixer(int singing, int speech, int accompaniment, int frames, MixerCallback callback)
+    : frames_(frames),
+      callback_(callback),
+      singing_(size_t(singing)),
+      speech_(size_t(speech)),
+      accompaniment_(size_t(accompaniment)) {}
+
+bool Mixer::SetChunkSize(int frames) {
+  std::lock_guard guard(lock_);
+  if (frames < 1 || running_) return false;
+  chunk_ = frames;
+  return true;
+}
+
+bool Mixer::SetLoop(bool loop) {
+  std::lock_guard guard(lock_);
+  if (running_) return false;
+  loop_ = loop;
+  return true;
+}
+
+bool Mixer::SetPart(PartKind kind, int index, Part part) {
+  std::lock_guard guard(lock_);
+  auto& slots = kind == PartKind::kSinging ? singing_ : kind == PartKind::kSpeech ? speech_ : accompaniment_;
+  if (running_ || index < 0 || index >= int(slots.size())) return false;
+  slots[size_t(index)] = std::move(part);
+  mixed_ = false;
+  mix_.clear();
+  return true;
+}
+
+std::optional<Mixer::Settings> Mixer::BeginRun() {
+  std::lock_guard guard(lock_);
+  if (running_) return std::nullopt;
+  running_ = true;
+  return Settings{chunk_, loop_};
+}
+
+void Mixer::EndRun() {
+  stop_.Reset();
+  std::lock_guard guard(lock_);
+  running_ = false;
+}
+
+int Mixer::RunOnThread(const std::function<int()>& body) {
+  int result = -1;
+  std::thread engine([&] { result = body(); });
+  engine.join();
+  EndRun();
+  return result;
+}
+
+int Mixer::Play() {
+  std::optional<Settings> settings = BeginRun();
+  if (!settings) return -1;
+  return RunOnThread([&] {
+    std::unique_ptr<AudioSink> sink = OpenPlaybackSink(stop_);
+    return PlayOut(*sink, settings->chunk, settings->loop);
+  });
+}
+
+int Mixer::Export(const std::string& path) {
+  std::optional<Settings> settings = BeginRun();
+  if (!settings) return -1;
+  return RunOnThread([&] { return WriteOut(path, settings->chunk); });
+}
+
+int Mixer::PlayOut(AudioSink& sink, int chunk, bool loop) {
+  const std::vector<float>& mix = Mix();
+  int total = TotalFrames();
+  int pos = 0;
+  bool stopped = stop_.IsStopped();
+  while (!stopped) {
+    int n = std::min(chunk, total - pos);
+    stopped = !sink.Write(&mix[size_t(pos) * kFrameSamples * 2], n * kFrameSamples);
+    pos += n;
+    if (!stopped) Notify(pos, total);
+    if (pos >= total) {
+      if (!loop) break;
+      pos = 0;
+    }
+  }
+  sink.Finish(!stopped);
+  Notify(total + 1, total);
+  return 0;
+}
+
+int Mixer::WriteOut(const std::string& path, int chunk) {
+  const std::vector<float>& mix = Mix();
+  int total = TotalFrames();
+  WaveWriter writer;
+  bool ok = writer.Open(path);
+  for (int pos = 0; ok && pos < total && !stop_.IsStopped();) {
+    int n = std::min(chunk, total - pos);
+    ok = writer.Write(&mix[size_t(pos) * kFrameSamples * 2], n * kFrameSamples);
+    pos += n;
+    if (ok) Notify(pos, total);
+  }
+  ok = writer.Close() && ok;
+  if (!ok) std::printf(">> sinvox: cannot write the wave file %s\n", path.c_str());
+  Notify(total + 1, total);
+  return ok ? 0 : -2;
+}
+
+void Mixer::Pause() { stop_.Stop(); }
+
+void Mixer::Clear() {
+  cleared_ = true;
+  stop_.Stop();
+}
+
+void Mixer::Notify(int current, int total) {
+  if (callback_ && !cleared_) callback_(current, total);
+}
+
+const std::vector<float>& Mixer::Mix() {
+  std::lock_guard guard(lock_);
+  if (mixed_) return mix_;
+  long end = 0;
+  std::vector<const Part*> parts;
+  for (auto* slots : {&singing_, &speech_, &accompaniment_})
+    for (const auto& part : *slots)
+      if (part && part->render) parts.push_back(&*part);
+  if (frames_ > 0) {
+    end = long(frames_) * kFrameSamples;
+    mix_.assign(size_t(end) * 2, 0.0f);
+    // One part at a time, so that only one is held beside the mix.
+    for (const Part* part : parts) Accumulate(*part, part->render(), mix_);
+  } else {
+    // As long as the content: each part's samples are needed before the
+    // length is known.
+    std::vector<std::vector<float>> samples;
+    for (const Part* part : parts) {
+      samples.push_back(part->render());
+      end = std::max(end, part->startSample + long(samples.back().size()) / part->channels);
+    }
+    end = std::max(end, long(kFrameSamples));
+    end = (end + kFrameSamples - 1) / kFrameSamples * kFrameSamples;
+    mix_.assign(size_t(end) * 2, 0.0f);
+    for (size_t i = 0; i < parts.size(); ++i) Accumulate(*parts[i], samples[i], mix_);
+  }
+  mixed_ = true;
+  return mix_;
+}
+
+int Mixer::TotalFrames() { return int(Mix().size() / 2 / kFrameSamples); }
+
+}  // namespace sinvox

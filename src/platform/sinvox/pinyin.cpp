@@ -1,0 +1,131 @@
+#include "pinyin.h"
+
+#include <dlfcn.h>
+#include <iconv.h>
+
+#include <fstream>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <sstream>
+
+namespace sinvox {
+namespace {
+
+constexpr int kBase = 30;
+constexpr int kMaxSymbols = 5;
+constexpr int kZh = 27, kCh = 28, kSh = 29;
+
+// Symbols of a toneless pinyin in reading order; empty when it has none
+// that fit.
+std::vector<int> Symbols(std::string_view pinyin) {
+  std::vector<int> out;
+  for (size_t i = 0; i < pinyin.size(); ++i) {
+    char c = pinyin[i];
+    if (c < 'a' || c > 'z') return {};
+    if (i + 1 < pinyin.size() && pinyin[i + 1] == 'h' && (c == 'z' || c == 'c' || c == 's')) {
+      out.push_back(c == 'z' ? kZh : c == 'c' ? kCh : kSh);
+      ++i;
+    } else {
+      out.push_back(c - 'a' + 1);
+    }
+  }
+  if (out.size() > size_t(kMaxSymbols)) return {};
+  return out;
+}
+
+}  // namespace
+
+int EncodeSyllable(std::string_view pinyin, int tone) {
+  if (tone < 1 || tone > 5) return -1;
+  std::vector<int> symbols = Symbols(pinyin);
+  if (symbols.empty()) return -1;
+  int code = 0;
+  for (size_t i = symbols.size(); i-- > 0;) code = code * kBase + symbols[i];
+  return code * 8 + tone;
+}
+
+bool DecodeSyllable(int code, std::string& pinyin, int& tone) {
+  pinyin.clear();
+  tone = 0;
+  if (code == 0) return true;
+  if (code < 0) return false;
+  tone = code % 8;
+  if (tone < 1 || tone > 5) return false;
+  for (int rest = code / 8; rest > 0; rest /= kBase) {
+    int s = rest % kBase;
+    if (s == 0) return false;
+    if (s == kZh) pinyin += "zh";
+    else if (s == kCh) pinyin += "ch";
+    else if (s == kSh) pinyin += "sh";
+    else pinyin += char('a' + s - 1);
+  }
+  return true;
+}
+
+const PinyinTable* LoadPinyinTable(const std::string& folder) {
+  static std::mutex lock;
+  static std::map<std::string, std::unique_ptr<PinyinTable>> tables;
+  std::lock_guard guard(lock);
+  std::string path = folder;
+  if (!path.empty() && path.back() != '/') path += '/';
+  path += "pinyin.txt";
+  auto found = tables.find(path);
+  if (found != tables.end()) return found->second.get();
+
+  std::ifstream in(path);
+  if (!in) return nullptr;
+  auto table = std::make_unique<PinyinTable>();
+  std::string line;
+  while (std::getline(in, line)) {
+    std::istringstream fields(line);
+    std::string hex, reading;
+    if (!(fields >> hex >> reading) || reading.size() < 2) continue;
+    char digit = reading.back();
+    if (digit < '1' || digit > '5') continue;
+    reading.pop_back();
+    (*table)[char32_t(std::stoul(hex, nullptr, 16))] = {reading, digit - '0'};
+  }
+  if (table->empty()) return nullptr;
+  return tables.emplace(path, std::move(table)).first->second.get();
+}
+
+const PinyinTable* DefaultPinyinTable() {
+  Dl_info info{};
+  if (!dladdr(reinterpret_cast<void*>(&DefaultPinyinTable), &info) || !info.dli_fname) return nullptr;
+  std::string library = info.dli_fname;
+  size_t slash = library.rfind('/');
+  std::string folder = slash == std::string::npos ? "." : library.substr(0, slash);
+  return LoadPinyinTable(folder + "/dict/");
+}
+
+std::vector<GbkChar> SplitGbk(std::string_view text) {
+  std::vector<GbkChar> out;
+  iconv_t cd = iconv_open("UTF-32LE", "GBK");
+  for (size_t i = 0; i < text.size();) {
+    unsigned char lead = static_cast<unsigned char>(text[i]);
+    if (lead < 0x80) {
+      out.push_back({text.substr(i, 1), lead});
+      ++i;
+      continue;
+    }
+    size_t n = (lead >= 0x81 && lead <= 0xFE && i + 1 < text.size()) ? 2 : 1;
+    GbkChar c{text.substr(i, n), 0};
+    if (n == 2 && cd != reinterpret_cast<iconv_t>(-1)) {
+      char in[2] = {text[i], text[i + 1]};
+      unsigned char outBytes[4] = {};
+      char* inPtr = in;
+      char* outPtr = reinterpret_cast<char*>(outBytes);
+      size_t inLeft = 2, outLeft = 4;
+      iconv(cd, nullptr, nullptr, nullptr, nullptr);
+      if (iconv(cd, &inPtr, &inLeft, &outPtr, &outLeft) != size_t(-1) && outLeft == 0)
+        c.code = char32_t(outBytes[0] | outBytes[1] << 8 | outBytes[2] << 16 | outBytes[3] << 24);
+    }
+    out.push_back(c);
+    i += n;
+  }
+  if (cd != reinterpret_cast<iconv_t>(-1)) iconv_close(cd);
+  return out;
+}
+
+}  // namespace sinvox
