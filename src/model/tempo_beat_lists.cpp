@@ -44,6 +44,21 @@ int InsertOrdered(MarkList<T>& list, T* item) {
   return static_cast<int>(inserted - list.begin());
 }
 
+// Puts the item in, or copies its values into the entry already at its
+// key. Views keep marks for listed entries only, so the caller announces
+// the listed one: the item when it went in, else the entry that changed.
+template <typename T>
+int AddOrCopy(MarkList<T>& list, T* item, T*& listed) {
+  const int same = IndexOfKey(list, KeyOf(*item));
+  if (same < 0) {
+    listed = item;
+    return InsertOrdered(list, item);
+  }
+  *list[same] = *item;
+  listed = list[same].get();
+  return same;
+}
+
 // Takes the entry out of the list without freeing it.
 template <typename T>
 void TakeOut(MarkList<T>& list, T* item) {
@@ -107,29 +122,17 @@ int CZovaDoc::InsertBeat(Beat* beat) { return beat ? InsertOrdered(m_beats, beat
 
 int CZovaDoc::AddTempo(Tempo* tempo) {
   if (!tempo) return -1;
-  const int same = IndexOfKey(m_tempos, tempo->tick);
-  if (same >= 0) {
-    // Views keep marks for listed entries only: announce the one that
-    // took the values, not the caller's object.
-    *m_tempos[same] = *tempo;
-    NotifyTempo(m_tempos[same].get(), DOC_OP_CHANGED);
-    return same;
-  }
-  const int index = InsertOrdered(m_tempos, tempo);
-  NotifyTempo(tempo, DOC_OP_ADDED);
+  Tempo* listed = nullptr;
+  const int index = AddOrCopy(m_tempos, tempo, listed);
+  NotifyTempo(listed, listed == tempo ? DOC_OP_ADDED : DOC_OP_CHANGED);
   return index;
 }
 
 int CZovaDoc::AddBeat(Beat* beat) {
   if (!beat) return -1;
-  const int same = IndexOfKey(m_beats, beat->bar);
-  if (same >= 0) {
-    *m_beats[same] = *beat;
-    NotifyBeat(m_beats[same].get(), DOC_OP_CHANGED);
-    return same;
-  }
-  const int index = InsertOrdered(m_beats, beat);
-  NotifyBeat(beat, DOC_OP_ADDED);
+  Beat* listed = nullptr;
+  const int index = AddOrCopy(m_beats, beat, listed);
+  NotifyBeat(listed, listed == beat ? DOC_OP_ADDED : DOC_OP_CHANGED);
   return index;
 }
 
