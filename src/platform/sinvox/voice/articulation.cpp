@@ -1,0 +1,240 @@
+#include "articulation.h"
+
+#include <algorithm>
+
+namespace sinvox {
+namespace {
+
+constexpr double kSamplesPerMs = kSampleRate / 1000.0;
+constexpr float kAspirationLevel = 0.5f;   // h and the aspirated stops, through the vocal tract
+constexpr float kBreathLevel = 1.0f;       // breathiness, relative to the voice
+constexpr float kCodaVoice = 0.7f;         // the nasal coda is quieter than its vowel
+
+double Ms(double ms) { return ms * kSamplesPerMs; }
+
+Articulation Shape(Vowel vowel) {
+  const FormantTarget& t = TargetOf(vowel);
+  Articulation a;
+  std::copy(std::begin(t.hz), std::end(t.hz), a.formantHz);
+  std::copy(std::begin(t.bw), std::end(t.bw), a.bandwidthHz);
+  a.voice = t.level;
+  return a;
+}
+
+Articulation Quiet(Articulation a) {
+  a.voice = a.aspiration = a.frication = 0;
+  return a;
+}
+
+Articulation Lerp(const Articulation& a, const Articulation& b, float t) {
+  Articulation r;
+  for (int f = 0; f < 4; ++f) {
+    r.formantHz[f] = a.formantHz[f] + t * (b.formantHz[f] - a.formantHz[f]);
+    r.bandwidthHz[f] = a.bandwidthHz[f] + t * (b.bandwidthHz[f] - a.bandwidthHz[f]);
+  }
+  r.voice = a.voice + t * (b.voice - a.voice);
+  r.aspiration = a.aspiration + t * (b.aspiration - a.aspiration);
+  r.frication = a.frication + t * (b.frication - a.frication);
+  r.fricationHz = a.fricationHz + t * (b.fricationHz - a.fricationHz);
+  r.fricationBw = a.fricationBw + t * (b.fricationBw - a.fricationBw);
+  return r;
+}
+
+class KeyWriter {
+ public:
+  KeyWriter(std::vector<ArticulationKey>& keys, double low, double high) : keys_(keys), low_(low), high_(high) {}
+  void Put(double at, const Articulation& shape) {
+    at = std::clamp(at, low_, high_);
+    if (!keys_.empty()) at = std::max(at, keys_.back().at);
+    keys_.push_back({at, shape});
+  }
+
+ private:
+  std::vector<ArticulationKey>& keys_;
+  double low_;
+  double high_;
+};
+
+bool IsVoiced(Manner manner) {
+  return manner == Manner::Nasal || manner == Manner::Lateral || manner == Manner::Rhotic;
+}
+
+Vowel Sonorant(const InitialShape& initial) {
+  if (initial.manner == Manner::Lateral) return Vowel::Lateral;
+  if (initial.manner == Manner::Rhotic) return Vowel::Rhotic;
+  return initial.locusF2 < 1200 ? Vowel::MurmurM : Vowel::MurmurN;
+}
+
+// The noise of a voiceless initial, coloured by the vowel that follows.
+Articulation NoiseBase(const InitialShape& initial, const Articulation& vowel) {
+  Articulation a = Quiet(vowel);
+  a.fricationHz = initial.noiseHz;
+  a.fricationBw = initial.noiseBw;
+  return a;
+}
+
+void AppendStop(const InitialShape& initial, const Articulation& base, double start, double end, KeyWriter& w) {
+  const double length = end - start;
+  const double burst = initial.aspirated ? start + std::min(0.25 * length, Ms(25)) : end - Ms(12);
+  Articulation shape = base;
+  w.Put(start, base);
+  w.Put(burst, base);
+  shape.frication = initial.noiseLevel;
+  w.Put(burst + Ms(1), shape);
+  shape.frication = 0.2f * initial.noiseLevel;
+  shape.aspiration = initial.aspirated ? kAspirationLevel : 0.3f * kAspirationLevel;
+  w.Put(burst + Ms(6), shape);
+  if (initial.aspirated) {
+    shape.frication = 0;
+    shape.aspiration = 0.8f * kAspirationLevel;
+    w.Put(end - Ms(4), shape);
+  }
+}
+
+void AppendAffricate(const InitialShape& initial, const Articulation& base, double start, double end,
+                     KeyWriter& w) {
+  const double length = end - start;
+  const double release = start + (initial.aspirated ? 0.2 : 0.3) * length;
+  const double fricationEnd = initial.aspirated ? start + 0.7 * length : end - Ms(5);
+  Articulation shape = base;
+  w.Put(start, base);
+  w.Put(release, base);
+  shape.frication = 1.3f * initial.noiseLevel;
+  w.Put(release + Ms(2), shape);
+  shape.frication = initial.noiseLevel;
+  w.Put(release + Ms(8), shape);
+  w.Put(fricationEnd, shape);
+  if (initial.aspirated) {
+    shape.frication = 0;
+    shape.aspiration = kAspirationLevel;
+    w.Put(fricationEnd + Ms(8), shape);
+    shape.aspiration = 0.7f * kAspirationLevel;
+    w.Put(end - Ms(3), shape);
+  }
+}
+
+void AppendFricative(const InitialShape& initial, const Articulation& base, double start, double end,
+                     KeyWriter& w) {
+  const double ramp = std::min(Ms(20), 0.25 * (end - start));
+  Articulation shape = base;
+  w.Put(start, base);
+  shape.frication = initial.noiseLevel;
+  shape.aspiration = initial.aspirated ? kAspirationLevel : 0;
+  w.Put(start + ramp, shape);
+  w.Put(end - Ms(4), shape);
+}
+
+void AppendSonorant(const InitialShape& initial, double start, double end, KeyWriter& w) {
+  Articulation shape = Shape(Sonorant(initial));
+  if (initial.manner == Manner::Rhotic) {
+    shape.frication = initial.noiseLevel;
+    shape.fricationHz = initial.noiseHz;
+    shape.fricationBw = initial.noiseBw;
+  }
+  w.Put(start, Quiet(shape));
+  w.Put(start + std::min(Ms(12), 0.3 * (end - start)), shape);
+  w.Put(end, shape);
+}
+
+void AppendInitial(const InitialShape& initial, const Articulation& vowel, double start, double end,
+                   KeyWriter& w) {
+  const Articulation base = NoiseBase(initial, vowel);
+  switch (initial.manner) {
+    case Manner::Stop: return AppendStop(initial, base, start, end, w);
+    case Manner::Affricate: return AppendAffricate(initial, base, start, end, w);
+    case Manner::Fricative: return AppendFricative(initial, base, start, end, w);
+    default: return AppendSonorant(initial, start, end, w);
+  }
+}
+
+// The vowel as it leaves the consonant: F2 starts near the consonant's place.
+Articulation OnsetOf(const Phones& phones, const Articulation& vowel) {
+  Articulation onset = vowel;
+  if (!phones.hasInitial) return onset;
+  if (phones.initial.locusF2 > 0) onset.formantHz[1] += 0.5f * (phones.initial.locusF2 - onset.formantHz[1]);
+  if (!IsVoiced(phones.initial.manner)) onset.formantHz[0] *= 0.8f;
+  return onset;
+}
+
+void AppendFinal(const Phones& phones, const SyllableTiming& t, KeyWriter& w) {
+  const FinalShape& final = phones.final;
+  const double length = t.end - t.vowelStart;
+  const Articulation first = Shape(final.medial != Vowel::None ? final.medial : final.nucleus);
+  const Articulation nucleus = Shape(final.nucleus);
+  const bool voicedOnset = phones.hasInitial && IsVoiced(phones.initial.manner);
+  const Articulation onset = OnsetOf(phones, first);
+
+  if (!voicedOnset) {
+    w.Put(t.vowelStart, Quiet(onset));
+    w.Put(t.vowelStart + std::min(Ms(phones.hasInitial ? 6 : 15), 0.2 * length), onset);
+  }
+  w.Put(t.vowelStart + std::min(Ms(35), 0.3 * length), first);
+  if (final.medial != Vowel::None) {
+    w.Put(t.vowelStart + (t.sung ? std::min(Ms(70), 0.3 * length) : 0.35 * length), nucleus);
+  }
+
+  const double release = t.joinsNext ? std::min(Ms(8), 0.1 * length) : std::min(Ms(25), 0.2 * length);
+  const bool tail = final.offglide != Vowel::None || final.coda != Coda::None;
+  const double tailLength = t.sung ? std::min(Ms(130), 0.35 * length) : 0.4 * length;
+  w.Put(t.end - (tail ? tailLength : release), nucleus);
+  Articulation last = nucleus;
+  if (final.offglide != Vowel::None) {
+    last = Shape(final.offglide);
+    last.voice = 0.9f * nucleus.voice;
+    w.Put(t.end - release, last);
+  }
+  if (final.coda != Coda::None) {
+    last = Shape(final.coda == Coda::N ? Vowel::MurmurN : Vowel::MurmurNg);
+    last.voice = kCodaVoice * nucleus.voice;
+    w.Put(t.end - 0.4 * tailLength, Lerp(nucleus, last, 0.8f));
+    w.Put(t.end - release, last);
+  }
+  w.Put(t.end, Quiet(last));
+}
+
+}  // namespace
+
+double DefaultInitialSamples(const Phones& phones) {
+  return phones.hasInitial ? Ms(phones.initial.defaultMs) : 0.0;
+}
+
+void AppendSyllable(const Phones& phones, const SyllableTiming& timing, std::vector<ArticulationKey>& keys) {
+  if (timing.end <= timing.start) return;
+  KeyWriter writer(keys, timing.start, timing.end);
+  const FinalShape& final = phones.final;
+  if (phones.hasInitial && timing.vowelStart > timing.start) {
+    const Articulation vowel = Shape(final.medial != Vowel::None ? final.medial : final.nucleus);
+    AppendInitial(phones.initial, vowel, timing.start, timing.vowelStart, writer);
+  }
+  AppendFinal(phones, timing, writer);
+}
+
+Articulation KeyPath::At(double sample) {
+  while (next_ < keys_.size() && keys_[next_].at <= sample) ++next_;
+  if (keys_.empty()) return {};
+  if (next_ == 0) return Quiet(keys_.front().shape);
+  if (next_ == keys_.size()) return Quiet(keys_.back().shape);
+  const ArticulationKey& a = keys_[next_ - 1];
+  const ArticulationKey& b = keys_[next_];
+  const double span = b.at - a.at;
+  return Lerp(a.shape, b.shape, span > 0 ? float((sample - a.at) / span) : 1.0f);
+}
+
+ControlPoint MakePoint(const Articulation& shape, const Timbre& timbre, float f0Hz, bool voiced, float gain) {
+  ControlPoint p;
+  const float voice = voiced ? shape.voice : 0.0f;
+  p.f0Hz = f0Hz;
+  p.voice = voice * gain;
+  p.aspiration = (shape.aspiration + kBreathLevel * timbre.breathiness * voice) * gain;
+  p.frication = shape.frication * gain;
+  p.fricationHz = shape.fricationHz;
+  p.fricationBw = shape.fricationBw;
+  p.brightness = timbre.brightness;
+  for (int f = 0; f < 4; ++f) {
+    p.formantHz[f] = shape.formantHz[f] * timbre.formantScale;
+    p.bandwidthHz[f] = shape.bandwidthHz[f] * timbre.formantScale;
+  }
+  return p;
+}
+
+}  // namespace sinvox

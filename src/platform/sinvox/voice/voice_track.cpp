@@ -1,0 +1,223 @@
+#include "voice_track.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <numbers>
+
+#include "glottal_table.h"
+#include "voice_render.h"
+
+namespace sinvox {
+namespace {
+
+constexpr float kPi = std::numbers::pi_v<float>;
+constexpr float kOutputGain = 0.05f;
+constexpr float kTiltCoefficient = 0.12f;  // one-pole low pass near 1 kHz: the dark part of the source
+constexpr uint32_t kNoiseSeed = 0x2545F491u;
+
+// Four lanes, one per formant of the cascade (GCC and clang vectors).
+typedef float Lanes __attribute__((vector_size(16)));
+
+// A two-pole resonator y = a x + b y1 + c y2.
+struct Coefficients {
+  float a, b, c;
+};
+
+// Unity gain at 0 Hz, as the vocal tract's formants in cascade need.
+Coefficients Resonance(float hz, float bw) {
+  hz = std::clamp(hz, 50.0f, 0.45f * kSampleRate);
+  bw = std::max(bw, 20.0f);
+  const float r = std::exp(-kPi * bw / kSampleRate);
+  const float b = 2 * r * std::cos(2 * kPi * hz / kSampleRate);
+  const float c = -r * r;
+  return {1 - b - c, b, c};
+}
+
+// About unity gain at the centre, for the frication noise band.
+Coefficients BandPass(float hz, float bw) {
+  Coefficients k = Resonance(hz, bw);
+  const float r = std::sqrt(-k.c);
+  const float theta = 2 * kPi * std::clamp(hz, 50.0f, 0.45f * kSampleRate) / kSampleRate;
+  k.a = (1 - r) * std::sqrt(1 - 2 * r * std::cos(2 * theta) + r * r);
+  return k;
+}
+
+// One control point as the loops need it.
+struct Targets {
+  float phaseStep = 0;
+  float levelMix = 0;
+  float voice = 0;
+  float aspiration = 0;
+  float frication = 0;
+  float brightness = 0;
+  Coefficients band{};
+  Lanes a{}, b{}, c{};  // the four formants
+};
+
+float PitchOf(const ControlPoint& p) { return std::clamp(p.f0Hz, 20.0f, kGlottalHighestHz); }
+
+int LevelFor(float hz) {
+  int level = 0;
+  while (level < kGlottalLevels - 1 && hz > kGlottalLowestHz * float(1 << level)) ++level;
+  return level;
+}
+
+// Where hz lies between its level's lower pitch bound and its upper one:
+// the share of the next, sparser table, so that the tables cross-fade.
+float LevelMix(float hz, int level) {
+  const float top = kGlottalLowestHz * float(1 << level);
+  return std::clamp((hz - top / 2) / (top / 2), 0.0f, 1.0f);
+}
+
+Targets TargetsOf(const ControlPoint& p) {
+  Targets t;
+  t.phaseStep = PitchOf(p) / kSampleRate * kGlottalTableSize;
+  t.voice = p.voice;
+  t.aspiration = p.aspiration;
+  t.frication = p.frication;
+  t.brightness = std::clamp(p.brightness, 0.0f, 1.0f);
+  t.band = BandPass(p.fricationHz, p.fricationBw);
+  for (int f = 0; f < 4; ++f) {
+    const Coefficients k = Resonance(p.formantHz[f], p.bandwidthHz[f]);
+    t.a[f] = k.a;
+    t.b[f] = k.b;
+    t.c[f] = k.c;
+  }
+  return t;
+}
+
+bool Silent(const ControlPoint& p) { return p.voice <= 0 && p.aspiration <= 0 && p.frication <= 0; }
+
+// The filters' memory and the noise generator, carried across segments.
+// The cascade runs as a pipeline: lane k holds formant k's output for the
+// sample k steps back, so all four formants advance in one vector step.
+struct State {
+  float phase = 0;
+  float tilt = 0;
+  float band[2] = {};
+  Lanes y1{}, y2{};
+  uint32_t noise = kNoiseSeed;
+
+  bool Quiet() const {
+    float most = std::fabs(band[0]) + std::fabs(band[1]);
+    for (int f = 0; f < 4; ++f) most += std::fabs(y1[f]) + std::fabs(y2[f]);
+    return most < 1e-6f;
+  }
+  void Clear() {
+    tilt = band[0] = band[1] = 0;
+    y1 = y2 = Lanes{};
+  }
+};
+
+float NextNoise(uint32_t& noise) {
+  noise = noise * 1664525u + 1013904223u;
+  return float(int32_t(noise)) * (1.0f / 2147483648.0f);
+}
+
+// Each pass below keeps its values in registers and steps every parameter
+// once per sample from one control point to the next.
+void RenderPulses(const Targets& from, const Targets& to, int level, State& s, float* source, int count) {
+  const float* lower = Glottal()[level].data();
+  const float* upper = Glottal()[std::min(level + 1, kGlottalLevels - 1)].data();
+  const float k = 1.0f / float(count);
+  float step = from.phaseStep, mix = from.levelMix;
+  const float dStep = (to.phaseStep - step) * k, dMix = (to.levelMix - mix) * k;
+  float phase = s.phase;
+  for (int n = 0; n < count; ++n) {
+    phase += step;
+    if (phase >= kGlottalTableSize) phase -= kGlottalTableSize;
+    const int index = int(phase);
+    const float frac = phase - float(index);
+    const float low = lower[index] + frac * (lower[index + 1] - lower[index]);
+    const float high = upper[index] + frac * (upper[index + 1] - upper[index]);
+    source[n] = low + mix * (high - low);
+    step += dStep, mix += dMix;
+  }
+  s.phase = phase;
+}
+
+// The pulses' tilt and level, and the breath noise beside them.
+void ShapeSource(const Targets& from, const Targets& to, State& s, float* source, int count) {
+  const float k = 1.0f / float(count);
+  float bright = from.brightness, voice = from.voice, breath = from.aspiration;
+  const float dBright = (to.brightness - bright) * k, dVoice = (to.voice - voice) * k;
+  const float dBreath = (to.aspiration - breath) * k;
+  float tilt = s.tilt;
+  uint32_t noise = s.noise;
+  for (int n = 0; n < count; ++n) {
+    const float pulse = source[n];
+    tilt = (1 - kTiltCoefficient) * tilt + kTiltCoefficient * pulse;
+    const float glottal = tilt + bright * (pulse - tilt);
+    source[n] = glottal * voice + NextNoise(noise) * breath;
+    bright += dBright, voice += dVoice, breath += dBreath;
+  }
+  s.tilt = tilt, s.noise = noise;
+}
+
+void RenderFrication(const Targets& from, const Targets& to, State& s, float* out, int count) {
+  const float k = 1.0f / float(count);
+  float a = from.band.a, b = from.band.b, c = from.band.c, level = from.frication;
+  const float da = (to.band.a - a) * k, db = (to.band.b - b) * k, dc = (to.band.c - c) * k;
+  const float dLevel = (to.frication - level) * k;
+  float y1 = s.band[0], y2 = s.band[1];
+  uint32_t noise = s.noise;
+  for (int n = 0; n < count; ++n) {
+    const float y = b * y1 + (c * y2 + a * NextNoise(noise));
+    y2 = y1, y1 = y;
+    out[n] = y * level;
+    a += da, b += db, c += dc, level += dLevel;
+  }
+  s.band[0] = y1, s.band[1] = y2, s.noise = noise;
+}
+
+// Adds the vocal tract's output, three samples late (the pipeline's depth).
+void RenderTract(const Targets& from, const Targets& to, State& s, const float* source, float* out,
+                 int count) {
+  const float k = 1.0f / float(count);
+  Lanes a = from.a, b = from.b, c = from.c;
+  const Lanes da = (to.a - a) * k, db = (to.b - b) * k, dc = (to.c - c) * k;
+  Lanes y1 = s.y1, y2 = s.y2;
+  for (int n = 0; n < count; ++n) {
+    Lanes in = __builtin_shufflevector(y1, y1, 0, 0, 1, 2);
+    in[0] = source[n];
+    const Lanes y = (b * y1 + c * y2) + a * in;
+    y2 = y1, y1 = y;
+    out[n] += kOutputGain * y[3];
+    a += da, b += db, c += dc;
+  }
+  s.y1 = y1, s.y2 = y2;
+}
+
+}  // namespace
+
+void RenderTrack(const std::vector<ControlPoint>& points, std::vector<float>& samples) {
+  std::fill(samples.begin(), samples.end(), 0.0f);
+  if (points.empty()) return;
+  State state;
+  const int total = int(samples.size());
+  float source[kControlStep];
+  Targets from = TargetsOf(points.front());
+  for (size_t i = 0; i * kControlStep < size_t(total); ++i) {
+    const ControlPoint& a = points[std::min(i, points.size() - 1)];
+    const ControlPoint& b = points[std::min(i + 1, points.size() - 1)];
+    Targets to = TargetsOf(b);
+    const int start = int(i) * kControlStep;
+    const int count = std::min(kControlStep, total - start);
+    if (Silent(a) && Silent(b) && state.Quiet()) {
+      state.Clear();
+    } else {
+      const int level = LevelFor(std::max(PitchOf(a), PitchOf(b)));
+      from.levelMix = LevelMix(PitchOf(a), level);
+      to.levelMix = LevelMix(PitchOf(b), level);
+      float* out = samples.data() + start;
+      if (a.frication > 0 || b.frication > 0) RenderFrication(from, to, state, out, count);
+      RenderPulses(from, to, level, state, source, count);
+      ShapeSource(from, to, state, source, count);
+      RenderTract(from, to, state, source, out, count);
+    }
+    from = to;
+  }
+}
+
+}  // namespace sinvox
