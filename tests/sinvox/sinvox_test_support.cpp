@@ -1,0 +1,178 @@
+#include "sinvox_test_support.h"
+
+#include <unistd.h>
+
+#include <chrono>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+namespace sinvox_test {
+
+const std::string kAppDir = SINVOX_TEST_APP_DIR;
+
+TempDir::TempDir() {
+  std::string pattern = (std::filesystem::temp_directory_path() / "sinvox-test-XXXXXX").string();
+  path_ = mkdtemp(pattern.data());
+}
+
+TempDir::~TempDir() { std::filesystem::remove_all(path_); }
+
+void WriteText(const std::string& path, const std::string& text) { std::ofstream(path, std::ios::binary) << text; }
+
+std::string ReadBytes(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+namespace {
+void Put(std::string& out, uint32_t v, int bytes) {
+  for (int i = 0; i < bytes; ++i) out += char(v >> (8 * i));
+}
+uint32_t Get(const std::string& in, size_t at, int bytes) {
+  uint32_t v = 0;
+  for (int i = 0; i < bytes; ++i) v |= uint32_t(uint8_t(in[at + i])) << (8 * i);
+  return v;
+}
+}  // namespace
+
+void WriteWave(const std::string& path, int channels, int bits, int rate, const std::vector<float>& samples) {
+  std::string data;
+  for (float s : samples) {
+    if (bits == 8) Put(data, uint32_t(std::lround(s * 127.0f) + 128), 1);
+    else Put(data, uint32_t(int32_t(std::lround(s * 32767.0f))), bits / 8);
+  }
+  std::string out = "RIFF";
+  Put(out, uint32_t(36 + data.size()), 4);
+  out += "WAVEfmt ";
+  Put(out, 16, 4);
+  Put(out, 1, 2);
+  Put(out, uint32_t(channels), 2);
+  Put(out, uint32_t(rate), 4);
+  Put(out, uint32_t(rate * channels * bits / 8), 4);
+  Put(out, uint32_t(channels * bits / 8), 2);
+  Put(out, uint32_t(bits), 2);
+  out += "data";
+  Put(out, uint32_t(data.size()), 4);
+  WriteText(path, out + data);
+}
+
+Stereo ReadExport(const std::string& path) {
+  std::string bytes = ReadBytes(path);
+  Stereo out;
+  if (bytes.size() < 44 || bytes.compare(0, 4, "RIFF") || bytes.compare(8, 8, "WAVEfmt ") ||
+      Get(bytes, 20, 2) != 1 || Get(bytes, 22, 2) != 2 || Get(bytes, 24, 4) != 48000 ||
+      Get(bytes, 34, 2) != 16 || bytes.compare(36, 4, "data") || Get(bytes, 40, 4) != bytes.size() - 44 ||
+      Get(bytes, 4, 4) != bytes.size() - 8)
+    return out;
+  for (size_t at = 44; at + 4 <= bytes.size(); at += 4) {
+    out.left.push_back(int16_t(Get(bytes, at, 2)) / 32768.0f);
+    out.right.push_back(int16_t(Get(bytes, at + 2, 2)) / 32768.0f);
+  }
+  return out;
+}
+
+std::string WriteTimbre(const TempDir& dir, const std::string& name) {
+  std::string path = dir.Path(name);
+  WriteText(path, "# test voice\nbasePitchHz=200\nbrightness=0.5\n");
+  return path;
+}
+
+Voices::Voices() {
+  std::string files[3] = {WriteTimbre(dir, "nor.voice"), WriteTimbre(dir, "hap.voice"), WriteTimbre(dir, "sad.voice")};
+  const char* paths[3] = {files[0].c_str(), files[1].c_str(), files[2].c_str()};
+  speech = createSpeechEngine(3, paths, (kAppDir + "/dict/").c_str());
+  std::string bank = kAppDir + "/voice/song/linxi/linxi";
+  createSongEngineBank(&song, 1, paths, &this->bank, (bank + ".inf").c_str(), (bank + ".bnk").c_str(),
+                       (bank + ".nsp").c_str());
+}
+
+Voices::~Voices() {
+  freeSpeechEngine(speech);
+  freeSongEngine(song, bank);
+}
+
+PhonemeList::PhonemeList(const std::vector<Entry>& entries) : texts(entries.size()) {
+  for (size_t i = 0; i < entries.size(); ++i) {
+    texts[i].fill('\0');
+    std::strncpy(texts[i].data(), entries[i].text.c_str(), SINVOX_TEXT_BYTES - 1);
+    starts.push_back(frames);
+    lengths.push_back(entries[i].length);
+    keys.push_back(entries[i].key);
+    frames += entries[i].length;
+  }
+}
+
+CallLog& CallLog::Get() {
+  static CallLog log;
+  return log;
+}
+
+void CallLog::Reset() {
+  std::lock_guard guard(lock_);
+  calls_.clear();
+}
+
+void CallLog::Add(int current, int total) {
+  std::lock_guard guard(lock_);
+  calls_.push_back({current, total, std::this_thread::get_id()});
+}
+
+std::vector<Call> CallLog::Calls() {
+  std::lock_guard guard(lock_);
+  return calls_;
+}
+
+bool CallLog::WaitFor(size_t n, int timeoutMs) {
+  auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+  while (std::chrono::steady_clock::now() < until) {
+    {
+      std::lock_guard guard(lock_);
+      if (calls_.size() >= n || (!calls_.empty() && calls_.back().current > calls_.back().total)) return true;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  return false;
+}
+
+int RecordCall(int current, int total) {
+  CallLog::Get().Add(current, total);
+  return total;
+}
+
+double EstimateF0(const std::vector<float>& samples, size_t from, size_t to, double lowHz, double highHz) {
+  int minLag = int(48000 / highHz), maxLag = int(48000 / lowHz);
+  auto correlation = [&](int lag) {
+    double sum = 0, energyA = 0, energyB = 0;
+    for (size_t i = from; i + size_t(lag) < to; ++i) {
+      sum += double(samples[i]) * samples[i + size_t(lag)];
+      energyA += double(samples[i]) * samples[i];
+      energyB += double(samples[i + size_t(lag)]) * samples[i + size_t(lag)];
+    }
+    return energyA > 0 && energyB > 0 ? sum / std::sqrt(energyA * energyB) : 0.0;
+  };
+  int best = minLag;
+  double bestValue = -2;
+  std::vector<double> values(size_t(maxLag + 2), 0.0);
+  for (int lag = minLag; lag <= maxLag + 1; ++lag) values[size_t(lag)] = correlation(lag);
+  for (int lag = minLag; lag <= maxLag; ++lag)
+    if (values[size_t(lag)] > bestValue) bestValue = values[size_t(lag)], best = lag;
+  // Parabolic interpolation around the peak.
+  double a = values[size_t(best - 1 < minLag ? best : best - 1)], b = values[size_t(best)], c = values[size_t(best + 1)];
+  double denominator = a - 2 * b + c;
+  double shift = denominator != 0 ? 0.5 * (a - c) / denominator : 0.0;
+  return 48000.0 / (best + shift);
+}
+
+double Rms(const std::vector<float>& samples, size_t from, size_t to) {
+  double sum = 0;
+  for (size_t i = from; i < to; ++i) sum += double(samples[i]) * samples[i];
+  return to > from ? std::sqrt(sum / double(to - from)) : 0.0;
+}
+
+}  // namespace sinvox_test
