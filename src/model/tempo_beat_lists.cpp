@@ -91,6 +91,7 @@ void MoveMarks(MarkList<T>& list, const std::vector<int>& indices, int delta, in
   // Taken from the far end first, so an entry moves into room already left.
   if (delta > 0) std::reverse(items.begin(), items.end());
   for (T* e : items) {
+    if (IndexOf(list, e) < 0) continue;  // replaced by an earlier move of the same step
     const int oldKey = KeyOf(*e);
     const int target = oldKey + delta;
     const int found = IndexOfKey(list, target);
