@@ -1,0 +1,99 @@
+// The project file (.zvp): a sequence of little-endian binary records, each
+// followed by one byte 10. The writer builds the whole file in memory and
+// replaces the old file only when every byte reached the disk; the reader
+// takes the whole file into memory and parses it with bounds checks.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+#include <vector>
+
+#include "param_line.h"
+#include "win_types.h"
+
+class CZovaDoc;
+
+constexpr int PROJECT_VERSION = 101;
+constexpr std::uint8_t RECORD_END = 10;
+// Larger files are not read: no project comes near it, and it bounds what
+// a broken file can make the reader allocate.
+constexpr std::size_t MAX_PROJECT_BYTES = std::size_t{256} << 20;
+
+// wParam of WM_AUDIO_SEGMENT_CREATED for a segment made by the reader: the
+// handler only loads the WAV file the path names, if it exists. It shows
+// no dialog and converts nothing; a refusal leaves the segment placed with
+// its path, so that the next save keeps it.
+constexpr WPARAM AUDIO_SEGMENT_FROM_PROJECT = 1;
+
+// Results of WriteProject.
+constexpr int PROJECT_WRITTEN = 1;
+constexpr int PROJECT_NOT_CREATED = -1;   // nothing written; an old file is untouched
+constexpr int PROJECT_WRITE_FAILED = -2;  // a write, the flush or the close failed; an old file is untouched
+
+// Results of ReadProject. From -1 to -26: the record whose end byte is
+// missing or wrong; from -27 on: a value the program cannot use.
+constexpr int PROJECT_READ = 1;
+constexpr int PROJECT_NOT_OPENED = 0;
+constexpr int PROJECT_END_VERSION = -1;
+constexpr int PROJECT_OLD_VERSION = -2;  // 100 or lower
+constexpr int PROJECT_END_TEMPO_COUNT = -3;
+constexpr int PROJECT_END_TEMPO = -4;
+constexpr int PROJECT_END_BEAT_COUNT = -5;
+constexpr int PROJECT_END_BEAT = -6;
+constexpr int PROJECT_END_TRACK_COUNT = -7;
+constexpr int PROJECT_END_TRACK_TYPE = -8;
+constexpr int PROJECT_END_TRACK_HEADER = -9;  // speech or singing
+constexpr int PROJECT_END_SPEAK_SEGMENT_HEADER = -10;
+constexpr int PROJECT_END_TEXT = -11;
+constexpr int PROJECT_END_PROSODY = -12;
+constexpr int PROJECT_END_PHONEME_COUNT = -13;
+constexpr int PROJECT_END_PHONEME = -14;
+constexpr int PROJECT_END_SING_SEGMENT_HEADER = -14;
+constexpr int PROJECT_END_NOTE_COUNT = -15;
+constexpr int PROJECT_END_NOTE = -16;
+constexpr int PROJECT_END_VOL_GENERATED = -17;  // the eight lists follow in file order, to -24
+constexpr int PROJECT_END_VIF_USER = -24;
+constexpr int PROJECT_END_AUDIO_TRACK_HEADER = -25;
+constexpr int PROJECT_END_AUDIO_SEGMENT = -26;
+constexpr int PROJECT_NEW_VERSION = -27;      // above 101
+constexpr int PROJECT_BAD_TEMPO = -28;        // bpm x 100 or tick below 0, or no tempo at tick 0
+constexpr int PROJECT_BAD_BEAT = -29;         // a signature the time-signature dialog cannot make, or none at bar 0
+constexpr int PROJECT_BAD_KEY = -30;          // a note key outside 0-127
+constexpr int PROJECT_COUNT_TOO_LARGE = -31;  // more records than the rest of the file can hold
+constexpr int PROJECT_TOO_MANY_TRACKS = -32;  // a fifth track of a kind
+
+// Writes the whole document to the path: 1, or a negative result above.
+int WriteProject(const CZovaDoc* doc, std::u16string_view path);
+// Reads the file into the document, adding to what it holds: 1, 0 when the
+// file cannot be read, or a negative result above. What was read before a
+// failure stays in the document; the caller empties it again.
+int ReadProject(CZovaDoc* doc, std::u16string_view path);
+
+// The same on bytes in memory.
+void WriteProjectBytes(const CZovaDoc& doc, std::vector<std::uint8_t>& file);
+int ReadProjectBytes(CZovaDoc* doc, const std::uint8_t* data, std::size_t size);
+
+// The bytes of a file being read, with a position that never passes the end.
+struct RecordReader {
+  const std::uint8_t* data = nullptr;
+  std::size_t size = 0;
+  std::size_t pos = 0;
+
+  std::size_t Left() const { return size - pos; }
+};
+
+// Appends the bytes and the record end; 1.
+int WriteRecordLine(std::vector<std::uint8_t>& file, const std::uint8_t* bytes, std::size_t length);
+// {count} and then each point {x, y} as records; a missing line is written
+// as count 0; 1.
+int WritePointList(const ParamLine* line, std::vector<std::uint8_t>& file);
+// A count of 1 or more replaces the line's points; 0 or below leaves the
+// line as it is (a user line keeps its end points). 1; -1 the count's end
+// missing, -2 a point's end missing, -3 more points than the file holds.
+int ReadPointList(ParamLine& line, RecordReader& file);
+// The byte read, -1 at the end of the file.
+int ReadRecordEnd(RecordReader& file);
+// False at the end of the file (the destination is then untouched).
+bool ReadInt32(RecordReader& file, std::int32_t& value);
+bool ReadByte(RecordReader& file, std::uint8_t& value);
