@@ -37,6 +37,8 @@ void Accumulate(const Part& part, const std::vector<float>& samples, std::vector
   }
 }
 
+int FramesOf(const std::vector<float>& mix) { return int(mix.size() / 2 / kFrameSamples); }
+
 }  // namespace
 
 Mixer::Mixer(int singing, int speech, int accompaniment, int frames, MixerCallback callback)
@@ -107,13 +109,13 @@ int Mixer::Export(const std::string& path) {
 }
 
 int Mixer::PlayOut(AudioSink& sink, int chunk, bool loop) {
-  const std::vector<float>& mix = Mix();
-  int total = TotalFrames();
+  const std::vector<float>* mix = Mix();
+  int total = mix ? FramesOf(*mix) : std::max(frames_, 1);
   int pos = 0;
-  bool stopped = stop_.IsStopped();
+  bool stopped = !mix || stop_.IsStopped();
   while (!stopped) {
     int n = std::min(chunk, total - pos);
-    stopped = !sink.Write(&mix[size_t(pos) * kFrameSamples * 2], n * kFrameSamples);
+    stopped = !sink.Write(&(*mix)[size_t(pos) * kFrameSamples * 2], n * kFrameSamples);
     pos += n;
     if (!stopped) Notify(pos, total);
     if (pos >= total) {
@@ -127,13 +129,13 @@ int Mixer::PlayOut(AudioSink& sink, int chunk, bool loop) {
 }
 
 int Mixer::WriteOut(const std::string& path, int chunk) {
-  const std::vector<float>& mix = Mix();
-  int total = TotalFrames();
+  const std::vector<float>* mix = Mix();
+  int total = mix ? FramesOf(*mix) : std::max(frames_, 1);
   WaveWriter writer;
   bool ok = writer.Open(path);
-  for (int pos = 0; ok && pos < total && !stop_.IsStopped();) {
+  for (int pos = 0; mix && ok && pos < total && !stop_.IsStopped();) {
     int n = std::min(chunk, total - pos);
-    ok = writer.Write(&mix[size_t(pos) * kFrameSamples * 2], n * kFrameSamples);
+    ok = writer.Write(&(*mix)[size_t(pos) * kFrameSamples * 2], n * kFrameSamples);
     pos += n;
     if (ok) Notify(pos, total);
   }
@@ -154,9 +156,9 @@ void Mixer::Notify(int current, int total) {
   if (callback_ && !cleared_) callback_(current, total);
 }
 
-const std::vector<float>& Mixer::Mix() {
+const std::vector<float>* Mixer::Mix() {
   std::lock_guard guard(lock_);
-  if (mixed_) return mix_;
+  if (mixed_) return &mix_;
   long end = 0;
   std::vector<const Part*> parts;
   for (auto* slots : {&singing_, &speech_, &accompaniment_})
@@ -166,12 +168,16 @@ const std::vector<float>& Mixer::Mix() {
     end = long(frames_) * kFrameSamples;
     mix_.assign(size_t(end) * 2, 0.0f);
     // One part at a time, so that only one is held beside the mix.
-    for (const Part* part : parts) Accumulate(*part, part->render(), mix_);
+    for (const Part* part : parts) {
+      if (stop_.IsStopped()) return nullptr;
+      Accumulate(*part, part->render(), mix_);
+    }
   } else {
     // As long as the content: each part's samples are needed before the
     // length is known.
     std::vector<std::vector<float>> samples;
     for (const Part* part : parts) {
+      if (stop_.IsStopped()) return nullptr;
       samples.push_back(part->render());
       end = std::max(end, part->startSample + long(samples.back().size()) / part->channels);
     }
@@ -181,9 +187,7 @@ const std::vector<float>& Mixer::Mix() {
     for (size_t i = 0; i < parts.size(); ++i) Accumulate(*parts[i], samples[i], mix_);
   }
   mixed_ = true;
-  return mix_;
+  return &mix_;
 }
-
-int Mixer::TotalFrames() { return int(Mix().size() / 2 / kFrameSamples); }
 
 }  // namespace sinvox

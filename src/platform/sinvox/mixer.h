@@ -53,9 +53,9 @@ class Mixer {
   int PlayOut(AudioSink& sink, int chunk, bool loop);
   int WriteOut(const std::string& path, int chunk);
   void Notify(int current, int total);
-  // Interleaved stereo of the whole mix, made on first use.
-  const std::vector<float>& Mix();
-  int TotalFrames();
+  // Interleaved stereo of the whole mix, made on first use; null when a stop
+  // came while it was being made.
+  const std::vector<float>* Mix();
 
   const int frames_;
   const MixerCallback callback_;

@@ -168,7 +168,7 @@ int createSongEngineBank(SongEngineHandle* engine, int fileCount, const char* co
   if (!ReadTimbreFile(voiceFiles[0], song->timbre)) return -1;
   auto songBank = std::make_shared<SongBank>();
   if (!ReadSongBank(infPath, bnkPath, nspPath ? nspPath : "", *songBank)) {
-    std::printf(">> sinvox: cannot read the voice bank %s\n", bnkPath);
+    std::printf(">> sinvox: cannot read the voice bank %s with %s\n", infPath, bnkPath);
     return -1;
   }
   *engine = SongEngines().Add<SongEngineHandle>(song);
