@@ -150,14 +150,18 @@ public:
     // PATCOPY, PATINVERT (with the selected brush), DSTINVERT, BLACKNESS, WHITENESS.
     BOOL PatBlt(int x, int y, int width, int height, DWORD rop);
 
-    // Text at a point: x, y is the top left of the text's cell.
+    // Text at a point: x, y is the top left of the text's cell. The
+    // terminated-string forms take the kit's CString as well.
     BOOL TextOut(int x, int y, std::u16string_view text);
+    BOOL TextOut(int x, int y, const char16_t* text) { return TextOut(x, y, text, -1); }
     BOOL TextOut(int x, int y, const char16_t* text, int count);
     // Answers the height of the text; with DT_CALCRECT measures only and
     // sets rect's right and bottom. Count -1 means a terminated string.
     int DrawText(std::u16string_view text, RECT* rect, UINT format);
+    int DrawText(const char16_t* text, RECT* rect, UINT format) { return DrawText(text, -1, rect, format); }
     int DrawText(const char16_t* text, int count, RECT* rect, UINT format);
     CSize GetTextExtent(std::u16string_view text) const;
+    CSize GetTextExtent(const char16_t* text) const { return GetTextExtent(text, -1); }
     CSize GetTextExtent(const char16_t* text, int count) const;
 
     // Saves everything but the selected bitmap; answers the save level.
