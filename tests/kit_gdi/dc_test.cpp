@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QFontMetrics>
 #include <QImage>
 
 #include <algorithm>
@@ -193,6 +194,21 @@ TEST_F(Surface, ClipWithSaveAndRestore)
     dc.FillSolidRect(0, 0, 40, 1, kBlue);
     EXPECT_EQ(PixelsOf(image, kBlue).size(), 40u);
     EXPECT_FALSE(dc.RestoreDC(-1));
+}
+
+TEST_F(Surface, ASavedClipRegionIsSelectedBackAfterANarrowerOne)
+{
+    CRgn saved;
+    EXPECT_EQ(GetClipRgn(dc.GetSafeHdc(), &saved), 0);
+    dc.IntersectClipRect(0, 0, 10, 10);
+    ASSERT_EQ(GetClipRgn(dc.GetSafeHdc(), &saved), 1);
+    dc.IntersectClipRect(0, 0, 2, 2);
+    dc.FillSolidRect(0, 0, 40, 30, kRed);
+    EXPECT_EQ(PixelsOf(image, kRed).size(), 4u);
+    dc.SelectClipRgn(&saved);
+    dc.FillSolidRect(0, 0, 40, 30, kBlue);
+    EXPECT_EQ(PixelsOf(image, kBlue).size(), 100u);
+    EXPECT_EQ(GetClipRgn(dc.GetSafeHdc(), nullptr), -1);
 }
 
 TEST_F(Surface, RestoreBringsBackSelectedObjectsAndColours)
@@ -426,7 +442,7 @@ TEST_F(Surface, MeasuringTextDrawsNothing)
     EXPECT_EQ(PixelsOf(image, kWhite).size(), 40u * 30u);
 }
 
-TEST(Font, NegativeHeightIsTheCharacterHeightAndMissingFacesFallBack)
+TEST(Font, MissingFacesFallBackAndTheDescriptionIsKept)
 {
     CFont font;
     LOGFONTW lf{};
@@ -435,13 +451,47 @@ TEST(Font, NegativeHeightIsTheCharacterHeightAndMissingFacesFallBack)
     std::u16string_view face = u"NoSuchFace";
     std::copy(face.begin(), face.end(), lf.lfFaceName);
     ASSERT_TRUE(font.CreateFontIndirect(&lf));
-    EXPECT_EQ(font.GetQFont().pixelSize(), 11);
     EXPECT_EQ(font.GetQFont().weight(), QFont::Bold);
     EXPECT_TRUE(font.GetQFont().families().contains(QStringLiteral("WenQuanYi Micro Hei")));
     LOGFONTW back{};
     font.GetLogFont(&back);
     EXPECT_EQ(back.lfHeight, -11);
     EXPECT_EQ(std::u16string_view(back.lfFaceName), face);
+    EXPECT_TRUE(font.DeleteObject());
+    EXPECT_FALSE(GetStockObject(DEFAULT_GUI_FONT)->DeleteObject());
+}
+
+struct FontHeightCase {
+    LONG height;
+    int characterHeight;  // 0: only the cell height is given
+    int cellHeight;
+};
+
+class FontHeightTest : public testing::TestWithParam<FontHeightCase> {};
+
+TEST_P(FontHeightTest, NegativeIsTheCharacterHeightPositiveTheCellHeight)
+{
+    CFont font;
+    ASSERT_TRUE(font.CreateFont(GetParam().height, 0, 0, 0, FW_NORMAL, 0, 0, 0, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS,
+                                CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH, u"Tahoma"));
+    if (GetParam().characterHeight) {
+        EXPECT_EQ(font.GetQFont().pixelSize(), GetParam().characterHeight);
+    }
+    if (GetParam().cellHeight) {
+        EXPECT_NEAR(QFontMetrics(font.GetQFont()).height(), GetParam().cellHeight, 1);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Heights, FontHeightTest,
+                         testing::Values(FontHeightCase{-11, 11, 0}, FontHeightCase{-13, 13, 0},
+                                         FontHeightCase{0, 12, 0}, FontHeightCase{20, 0, 20}));
+
+TEST_F(Surface, AmpersandsArePrefixesUnlessDtNoprefix)
+{
+    CRect withPrefix(0, 0, 100, 100), without(0, 0, 100, 100);
+    dc.DrawText(u"A&&B", &withPrefix, DT_SINGLELINE | DT_CALCRECT);
+    dc.DrawText(u"A&B", &without, DT_SINGLELINE | DT_CALCRECT | DT_NOPREFIX);
+    EXPECT_EQ(withPrefix.Width(), without.Width());
 }
 
 struct MulDivCase {

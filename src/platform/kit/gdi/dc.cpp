@@ -656,6 +656,14 @@ int CDC::SelectClipRgn(const CRgn* rgn, int mode)
     return ClipKind();
 }
 
+int CDC::GetClipRgn(CRgn* rgn) const
+{
+    if (!rgn) return -1;
+    if (!state_.hasClip) return 0;
+    rgn->SetQRegion(state_.clip);
+    return 1;
+}
+
 int CDC::GetClipBox(RECT* rect) const
 {
     if (!rect) return RGN_ERROR;

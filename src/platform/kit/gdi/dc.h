@@ -174,8 +174,9 @@ public:
     int SelectClipRgn(const CRgn* rgn);
     int SelectClipRgn(const CRgn* rgn, int mode);
     int GetClipBox(RECT* rect) const;
-    // The clip as a region, or null when the context draws unclipped.
-    const QRegion* GetClipRegion() const { return state_.hasClip ? &state_.clip : nullptr; }
+    // Copies the clip into rgn: 1, or 0 when the context draws unclipped
+    // (rgn is then left alone), -1 for a null region.
+    int GetClipRgn(CRgn* rgn) const;
 
     // SRCCOPY only; copies every pixel, alpha included.
     BOOL BitBlt(int x, int y, int width, int height, CDC* src, int xSrc, int ySrc, DWORD rop);
@@ -241,3 +242,6 @@ private:
     CBitmap* bitmap_ = nullptr;
     CBitmap stockBitmap_;
 };
+
+// The Win32 form used to save a clip before drawing and restore it after.
+inline int GetClipRgn(HDC dc, HRGN rgn) { return dc ? dc->GetClipRgn(rgn) : -1; }

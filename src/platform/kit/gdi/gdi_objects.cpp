@@ -79,6 +79,21 @@ BOOL CPen::CreatePen(int style, int width, COLORREF color)
     return TRUE;
 }
 
+BOOL CPen::Reset()
+{
+    style_ = PS_SOLID;
+    width_ = 1;
+    color_ = RGB(0, 0, 0);
+    return TRUE;
+}
+
+BOOL CBrush::Reset()
+{
+    style_ = Style::Hollow;
+    color_ = RGB(0, 0, 0);
+    return TRUE;
+}
+
 BOOL CBrush::CreateSolidBrush(COLORREF color)
 {
     style_ = Style::Solid;
@@ -148,6 +163,13 @@ BOOL CFont::CreatePointFont(int pointSize, const char16_t* faceName, CDC*)
     return CreateFontIndirect(&lf);
 }
 
+BOOL CFont::Reset()
+{
+    logFont_ = LOGFONTW{};
+    qfont_ = MakeQFont(logFont_);
+    return TRUE;
+}
+
 int CFont::GetLogFont(LOGFONTW* lf) const
 {
     if (!lf) return 0;
@@ -173,7 +195,7 @@ BOOL CBitmap::CreateCompatibleBitmap(CDC* dc, int width, int height)
     return TRUE;
 }
 
-BOOL CBitmap::DeleteObject()
+BOOL CBitmap::Reset()
 {
     if (image_.isNull()) return FALSE;
     if (selectedInto_) selectedInto_->ReleaseBitmap(this);
@@ -192,6 +214,12 @@ int CBitmap::GetBitmap(BITMAP* bm) const
                  static_cast<WORD>(image_.depth()),
                  nullptr};
     return sizeof(BITMAP);
+}
+
+BOOL CRgn::Reset()
+{
+    region_ = QRegion();
+    return TRUE;
 }
 
 int CRgn::KindOf(const QRegion& region)

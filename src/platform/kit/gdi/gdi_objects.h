@@ -118,10 +118,14 @@ public:
     Kind GetKind() const { return kind_; }
     // A stock object lives for the whole run and cannot be deleted.
     bool IsStock() const { return stock_; }
+    // Returns the object to its state before it was created, so it can be
+    // created again; FALSE for a stock object.
+    BOOL DeleteObject() { return stock_ ? FALSE : Reset(); }
 
 protected:
     explicit CGdiObject(Kind kind) : kind_(kind) {}
     void MarkStock() { stock_ = true; }
+    virtual BOOL Reset() = 0;
     friend HGDIOBJ GetStockObject(int);
 
 private:
@@ -146,6 +150,8 @@ public:
     COLORREF GetColor() const { return color_; }
 
 private:
+    BOOL Reset() override;
+
     int style_ = PS_SOLID;
     int width_ = 1;
     COLORREF color_ = RGB(0, 0, 0);
@@ -167,6 +173,8 @@ public:
     COLORREF GetColor() const { return color_; }
 
 private:
+    BOOL Reset() override;
+
     Style style_ = Style::Hollow;
     COLORREF color_ = RGB(0, 0, 0);
 };
@@ -189,6 +197,8 @@ public:
     const QFont& GetQFont() const { return qfont_; }
 
 private:
+    BOOL Reset() override;
+
     LOGFONTW logFont_{};
     QFont qfont_ = MakeQFont(LOGFONTW{});
 
@@ -202,7 +212,6 @@ public:
 
     // Pixels start black; the format is the context's.
     BOOL CreateCompatibleBitmap(CDC* dc, int width, int height);
-    BOOL DeleteObject();
     int GetBitmap(BITMAP* bm) const;
     CSize GetBitmapSize() const { return CSize(image_.width(), image_.height()); }
     static CBitmap* FromHandle(HBITMAP bitmap) { return bitmap; }
@@ -211,6 +220,8 @@ public:
 
 private:
     friend class CDC;
+    BOOL Reset() override;
+
     QImage image_;
     CDC* selectedInto_ = nullptr;
 };
@@ -236,6 +247,8 @@ public:
     static int KindOf(const QRegion& region);
 
 private:
+    BOOL Reset() override;
+
     QRegion region_;
 };
 
