@@ -1,6 +1,7 @@
 #include "articulation.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace sinvox {
 namespace {
@@ -9,6 +10,9 @@ constexpr double kSamplesPerMs = kSampleRate / 1000.0;
 constexpr float kAspirationLevel = 0.5f;   // h and the aspirated stops, through the vocal tract
 constexpr float kBreathLevel = 1.0f;       // breathiness, relative to the voice
 constexpr float kCodaVoice = 0.7f;         // the nasal coda is quieter than its vowel
+constexpr float kF1OverPitch = 1.1f;
+constexpr float kLoudnessTopHz = 5000;
+constexpr int kLoudnessHarmonics = 24;
 
 double Ms(double ms) { return ms * kSamplesPerMs; }
 
@@ -220,6 +224,42 @@ Articulation KeyPath::At(double sample) {
   return Lerp(a.shape, b.shape, span > 0 ? float((sample - a.at) / span) : 1.0f);
 }
 
+// The power of the voiced sound through these formants at this pitch, from
+// the source's harmonics (amplitude 1 / h) up to 5 kHz, with each formant's
+// response |H(f)|^2 = 1 / ((1 - (f/F)^2)^2 + (f B / F^2)^2).
+float VoicedPower(const ControlPoint& p) {
+  const float f0 = std::max(p.f0Hz, 20.0f);
+  const int harmonics = std::clamp(int(kLoudnessTopHz / f0), 1, kLoudnessHarmonics);
+  float power = 0;
+  for (int h = 1; h <= harmonics; ++h) {
+    const float f = f0 * float(h);
+    float response = 1.0f / float(h * h);
+    for (int k = 0; k < 4; ++k) {
+      const float F = p.formantHz[k];
+      const float u = f / F;
+      const float damping = f * p.bandwidthHz[k] / (F * F);
+      response /= (1 - u * u) * (1 - u * u) + damping * damping;
+    }
+    power += response;
+  }
+  return power;
+}
+
+// The voice's gain that gives every vowel at every pitch the loudness of
+// an open vowel at a middle pitch: without it a high note on a close vowel
+// fades, and a harmonic on a formant booms.
+float LoudnessGain(const ControlPoint& p) {
+  static const float reference = [] {
+    ControlPoint open;
+    const FormantTarget& a = TargetOf(Vowel::A);
+    std::copy(std::begin(a.hz), std::end(a.hz), open.formantHz);
+    std::copy(std::begin(a.bw), std::end(a.bw), open.bandwidthHz);
+    open.f0Hz = 200;
+    return VoicedPower(open);
+  }();
+  return std::sqrt(reference / VoicedPower(p));
+}
+
 ControlPoint MakePoint(const Articulation& shape, const Timbre& timbre, float f0Hz, bool voiced, float gain) {
   ControlPoint p;
   const float voice = voiced ? shape.voice : 0.0f;
@@ -234,6 +274,9 @@ ControlPoint MakePoint(const Articulation& shape, const Timbre& timbre, float f0
     p.formantHz[f] = shape.formantHz[f] * timbre.formantScale;
     p.bandwidthHz[f] = shape.bandwidthHz[f] * timbre.formantScale;
   }
+  // A high voice opens F1 above its pitch, as singers do.
+  p.formantHz[0] = std::max(p.formantHz[0], kF1OverPitch * f0Hz);
+  if (p.voice > 0) p.voice *= LoudnessGain(p);
   return p;
 }
 

@@ -19,30 +19,30 @@ constexpr FormantTarget Murmur(float f1, float f2, float f3, float level) {
 // Indexed by Vowel; values for a mid-range adult voice.
 constexpr std::array<FormantTarget, 25> kTargets = {{
     Vowel4(500, 1400, 2550, 3450, 0.0f),   // None
-    Vowel4(800, 1250, 2550, 3500, 0.55f),  // A
-    Vowel4(780, 1500, 2550, 3500, 0.55f),  // AFront
-    Vowel4(750, 1100, 2500, 3400, 0.55f),  // ABack
-    Vowel4(520, 850, 2500, 3400, 0.7f),    // O
-    Vowel4(500, 950, 2500, 3400, 0.7f),    // OU
-    Vowel4(420, 800, 2450, 3400, 0.75f),   // Ong
-    Vowel4(500, 1200, 2550, 3450, 0.7f),   // E
-    Vowel4(420, 2050, 2650, 3500, 0.8f),   // EMid
-    Vowel4(560, 1850, 2550, 3500, 0.7f),   // Eh
-    Vowel4(520, 1400, 2550, 3450, 0.7f),   // Schwa
-    Vowel4(520, 1150, 2500, 3400, 0.7f),   // SchwaBack
+    Vowel4(800, 1250, 2550, 3500, 1.0f),  // A
+    Vowel4(780, 1500, 2550, 3500, 1.0f),  // AFront
+    Vowel4(750, 1100, 2500, 3400, 1.0f),  // ABack
+    Vowel4(520, 850, 2500, 3400, 1.0f),    // O
+    Vowel4(500, 950, 2500, 3400, 1.0f),    // OU
+    Vowel4(420, 800, 2450, 3400, 1.0f),    // Ong
+    Vowel4(500, 1200, 2550, 3450, 1.0f),   // E
+    Vowel4(420, 2050, 2650, 3500, 1.0f),   // EMid
+    Vowel4(560, 1850, 2550, 3500, 1.0f),   // Eh
+    Vowel4(520, 1400, 2550, 3450, 1.0f),   // Schwa
+    Vowel4(520, 1150, 2500, 3400, 1.0f),  // SchwaBack
     Vowel4(280, 2250, 3000, 3700, 1.0f),   // I
     Vowel4(350, 2050, 2700, 3600, 0.9f),   // IOff
-    Vowel4(320, 700, 2450, 3400, 1.0f),    // U
+    Vowel4(320, 700, 2450, 3400, 1.0f),   // U
     Vowel4(420, 820, 2450, 3400, 0.9f),    // UOff
-    Vowel4(290, 1900, 2250, 3300, 1.0f),   // V
-    Vowel4(370, 1400, 2600, 3500, 0.9f),   // Apical
-    Vowel4(370, 1600, 2000, 3300, 0.9f),   // Retroflex
-    Vowel4(500, 1350, 1700, 3300, 0.7f),   // Er
-    Murmur(260, 1100, 2400, 0.45f),        // MurmurM
-    Murmur(260, 1600, 2600, 0.45f),        // MurmurN
-    Murmur(260, 1000, 2500, 0.45f),        // MurmurNg
-    Vowel4(350, 1100, 2800, 3500, 0.6f),   // Lateral
-    Vowel4(360, 1350, 1750, 3300, 0.6f),   // Rhotic
+    Vowel4(290, 1900, 2250, 3300, 1.0f),  // V
+    Vowel4(370, 1400, 2600, 3500, 1.0f),   // Apical
+    Vowel4(370, 1600, 2000, 3300, 1.0f),   // Retroflex
+    Vowel4(500, 1350, 1700, 3300, 1.0f),  // Er
+    Murmur(260, 1100, 2400, 0.4f),         // MurmurM
+    Murmur(260, 1600, 2600, 0.4f),         // MurmurN
+    Murmur(260, 1000, 2500, 0.4f),         // MurmurNg
+    Vowel4(350, 1100, 2800, 3500, 0.7f),   // Lateral
+    Vowel4(360, 1350, 1750, 3300, 0.7f),   // Rhotic
 }};
 
 struct NamedFinal {
@@ -84,27 +84,27 @@ struct NamedInitial {
 
 // manner, aspirated, noise centre, noise bandwidth, noise level, F2 locus, default length
 constexpr NamedInitial kInitials[] = {
-    {"b", {Manner::Stop, false, 1200, 2000, 0.25f, 900, 25}},
-    {"p", {Manner::Stop, true, 1200, 2000, 0.25f, 900, 90}},
-    {"d", {Manner::Stop, false, 4000, 2500, 0.35f, 1700, 25}},
-    {"t", {Manner::Stop, true, 4000, 2500, 0.35f, 1700, 90}},
-    {"g", {Manner::Stop, false, 2000, 1200, 0.35f, 0, 30}},
-    {"k", {Manner::Stop, true, 2000, 1200, 0.35f, 0, 95}},
-    {"z", {Manner::Affricate, false, 6500, 3000, 0.3f, 1600, 70}},
-    {"c", {Manner::Affricate, true, 6500, 3000, 0.3f, 1600, 120}},
-    {"zh", {Manner::Affricate, false, 3200, 1800, 0.3f, 1500, 70}},
-    {"ch", {Manner::Affricate, true, 3200, 1800, 0.3f, 1500, 120}},
-    {"j", {Manner::Affricate, false, 4500, 2500, 0.3f, 2200, 70}},
-    {"q", {Manner::Affricate, true, 4500, 2500, 0.3f, 2200, 120}},
-    {"f", {Manner::Fricative, false, 7000, 7000, 0.08f, 900, 90}},
-    {"s", {Manner::Fricative, false, 6500, 3000, 0.3f, 1600, 110}},
-    {"sh", {Manner::Fricative, false, 3200, 1800, 0.3f, 1500, 110}},
-    {"x", {Manner::Fricative, false, 4500, 2500, 0.3f, 2200, 110}},
-    {"h", {Manner::Fricative, true, 1400, 1500, 0.12f, 0, 80}},
+    {"b", {Manner::Stop, false, 1200, 2000, 0.12f, 900, 25}},
+    {"p", {Manner::Stop, true, 1200, 2000, 0.12f, 900, 90}},
+    {"d", {Manner::Stop, false, 4000, 2500, 0.17f, 1700, 25}},
+    {"t", {Manner::Stop, true, 4000, 2500, 0.17f, 1700, 90}},
+    {"g", {Manner::Stop, false, 2000, 1200, 0.17f, 0, 30}},
+    {"k", {Manner::Stop, true, 2000, 1200, 0.17f, 0, 95}},
+    {"z", {Manner::Affricate, false, 6500, 3000, 0.15f, 1600, 70}},
+    {"c", {Manner::Affricate, true, 6500, 3000, 0.15f, 1600, 120}},
+    {"zh", {Manner::Affricate, false, 3200, 1800, 0.15f, 1500, 70}},
+    {"ch", {Manner::Affricate, true, 3200, 1800, 0.15f, 1500, 120}},
+    {"j", {Manner::Affricate, false, 4500, 2500, 0.15f, 2200, 70}},
+    {"q", {Manner::Affricate, true, 4500, 2500, 0.15f, 2200, 120}},
+    {"f", {Manner::Fricative, false, 7000, 7000, 0.04f, 900, 90}},
+    {"s", {Manner::Fricative, false, 6500, 3000, 0.15f, 1600, 110}},
+    {"sh", {Manner::Fricative, false, 3200, 1800, 0.15f, 1500, 110}},
+    {"x", {Manner::Fricative, false, 4500, 2500, 0.15f, 2200, 110}},
+    {"h", {Manner::Fricative, true, 1400, 1500, 0.06f, 0, 80}},
     {"m", {Manner::Nasal, false, 0, 0, 0, 900, 60}},
     {"n", {Manner::Nasal, false, 0, 0, 0, 1700, 60}},
     {"l", {Manner::Lateral, false, 0, 0, 0, 1500, 50}},
-    {"r", {Manner::Rhotic, false, 2800, 1500, 0.04f, 1400, 60}},
+    {"r", {Manner::Rhotic, false, 2800, 1500, 0.02f, 1400, 60}},
 };
 
 bool IsSibilant(std::string_view initial) {

@@ -17,7 +17,7 @@ enum class Vowel : uint8_t {
 struct FormantTarget {
   float hz[4];
   float bw[4];
-  float level;  // source level that keeps the vowels about equally loud
+  float level;  // loudness against a vowel's
 };
 const FormantTarget& TargetOf(Vowel vowel);
 

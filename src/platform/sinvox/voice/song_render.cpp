@@ -103,7 +103,7 @@ std::vector<float> RenderSong(const SongScore& score, const Timbre& timbre) {
     const float gain = std::clamp(CurveAt(score.volume, p, 1.0f), 0.0f, kMaxVolume);
     points[p] = MakePoint(path.At(double(p) * kControlStep), timbre, carried, voiced, gain);
   }
-  RenderTrack(points, samples);
+  RenderTrack(points, timbre.formantScale, samples);
   return samples;
 }
 

@@ -153,7 +153,7 @@ std::vector<float> RenderSpeech(const std::vector<SpokenSyllable>& syllables, co
     if (s.tone == 5) gain *= kNeutralToneGain;
     points[p] = MakePoint(path.At(at), timbre, f0, true, gain);
   }
-  RenderTrack(points, samples);
+  RenderTrack(points, timbre.formantScale, samples);
   return samples;
 }
 

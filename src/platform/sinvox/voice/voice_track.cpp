@@ -14,10 +14,18 @@ namespace {
 constexpr float kPi = std::numbers::pi_v<float>;
 constexpr float kOutputGain = 0.05f;
 constexpr float kTiltCoefficient = 0.12f;  // one-pole low pass near 1 kHz: the dark part of the source
+constexpr float kDarkest = 0.5f;           // gain above 1 kHz at brightness 0
+constexpr float kBrightest = 4.0f;         // and at brightness 1
 constexpr uint32_t kNoiseSeed = 0x2545F491u;
 
 // Four lanes, one per formant of the cascade (GCC and clang vectors).
 typedef float Lanes __attribute__((vector_size(16)));
+
+// Formants 5 to 8, fixed and in parallel with the cascade: they give the
+// voice the energy above 4 kHz that four formants in cascade cut off.
+constexpr float kUpperHz[4] = {4500, 5500, 6500, 7500};
+constexpr float kUpperBw[4] = {300, 400, 500, 600};
+constexpr float kUpperGain[4] = {-0.35f, 0.3f, -0.25f, 0.2f};
 
 // A two-pole resonator y = a x + b y1 + c y2.
 struct Coefficients {
@@ -34,8 +42,16 @@ Coefficients Resonance(float hz, float bw) {
   return {1 - b - c, b, c};
 }
 
-// About unity gain at the centre, for the frication noise band.
+// About unity gain at the centre, for the frication noise band; its zeros
+// at 0 Hz and at the top keep the noise off the low and the highest bands.
 Coefficients BandPass(float hz, float bw) {
+  Coefficients k = Resonance(hz, bw);
+  k.a = (1 + k.c) / 2;  // (1 - r^2) / 2
+  return k;
+}
+
+// About unity gain at the centre, without zeros, for the upper formants.
+Coefficients Peak(float hz, float bw) {
   Coefficients k = Resonance(hz, bw);
   const float r = std::sqrt(-k.c);
   const float theta = 2 * kPi * std::clamp(hz, 50.0f, 0.45f * kSampleRate) / kSampleRate;
@@ -52,7 +68,19 @@ struct Targets {
   float frication = 0;
   float brightness = 0;
   Coefficients band{};
-  Lanes a{}, b{}, c{};  // the four formants
+  Lanes a{}, b{}, c{};  // formants 1 to 4
+};
+
+struct UpperFormants {
+  explicit UpperFormants(float tractScale) {
+    for (int f = 0; f < 4; ++f) {
+      const Coefficients k = Peak(kUpperHz[f] * tractScale, kUpperBw[f] * tractScale);
+      a[f] = k.a * kUpperGain[f];
+      b[f] = k.b;
+      c[f] = k.c;
+    }
+  }
+  Lanes a{}, b{}, c{};
 };
 
 float PitchOf(const ControlPoint& p) { return std::clamp(p.f0Hz, 20.0f, kGlottalHighestHz); }
@@ -96,17 +124,19 @@ struct State {
   float phase = 0;
   float tilt = 0;
   float band[2] = {};
-  Lanes y1{}, y2{};
+  float white[2] = {};
+  Lanes y1{}, y2{};  // formants 1 to 4
+  Lanes z1{}, z2{};  // formants 5 to 8
   uint32_t noise = kNoiseSeed;
 
   bool Quiet() const {
     float most = std::fabs(band[0]) + std::fabs(band[1]);
-    for (int f = 0; f < 4; ++f) most += std::fabs(y1[f]) + std::fabs(y2[f]);
+    for (int f = 0; f < 4; ++f) most += std::fabs(y1[f]) + std::fabs(y2[f]) + std::fabs(z1[f]) + std::fabs(z2[f]);
     return most < 1e-6f;
   }
   void Clear() {
-    tilt = band[0] = band[1] = 0;
-    y1 = y2 = Lanes{};
+    tilt = band[0] = band[1] = white[0] = white[1] = 0;
+    y1 = y2 = z1 = z2 = Lanes{};
   }
 };
 
@@ -148,7 +178,7 @@ void ShapeSource(const Targets& from, const Targets& to, State& s, float* source
   for (int n = 0; n < count; ++n) {
     const float pulse = source[n];
     tilt = (1 - kTiltCoefficient) * tilt + kTiltCoefficient * pulse;
-    const float glottal = tilt + bright * (pulse - tilt);
+    const float glottal = tilt + (kDarkest + bright * (kBrightest - kDarkest)) * (pulse - tilt);
     source[n] = glottal * voice + NextNoise(noise) * breath;
     bright += dBright, voice += dVoice, breath += dBreath;
   }
@@ -160,43 +190,47 @@ void RenderFrication(const Targets& from, const Targets& to, State& s, float* ou
   float a = from.band.a, b = from.band.b, c = from.band.c, level = from.frication;
   const float da = (to.band.a - a) * k, db = (to.band.b - b) * k, dc = (to.band.c - c) * k;
   const float dLevel = (to.frication - level) * k;
-  float y1 = s.band[0], y2 = s.band[1];
+  float y1 = s.band[0], y2 = s.band[1], w1 = s.white[0], w2 = s.white[1];
   uint32_t noise = s.noise;
   for (int n = 0; n < count; ++n) {
-    const float y = b * y1 + (c * y2 + a * NextNoise(noise));
-    y2 = y1, y1 = y;
+    const float white = NextNoise(noise);
+    const float y = b * y1 + (c * y2 + a * (white - w2));
+    y2 = y1, y1 = y, w2 = w1, w1 = white;
     out[n] = y * level;
     a += da, b += db, c += dc, level += dLevel;
   }
-  s.band[0] = y1, s.band[1] = y2, s.noise = noise;
+  s.band[0] = y1, s.band[1] = y2, s.white[0] = w1, s.white[1] = w2, s.noise = noise;
 }
 
-// Adds the vocal tract's output, three samples late (the pipeline's depth).
-void RenderTract(const Targets& from, const Targets& to, State& s, const float* source, float* out,
-                 int count) {
+// Adds the vocal tract's output; the cascade's is three samples late (the
+// pipeline's depth).
+void RenderTract(const Targets& from, const Targets& to, const UpperFormants& upper, State& s,
+                 const float* source, float* out, int count) {
   const float k = 1.0f / float(count);
   Lanes a = from.a, b = from.b, c = from.c;
   const Lanes da = (to.a - a) * k, db = (to.b - b) * k, dc = (to.c - c) * k;
-  Lanes y1 = s.y1, y2 = s.y2;
+  Lanes y1 = s.y1, y2 = s.y2, z1 = s.z1, z2 = s.z2;
   for (int n = 0; n < count; ++n) {
     Lanes in = __builtin_shufflevector(y1, y1, 0, 0, 1, 2);
     in[0] = source[n];
     const Lanes y = (b * y1 + c * y2) + a * in;
-    y2 = y1, y1 = y;
-    out[n] += kOutputGain * y[3];
+    const Lanes z = (upper.b * z1 + upper.c * z2) + upper.a * source[n];
+    y2 = y1, y1 = y, z2 = z1, z1 = z;
+    out[n] += kOutputGain * (y[3] + ((z[0] + z[1]) + (z[2] + z[3])));
     a += da, b += db, c += dc;
   }
-  s.y1 = y1, s.y2 = y2;
+  s.y1 = y1, s.y2 = y2, s.z1 = z1, s.z2 = z2;
 }
 
 }  // namespace
 
-void RenderTrack(const std::vector<ControlPoint>& points, std::vector<float>& samples) {
+void RenderTrack(const std::vector<ControlPoint>& points, float tractScale, std::vector<float>& samples) {
   std::fill(samples.begin(), samples.end(), 0.0f);
   if (points.empty()) return;
   State state;
   const int total = int(samples.size());
   float source[kControlStep];
+  const UpperFormants upper(tractScale);
   Targets from = TargetsOf(points.front());
   for (size_t i = 0; i * kControlStep < size_t(total); ++i) {
     const ControlPoint& a = points[std::min(i, points.size() - 1)];
@@ -214,7 +248,7 @@ void RenderTrack(const std::vector<ControlPoint>& points, std::vector<float>& sa
       if (a.frication > 0 || b.frication > 0) RenderFrication(from, to, state, out, count);
       RenderPulses(from, to, level, state, source, count);
       ShapeSource(from, to, state, source, count);
-      RenderTract(from, to, state, source, out, count);
+      RenderTract(from, to, upper, state, source, out, count);
     }
     from = to;
   }

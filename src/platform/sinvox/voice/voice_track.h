@@ -22,8 +22,9 @@ struct ControlPoint {
 };
 
 // Renders samples.size() samples from points covering them (point i sits at
-// sample i * kControlStep; the last point may end the track). The noise
+// sample i * kControlStep; the last point may end the track). tractScale is
+// the voice's formant scale, for the fixed formants above F4. The noise
 // starts from the same seed every call.
-void RenderTrack(const std::vector<ControlPoint>& points, std::vector<float>& samples);
+void RenderTrack(const std::vector<ControlPoint>& points, float tractScale, std::vector<float>& samples);
 
 }  // namespace sinvox
