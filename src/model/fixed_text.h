@@ -17,7 +17,8 @@ std::u16string_view FixedText(const char16_t (&field)[N]) {
 // fit whole is left out.
 template <std::size_t N>
 void SetFixedText(char16_t (&field)[N], std::u16string_view text) {
-  std::size_t n = text.size() < N - 1 ? text.size() : N - 1;
-  if (n > 0 && n < text.size() && text[n - 1] >= 0xD800 && text[n - 1] <= 0xDBFF) --n;
-  for (std::size_t i = 0; i < N; ++i) field[i] = i < n ? text[i] : 0;
+  std::size_t n = 0;
+  for (; n < N - 1 && n < text.size(); ++n) field[n] = text[n];
+  if (n > 0 && n < text.size() && field[n - 1] >= 0xD800 && field[n - 1] <= 0xDBFF) --n;
+  for (std::size_t i = n; i < N; ++i) field[i] = 0;
 }
