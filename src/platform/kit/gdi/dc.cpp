@@ -220,7 +220,7 @@ CBitmap* CDC::SelectObject(CBitmap* bitmap)
     bitmap->selectedInto_ = this;
     bitmap_ = bitmap;
     SetTarget(bitmap->GetQImage());
-    return old == &stockBitmap_ ? &stockBitmap_ : old;
+    return old;
 }
 
 int CDC::SelectObject(CRgn* rgn) { return SelectClipRgn(rgn); }
@@ -467,6 +467,7 @@ void CDC::XorArea(const QRegion& area, CBrush::Style style, COLORREF color)
 {
     if (style == CBrush::Style::Hollow || !target_ || target_->isNull()) return;
     // Direct pixel access needs the painter closed: the image may detach.
+    // Inverted pixels come out opaque; GDI surfaces have no alpha.
     Flush();
     const std::uint32_t mask = (static_cast<std::uint32_t>(GetRValue(color)) << 16) |
                                (static_cast<std::uint32_t>(GetGValue(color)) << 8) | GetBValue(color);

@@ -9,6 +9,10 @@
 // border on both sides. When the target is smaller than the fixed parts,
 // they shrink in proportion and the stretched column or row vanishes. A
 // point outside the picture is moved to its nearest edge.
+//
+// The resize point belongs to the drawing, not to the cached picture: one
+// file may be drawn about different points. Pictures are scaled by the
+// nearest pixel, as StretchBlt does, so stretched borders stay sharp.
 #pragma once
 
 #include "dc.h"
