@@ -440,6 +440,12 @@ TEST_F(Surface, MeasuringTextDrawsNothing)
     EXPECT_EQ(box.Height(), height);
     EXPECT_GE(height, 13);
     EXPECT_EQ(PixelsOf(image, kWhite).size(), 40u * 30u);
+    // A context without a surface measures the same.
+    CDC screen;
+    screen.SelectObject(&font);
+    CRect measured(0, 0, 100, 100);
+    screen.DrawText(u"啊[a]", &measured, DT_SINGLELINE | DT_CALCRECT);
+    EXPECT_EQ(measured, box);
 }
 
 TEST(Font, MissingFacesFallBackAndTheDescriptionIsKept)
