@@ -1,0 +1,374 @@
+// Qt's input turned into Win32 messages: mouse with client coordinates, the
+// wheel with the screen point, keys with virtual-key codes, focus, capture,
+// cursors and the key state at the moment of the event.
+#include <QApplication>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QWheelEvent>
+#include <array>
+#include <chrono>
+#include <unordered_map>
+
+#include "kit_widget.h"
+
+struct HCURSOR__ {
+  QCursor cursor;
+};
+
+namespace {
+
+HWND g_focus = nullptr;
+HWND g_capture = nullptr;
+std::array<bool, 256> g_keys{};
+QPoint g_cursorPos;
+bool g_cursorKnown = false;
+HCURSOR g_cursor = nullptr;
+QPointer<QWidget> g_cursorWidget;  // the window whose message is being answered
+
+std::unordered_map<std::uintptr_t, HCURSOR__>& stockCursors() {
+  static std::unordered_map<std::uintptr_t, HCURSOR__> c{
+      {IDC_ARROW_ID, {QCursor(Qt::ArrowCursor)}},     {IDC_IBEAM_ID, {QCursor(Qt::IBeamCursor)}},
+      {IDC_WAIT_ID, {QCursor(Qt::WaitCursor)}},       {IDC_CROSS_ID, {QCursor(Qt::CrossCursor)}},
+      {IDC_SIZENWSE_ID, {QCursor(Qt::SizeFDiagCursor)}}, {IDC_SIZENESW_ID, {QCursor(Qt::SizeBDiagCursor)}},
+      {IDC_SIZEWE_ID, {QCursor(Qt::SizeHorCursor)}},  {IDC_SIZENS_ID, {QCursor(Qt::SizeVerCursor)}},
+      {IDC_SIZEALL_ID, {QCursor(Qt::SizeAllCursor)}}, {IDC_NO_ID, {QCursor(Qt::ForbiddenCursor)}},
+      {IDC_HAND_ID, {QCursor(Qt::PointingHandCursor)}}};
+  return c;
+}
+
+std::unordered_map<UINT, HCURSOR__>& skinCursors() {
+  static std::unordered_map<UINT, HCURSOR__> c;
+  return c;
+}
+
+void noteModifiers(Qt::KeyboardModifiers m) {
+  g_keys[VK_SHIFT] = m & Qt::ShiftModifier;
+  g_keys[VK_CONTROL] = m & Qt::ControlModifier;
+  g_keys[VK_MENU] = m & Qt::AltModifier;
+}
+
+void noteButtons(Qt::MouseButtons b) {
+  g_keys[VK_LBUTTON] = b & Qt::LeftButton;
+  g_keys[VK_RBUTTON] = b & Qt::RightButton;
+  g_keys[VK_MBUTTON] = b & Qt::MiddleButton;
+}
+
+WPARAM mouseKeyFlags(Qt::MouseButtons b, Qt::KeyboardModifiers m) {
+  WPARAM flags = 0;
+  if (b & Qt::LeftButton) flags |= MK_LBUTTON;
+  if (b & Qt::RightButton) flags |= MK_RBUTTON;
+  if (b & Qt::MiddleButton) flags |= MK_MBUTTON;
+  if (m & Qt::ShiftModifier) flags |= MK_SHIFT;
+  if (m & Qt::ControlModifier) flags |= MK_CONTROL;
+  return flags;
+}
+
+UINT buttonMessage(QEvent::Type type, Qt::MouseButton button, bool doubleClicks) {
+  const bool dbl = type == QEvent::MouseButtonDblClick && doubleClicks;
+  const bool up = type == QEvent::MouseButtonRelease;
+  switch (button) {
+    case Qt::LeftButton: return dbl ? WM_LBUTTONDBLCLK : up ? WM_LBUTTONUP : WM_LBUTTONDOWN;
+    case Qt::RightButton: return dbl ? WM_RBUTTONDBLCLK : up ? WM_RBUTTONUP : WM_RBUTTONDOWN;
+    case Qt::MiddleButton: return dbl ? WM_MBUTTONDBLCLK : up ? WM_MBUTTONUP : WM_MBUTTONDOWN;
+    default: return 0;
+  }
+}
+
+LPARAM packPoint(QPoint p) {
+  return MAKELPARAM(static_cast<WORD>(static_cast<short>(p.x())), static_cast<WORD>(static_cast<short>(p.y())));
+}
+
+void changeFocus(CWnd* to) {
+  const HWND old = g_focus;
+  const HWND now = to ? to->GetSafeHwnd() : nullptr;
+  if (old == now) return;
+  g_focus = now;
+  if (old) ::SendMessage(old, WM_KILLFOCUS, reinterpret_cast<WPARAM>(now), 0);
+  if (now && g_focus == now) ::SendMessage(now, WM_SETFOCUS, reinterpret_cast<WPARAM>(old), 0);
+}
+
+// Sends an input message the way the message loop does: pre-translation along
+// the parent chain first.
+void dispatchInput(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam, bool windowless) {
+  MSG msg{hWnd, message, wParam, lParam, GetTickCount(), POINT{g_cursorPos.x(), g_cursorPos.y()}};
+  if (WalkPreTranslateTree(&msg)) return;
+  CWnd* wnd = CWnd::FromHandle(msg.hwnd);
+  if (!wnd) return;
+  if (windowless && kit::RouteWindowless(wnd, msg.message, msg.wParam, msg.lParam)) return;
+  ::SendMessage(msg.hwnd, msg.message, msg.wParam, msg.lParam);
+}
+
+}  // namespace
+
+namespace kit {
+
+KitWidget::KitWidget(CWnd* owner, QWidget* parent, Qt::WindowFlags flags) : QWidget(parent, flags), m_owner(owner) {
+  setAttribute(Qt::WA_OpaquePaintEvent);
+  setAttribute(Qt::WA_NoSystemBackground);
+  setMouseTracking(true);
+  // Windows never moves the focus on a click; the program calls SetFocus.
+  setFocusPolicy(Qt::NoFocus);
+}
+
+bool KitWidget::event(QEvent* e) {
+  if (!m_owner) return QWidget::event(e);
+  switch (e->type()) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::MouseMove:
+    case QEvent::Wheel:
+      DeliverMouse(this, e);
+      return true;
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease:
+      // Taken before QWidget::event, which would move the focus on Tab.
+      DeliverKey(this, static_cast<QKeyEvent*>(e));
+      return true;
+    case QEvent::Leave:
+      DeliverLeave(this);
+      return true;
+    default:
+      return QWidget::event(e);
+  }
+}
+
+void KitWidget::resizeEvent(QResizeEvent* e) {
+  if (!m_owner) return;
+  CWnd* wnd = m_owner;
+  wnd->Invalidate();
+  const WPARAM kind = isMinimized() ? SIZE_MINIMIZED : isMaximized() ? SIZE_MAXIMIZED : SIZE_RESTORED;
+  ::SendMessage(wnd->GetSafeHwnd(), WM_SIZE, kind, MAKELPARAM(width(), height()));
+  if (e->spontaneous() && isWindow() && m_owner) NoteUserSizeMove(wnd);
+}
+
+void KitWidget::moveEvent(QMoveEvent* e) {
+  if (!m_owner) return;
+  const QPoint origin = isWindow() ? mapToGlobal(QPoint(0, 0)) : pos();
+  ::SendMessage(m_owner->GetSafeHwnd(), WM_MOVE, 0, packPoint(origin));
+  if (e->spontaneous() && isWindow() && m_owner) NoteUserSizeMove(m_owner);
+}
+
+void KitWidget::closeEvent(QCloseEvent* e) {
+  // The window decides: WM_CLOSE's default processing destroys it.
+  e->ignore();
+  if (m_owner) ::SendMessage(m_owner->GetSafeHwnd(), WM_CLOSE, 0, 0);
+}
+
+void KitWidget::changeEvent(QEvent* e) {
+  QWidget::changeEvent(e);
+  if (m_owner && e->type() == QEvent::WindowStateChange && isMinimized()) {
+    ::SendMessage(m_owner->GetSafeHwnd(), WM_SIZE, SIZE_MINIMIZED, 0);
+  }
+}
+
+void KitWidget::focusInEvent(QFocusEvent*) {
+  if (m_owner) changeFocus(m_owner);
+}
+
+void KitWidget::focusOutEvent(QFocusEvent*) {}
+
+void DeliverMouse(KitWidget* widget, QEvent* e) {
+  CWnd* wnd = widget->Owner();
+  auto* pe = static_cast<QSinglePointEvent*>(e);
+  g_cursorPos = pe->globalPosition().toPoint();
+  g_cursorKnown = true;
+  noteModifiers(pe->modifiers());
+  noteButtons(pe->buttons());
+  const WPARAM keys = mouseKeyFlags(pe->buttons(), pe->modifiers());
+
+  if (e->type() == QEvent::Wheel) {
+    const int delta = static_cast<QWheelEvent*>(e)->angleDelta().y();
+    if (delta == 0) return;
+    g_cursorWidget = widget;
+    dispatchInput(wnd->GetSafeHwnd(), WM_MOUSEWHEEL,
+                  MAKEWPARAM(static_cast<WORD>(keys), static_cast<WORD>(static_cast<short>(delta))),
+                  packPoint(g_cursorPos), false);
+    return;
+  }
+
+  CWnd* capture = CWnd::GetCapture();
+  CWnd* target = capture ? capture : wnd;
+  UINT message = WM_MOUSEMOVE;
+  if (e->type() != QEvent::MouseMove) {
+    const bool doubleClicks = (target->GetClassStyle() & CS_DBLCLKS) != 0;
+    message = buttonMessage(e->type(), static_cast<QMouseEvent*>(e)->button(), doubleClicks);
+    if (!message) return;
+  }
+  const HWND hWnd = target->GetSafeHwnd();
+  g_cursorWidget = target->GetWidget();
+  // WM_SETCURSOR goes first, for moves and presses while nothing captures.
+  if (!capture && e->type() != QEvent::MouseButtonRelease) {
+    ::SendMessage(hWnd, WM_SETCURSOR, reinterpret_cast<WPARAM>(hWnd), MAKELPARAM(HTCLIENT, message));
+    if (!CWnd::FromHandle(hWnd)) return;
+  }
+  const QPoint client = target->GetWidget()->mapFromGlobal(g_cursorPos);
+  dispatchInput(hWnd, message, keys, packPoint(client), true);
+}
+
+void DeliverLeave(KitWidget* widget) {
+  CWnd* wnd = widget->Owner();
+  const HWND hWnd = wnd->GetSafeHwnd();
+  WindowlessLeave(wnd);
+  if (CWnd::FromHandle(hWnd)) ::SendMessage(hWnd, WM_MOUSELEAVE, 0, 0);
+}
+
+void DeliverKey(KitWidget* widget, QKeyEvent* e) {
+  CWnd* wnd = widget->Owner();
+  noteModifiers(e->modifiers());
+  const bool down = e->type() == QEvent::KeyPress;
+  const int vk = VirtualKeyOf(e->key());
+  if (vk > 0 && vk < 256) g_keys[static_cast<std::size_t>(vk)] = down;
+  const HWND hWnd = wnd->GetSafeHwnd();
+  if (vk) {
+    const bool alt = (e->modifiers() & Qt::AltModifier) && vk != VK_MENU;
+    const UINT message = down ? (alt ? WM_SYSKEYDOWN : WM_KEYDOWN) : (alt ? WM_SYSKEYUP : WM_KEYUP);
+    LPARAM flags = 1 | (static_cast<LPARAM>(e->nativeScanCode() & 0xFF) << 16);
+    if (e->isAutoRepeat() || !down) flags |= LPARAM(1) << 30;
+    if (!down) flags |= static_cast<LPARAM>(std::uint32_t(1) << 31);
+    dispatchInput(hWnd, message, static_cast<WPARAM>(vk), flags, false);
+  }
+  if (!down || !CWnd::FromHandle(hWnd)) return;
+  const QString text = e->text();
+  for (QChar ch : text) {
+    if (!CWnd::FromHandle(hWnd)) return;
+    dispatchInput(hWnd, WM_CHAR, ch.unicode(), 1, false);
+  }
+}
+
+void NoteUserSizeMove(CWnd* wnd) {
+  WndState& state = wnd->State();
+  const HWND hWnd = wnd->GetSafeHwnd();
+  if (!state.inSizeMove) {
+    state.inSizeMove = true;
+    ::SendMessage(hWnd, WM_ENTERSIZEMOVE, 0, 0);
+  }
+  // Qt does not say when the user lets the frame go: a pause of 300 ms in
+  // the stream of size and move events counts as the end.
+  if (!state.sizeMoveEnd) {
+    state.sizeMoveEnd = std::make_unique<QTimer>();
+    state.sizeMoveEnd->setSingleShot(true);
+    QObject::connect(state.sizeMoveEnd.get(), &QTimer::timeout, [hWnd] {
+      if (CWnd* w = CWnd::FromHandle(hWnd)) {
+        w->State().inSizeMove = false;
+        ::SendMessage(hWnd, WM_EXITSIZEMOVE, 0, 0);
+      }
+    });
+  }
+  state.sizeMoveEnd->start(300);
+}
+
+void ForgetWindow(CWnd* wnd) {
+  const HWND hWnd = wnd->GetSafeHwnd();
+  if (g_capture == hWnd) ReleaseCapture();
+  if (g_focus == hWnd) g_focus = nullptr;
+}
+
+void RegisterCursor(UINT id, const QCursor& cursor) { skinCursors()[id] = HCURSOR__{cursor}; }
+
+void ClearCursors() { skinCursors().clear(); }
+
+int VirtualKeyOf(int key) {
+  if ((key >= Qt::Key_A && key <= Qt::Key_Z) || (key >= Qt::Key_0 && key <= Qt::Key_9) || key == Qt::Key_Space) {
+    return key;
+  }
+  if (key >= Qt::Key_F1 && key <= Qt::Key_F24) return VK_F1 + (key - Qt::Key_F1);
+  static const std::unordered_map<int, int> keys{
+      {Qt::Key_Backspace, VK_BACK},  {Qt::Key_Tab, VK_TAB},         {Qt::Key_Backtab, VK_TAB},
+      {Qt::Key_Return, VK_RETURN},   {Qt::Key_Enter, VK_RETURN},    {Qt::Key_Shift, VK_SHIFT},
+      {Qt::Key_Control, VK_CONTROL}, {Qt::Key_Alt, VK_MENU},        {Qt::Key_Pause, VK_PAUSE},
+      {Qt::Key_CapsLock, VK_CAPITAL}, {Qt::Key_Escape, VK_ESCAPE},  {Qt::Key_PageUp, VK_PRIOR},
+      {Qt::Key_PageDown, VK_NEXT},   {Qt::Key_End, VK_END},         {Qt::Key_Home, VK_HOME},
+      {Qt::Key_Left, VK_LEFT},       {Qt::Key_Up, VK_UP},           {Qt::Key_Right, VK_RIGHT},
+      {Qt::Key_Down, VK_DOWN},       {Qt::Key_Insert, VK_INSERT},   {Qt::Key_Delete, VK_DELETE},
+      {Qt::Key_Semicolon, VK_OEM_1}, {Qt::Key_Colon, VK_OEM_1},     {Qt::Key_Equal, VK_OEM_PLUS},
+      {Qt::Key_Plus, VK_OEM_PLUS},   {Qt::Key_Comma, VK_OEM_COMMA}, {Qt::Key_Less, VK_OEM_COMMA},
+      {Qt::Key_Minus, VK_OEM_MINUS}, {Qt::Key_Underscore, VK_OEM_MINUS}, {Qt::Key_Period, VK_OEM_PERIOD},
+      {Qt::Key_Greater, VK_OEM_PERIOD}, {Qt::Key_Slash, VK_OEM_2},  {Qt::Key_Question, VK_OEM_2},
+      {Qt::Key_QuoteLeft, VK_OEM_3}, {Qt::Key_AsciiTilde, VK_OEM_3}, {Qt::Key_BracketLeft, VK_OEM_4},
+      {Qt::Key_BraceLeft, VK_OEM_4}, {Qt::Key_Backslash, VK_OEM_5}, {Qt::Key_Bar, VK_OEM_5},
+      {Qt::Key_BracketRight, VK_OEM_6}, {Qt::Key_BraceRight, VK_OEM_6}, {Qt::Key_Apostrophe, VK_OEM_7},
+      {Qt::Key_QuoteDbl, VK_OEM_7},  {Qt::Key_Asterisk, VK_MULTIPLY}};
+  auto it = keys.find(key);
+  return it == keys.end() ? 0 : it->second;
+}
+
+}  // namespace kit
+
+CWnd* CWnd::SetFocus() {
+  CWnd* old = GetFocus();
+  if (!m_hWnd) return old;
+  changeFocus(this);
+  if (QWidget* w = GetWidget(); w && g_focus == m_hWnd) w->setFocus(Qt::OtherFocusReason);
+  return old;
+}
+
+CWnd* CWnd::GetFocus() { return CWnd::FromHandle(g_focus); }
+
+CWnd* CWnd::SetCapture() {
+  CWnd* old = GetCapture();
+  if (!m_hWnd) return old;
+  g_capture = m_hWnd;
+  if (QWidget* w = GetWidget(); w && w->isVisible()) w->grabMouse();
+  if (old && old != this) ::SendMessage(old->GetSafeHwnd(), WM_CAPTURECHANGED, 0, reinterpret_cast<LPARAM>(m_hWnd));
+  return old;
+}
+
+CWnd* CWnd::GetCapture() { return CWnd::FromHandle(g_capture); }
+
+CWnd* GetCapture() { return CWnd::GetCapture(); }
+
+BOOL ReleaseCapture() {
+  const HWND old = g_capture;
+  g_capture = nullptr;
+  CWnd* wnd = CWnd::FromHandle(old);
+  if (!wnd) return TRUE;
+  if (QWidget* w = wnd->GetWidget()) w->releaseMouse();
+  ::SendMessage(old, WM_CAPTURECHANGED, 0, 0);
+  return TRUE;
+}
+
+HCURSOR SetCursor(HCURSOR cursor) {
+  const HCURSOR old = g_cursor;
+  g_cursor = cursor;
+  QWidget* w = g_cursorWidget;
+  if (CWnd* capture = CWnd::GetCapture()) w = capture->GetWidget();
+  if (w) {
+    if (cursor) w->setCursor(cursor->cursor);
+    else w->setCursor(Qt::BlankCursor);
+  }
+  return old;
+}
+
+HCURSOR GetCursor() { return g_cursor; }
+
+BOOL GetCursorPos(LPPOINT point) {
+  if (!point) return FALSE;
+  // The point of the last mouse event the kit saw, which is where the
+  // pointer was for the message being answered.
+  const QPoint p = g_cursorKnown ? g_cursorPos : QCursor::pos();
+  *point = POINT{p.x(), p.y()};
+  return TRUE;
+}
+
+HCURSOR LoadCursor(const void* instance, LPCTSTR id) {
+  const auto number = reinterpret_cast<std::uintptr_t>(id);
+  if (!instance) {
+    auto it = stockCursors().find(number);
+    return it == stockCursors().end() ? nullptr : &it->second;
+  }
+  auto it = skinCursors().find(static_cast<UINT>(number));
+  return it == skinCursors().end() ? nullptr : &it->second;
+}
+
+short GetKeyState(int virtualKey) {
+  if (virtualKey <= 0 || virtualKey >= 256) return 0;
+  return g_keys[static_cast<std::size_t>(virtualKey)] ? static_cast<short>(0x8000) : 0;
+}
+
+short GetAsyncKeyState(int virtualKey) { return GetKeyState(virtualKey); }
+
+DWORD GetTickCount() {
+  using namespace std::chrono;
+  return static_cast<DWORD>(duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
+}

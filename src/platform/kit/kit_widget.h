@@ -1,0 +1,83 @@
+// Inside the kit: the QWidget behind each CWnd and the state the window keeps
+// on the Qt side.
+#pragma once
+
+#include <QCursor>
+#include <QImage>
+#include <QPointer>
+#include <QRegion>
+#include <QTimer>
+#include <QWidget>
+#include <map>
+#include <memory>
+
+#include "dc.h"
+#include "wnd.h"
+
+namespace kit {
+
+class KitWidget : public QWidget {
+public:
+  KitWidget(CWnd* owner, QWidget* parent, Qt::WindowFlags flags);
+  CWnd* Owner() const { return m_owner; }
+  void Detach() { m_owner = nullptr; }
+
+protected:
+  bool event(QEvent* e) override;
+  void paintEvent(QPaintEvent* e) override;
+  void resizeEvent(QResizeEvent* e) override;
+  void moveEvent(QMoveEvent* e) override;
+  void closeEvent(QCloseEvent* e) override;
+  void changeEvent(QEvent* e) override;
+  void focusInEvent(QFocusEvent* e) override;
+  void focusOutEvent(QFocusEvent* e) override;
+
+private:
+  CWnd* m_owner;
+};
+
+struct WndState {
+  QPointer<KitWidget> widget;
+  QImage backBuffer;
+  QRegion invalid;
+  QRect paintRect;  // the part being painted, for CPaintDC
+  bool erase = false;
+  bool hasRegion = false;
+  std::map<UINT_PTR, std::unique_ptr<QTimer>> timers;
+  std::unique_ptr<QTimer> sizeMoveEnd;  // ends a user's size or move
+  bool inSizeMove = false;
+  // Windowless input: the control under the pointer and the pressed one.
+  LibUIDK::CWLWnd* hover = nullptr;
+};
+
+// Input (input.cpp).
+void DeliverMouse(KitWidget* widget, QEvent* e);
+void DeliverKey(KitWidget* widget, QKeyEvent* e);
+void DeliverLeave(KitWidget* widget);
+void NoteUserSizeMove(CWnd* wnd);
+int VirtualKeyOf(int qtKey);
+// Cursors from the skin by resource id, filled when the skin is read.
+void RegisterCursor(UINT id, const QCursor& cursor);
+void ClearCursors();
+void ForgetWindow(CWnd* wnd);  // a destroyed window leaves focus and capture
+
+// Painting (paint.cpp): runs WM_ERASEBKGND and WM_PAINT into the back buffer
+// when part of the window is invalid.
+void PaintNow(CWnd* wnd);
+void ShowBackBuffer(CWnd* wnd, QWidget* widget);
+// WM_ERASEBKGND's default: the class background colour over the invalid part.
+LRESULT EraseBackground(CWnd* wnd, HDC dc);
+// WM_SETCURSOR's default: a windowless control under the pointer is asked,
+// then the parent, then the class cursor is set.
+LRESULT DefaultSetCursor(CWnd* wnd, WPARAM wParam, LPARAM lParam);
+
+// The Qt application and the message core's pump (app.cpp).
+void EnsureApplication();
+
+// Windowless routing (wl_wnd.cpp): true when the message went to a control.
+bool RouteWindowless(CWnd* wnd, UINT message, WPARAM wParam, LPARAM lParam);
+void WindowlessLeave(CWnd* wnd);
+// The parent window is going away: its controls are detached.
+void DetachWindowless(CWnd* wnd);
+
+}  // namespace kit

@@ -1,0 +1,166 @@
+// The kinds of windowless control: line, text, placeholder rectangle,
+// picture and button.
+#include "dc.h"
+#include "gdi_objects.h"
+#include "wl_wnd.h"
+
+namespace LibUIDK {
+
+int CWLLine::Draw(CDC* pDC) {
+  if (!pDC || !IsWindowVisible()) return 1;
+  RECT r;
+  GetRectInParent(&r);
+  CPen pen(PS_SOLID, 1, m_color);
+  CPen* old = pDC->SelectObject(&pen);
+  // Along the longer side, through the middle.
+  if (r.bottom - r.top >= r.right - r.left) {
+    const int x = r.left + (r.right - r.left) / 2;
+    pDC->MoveTo(x, r.top);
+    pDC->LineTo(x, r.bottom);
+  } else {
+    const int y = r.top + (r.bottom - r.top) / 2;
+    pDC->MoveTo(r.left, y);
+    pDC->LineTo(r.right, y);
+  }
+  pDC->SelectObject(old);
+  return 0;
+}
+
+void CWLText::SetTextFont(const CString& face, int height, int weight) {
+  m_face = face;
+  m_height = height;
+  m_weight = weight;
+  Invalidate();
+}
+
+int CWLText::Draw(CDC* pDC) {
+  if (!pDC || !IsWindowVisible()) return 1;
+  RECT r;
+  GetRectInParent(&r);
+  CFont font;
+  CFont* oldFont = nullptr;
+  if (!m_face.IsEmpty()) {
+    font.CreateFont(m_height, 0, 0, 0, m_weight, FALSE, FALSE, FALSE, DEFAULT_CHARSET, 0, 0, 0, 0, m_face);
+    oldFont = pDC->SelectObject(&font);
+  }
+  const COLORREF oldColor = pDC->SetTextColor(m_color);
+  const int oldMode = pDC->SetBkMode(TRANSPARENT);
+  pDC->DrawText(GetWindowText().GetString(), &r, m_align | DT_SINGLELINE | DT_VCENTER);
+  pDC->SetBkMode(oldMode);
+  pDC->SetTextColor(oldColor);
+  if (oldFont) pDC->SelectObject(oldFont);
+  return 0;
+}
+
+void CRectCtrl::AddBindWindow(CWnd* wnd) {
+  if (!wnd || !wnd->GetSafeHwnd()) return;
+  m_bound.push_back(wnd->GetSafeHwnd());
+  RECT r;
+  GetRectInParent(&r);
+  wnd->MoveWindow(&r, TRUE);
+}
+
+void CRectCtrl::RemoveBindWindow(CWnd* wnd) {
+  if (wnd) std::erase(m_bound, wnd->GetSafeHwnd());
+}
+
+void CRectCtrl::MoveWindow(LPCRECT rect, BOOL repaint) {
+  CWLWnd::MoveWindow(rect, repaint);
+  if (!rect) return;
+  for (HWND h : m_bound) {
+    if (CWnd* wnd = CWnd::FromHandle(h)) wnd->MoveWindow(rect, repaint);
+  }
+}
+
+CWLPicture::~CWLPicture() { ReleaseImage(m_picture); }
+
+void CWLPicture::SetPicture(LPCTSTR fileName, CPoint resizePoint) {
+  AssignImage(m_picture, fileName ? fileName : u"");
+  m_resizePoint = resizePoint;
+  Invalidate();
+}
+
+int CWLPicture::Draw(CDC* pDC) {
+  if (!pDC || !IsWindowVisible() || !m_picture) return 1;
+  RECT r;
+  GetRectInParent(&r);
+  return DrawImage(pDC, m_picture, &r, m_resizePoint) == 0 ? 0 : 1;
+}
+
+CWLButton::~CWLButton() {
+  for (HKITIMAGE& picture : m_pictures) ReleaseImage(picture);
+}
+
+void CWLButton::SetStatePictures(LPCTSTR normal, LPCTSTR highlight, LPCTSTR pushed, LPCTSTR disabled,
+                                 CPoint resizePoint) {
+  LPCTSTR names[4] = {normal, highlight, pushed, disabled};
+  for (int i = 0; i < 4; ++i) {
+    if (names[i] && *names[i]) AssignImage(m_pictures[i], names[i]);
+    else ReleaseImage(m_pictures[i]);
+  }
+  m_resizePoint = resizePoint;
+  Invalidate();
+}
+
+CWLButton::State CWLButton::GetState() const {
+  if (!IsWindowEnabled()) return Disabled;
+  if (m_pressed) return Pushed;
+  return m_hover ? Highlight : Normal;
+}
+
+int CWLButton::Draw(CDC* pDC) {
+  if (!pDC || !IsWindowVisible()) return 1;
+  RECT r;
+  GetRectInParent(&r);
+  const State state = GetState();
+  HKITIMAGE picture = m_pictures[state] ? m_pictures[state] : m_pictures[Normal];
+  if (picture) DrawImage(pDC, picture, &r, m_resizePoint);
+  if (!GetWindowText().IsEmpty()) {
+    const COLORREF oldColor = pDC->SetTextColor(m_captionColor[state]);
+    const int oldMode = pDC->SetBkMode(TRANSPARENT);
+    pDC->DrawText(GetWindowText().GetString(), &r, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
+    pDC->SetBkMode(oldMode);
+    pDC->SetTextColor(oldColor);
+  }
+  return 0;
+}
+
+LRESULT CWLButton::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_MOUSELEAVE && m_hover) {
+    m_hover = false;
+    Invalidate();
+  }
+  return CWLWnd::WindowProc(message, wParam, lParam);
+}
+
+void CWLButton::OnKitMouse(UINT message, WPARAM, CPoint pt, int) {
+  const unsigned long long serial = GetSerial();
+  RECT client;
+  GetClientRect(&client);
+  const bool inside = PtInRect(&client, pt) != FALSE;
+  if (message == WM_MOUSEMOVE && inside != m_hover) {
+    m_hover = inside;
+    Invalidate();
+  }
+  if (!IsWindowEnabled()) return;
+  if (message == WM_LBUTTONDOWN || message == WM_LBUTTONDBLCLK) {
+    m_pressed = true;
+    SetWindowlessCapture(this);
+    Invalidate();
+    NMWLMOUSE record{{}, GetDlgCtrlID(), WM_LBUTTONDOWN};
+    Notify(WLN_MOUSE_MESSAGE, &record.hdr);
+    return;
+  }
+  if (message != WM_LBUTTONUP) return;
+  const bool wasPressed = m_pressed;
+  m_pressed = false;
+  if (GetWindowlessCapture() == this) ReleaseWindowlessCapture();
+  Invalidate();
+  NMWLMOUSE record{{}, GetDlgCtrlID(), WM_LBUTTONUP};
+  Notify(WLN_MOUSE_MESSAGE, &record.hdr);
+  if (wasPressed && inside && FromSerial(serial) && IsCreated()) {
+    ::SendMessage(GetParent()->GetSafeHwnd(), WM_IUI_WLBUTTON_CLICKED, GetDlgCtrlID(), reinterpret_cast<LPARAM>(this));
+  }
+}
+
+}  // namespace LibUIDK
