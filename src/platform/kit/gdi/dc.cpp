@@ -324,13 +324,19 @@ void CDC::DrawSegment(QPainter& p, QPoint from, QPoint to, const QColor& color)
     const bool xMajor = adx >= ady;
     const int sx = dx < 0 ? -1 : 1, sy = dy < 0 ? -1 : 1;
     const auto [on, off] = DashOf(state_.penStyle);
+    if (!on && (dx == 0 || dy == 0)) {
+        // The common straight line in one rectangle, however long it is.
+        const QPoint topLeft(std::min(from.x(), to.x() + (dx < 0)), std::min(from.y(), to.y() + (dy < 0)));
+        if (steps) p.fillRect(QRect(topLeft, QSize(std::max(adx, 1), std::max(ady, 1))), color);
+        return;
+    }
     QRect run;
     auto flush = [&] {
         if (!run.isNull()) p.fillRect(run, color);
         run = QRect();
     };
     for (int i = 0; i < steps; ++i) {
-        const int minor = (2 * i * (xMajor ? ady : adx) + steps) / (2 * steps);
+        const int minor = static_cast<int>((2LL * i * (xMajor ? ady : adx) + steps) / (2LL * steps));
         const QPoint px = from + QPoint(xMajor ? i * sx : minor * sx, xMajor ? minor * sy : i * sy);
         if (on && i % (on + off) >= on) {
             flush();
