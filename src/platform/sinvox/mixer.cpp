@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <memory>
 #include <thread>
 
 #include "voice_render.h"
@@ -23,18 +24,32 @@ Gains GainsOf(float volume, float pan) {
   return {gain * std::min(1.0f, 1.0f - pan), gain * std::min(1.0f, 1.0f + pan)};
 }
 
-void Accumulate(const Part& part, const std::vector<float>& samples, std::vector<float>& mix) {
-  Gains g = GainsOf(part.volume, part.pan);
+// Adds a block of a part's samples that starts at sample frame `at` of the mix.
+void Accumulate(const Part& part, Gains g, const float* in, long count, long at, std::vector<float>& mix) {
   long mixFrames = long(mix.size() / 2);
-  long count = long(samples.size()) / part.channels;
-  for (long i = std::max(0L, -long(part.startSample)); i < count; ++i) {
-    long at = part.startSample + i;
-    if (at >= mixFrames) break;
-    float l = samples[size_t(i * part.channels)];
-    float r = part.channels == 2 ? samples[size_t(i * 2 + 1)] : l;
-    mix[size_t(at * 2)] += l * g.left;
-    mix[size_t(at * 2 + 1)] += r * g.right;
+  long first = std::max(0L, -at);
+  long last = std::min(count, mixFrames - at);
+  float* out = mix.data() + 2 * at;
+  if (part.channels == 2) {
+    for (long i = first; i < last; ++i) {
+      out[2 * i] += in[2 * i] * g.left;
+      out[2 * i + 1] += in[2 * i + 1] * g.right;
+    }
+  } else {
+    for (long i = first; i < last; ++i) {
+      out[2 * i] += in[i] * g.left;
+      out[2 * i + 1] += in[i] * g.right;
+    }
   }
+}
+
+void AddPart(const Part& part, std::vector<float>& mix) {
+  Gains g = GainsOf(part.volume, part.pan);
+  long at = part.startSample;
+  part.produce([&](const float* samples, long count) {
+    Accumulate(part, g, samples, count, at, mix);
+    at += count;
+  });
 }
 
 int FramesOf(const std::vector<float>& mix) { return int(mix.size() / 2 / kFrameSamples); }
@@ -159,32 +174,35 @@ void Mixer::Notify(int current, int total) {
 const std::vector<float>* Mixer::Mix() {
   std::lock_guard guard(lock_);
   if (mixed_) return &mix_;
-  long end = 0;
   std::vector<const Part*> parts;
   for (auto* slots : {&singing_, &speech_, &accompaniment_})
     for (const auto& part : *slots)
-      if (part && part->render) parts.push_back(&*part);
+      if (part && part->produce) parts.push_back(&*part);
   if (frames_ > 0) {
-    end = long(frames_) * kFrameSamples;
-    mix_.assign(size_t(end) * 2, 0.0f);
-    // One part at a time, so that only one is held beside the mix.
+    mix_.assign(size_t(frames_) * kFrameSamples * 2, 0.0f);
     for (const Part* part : parts) {
       if (stop_.IsStopped()) return nullptr;
-      Accumulate(*part, part->render(), mix_);
+      AddPart(*part, mix_);
     }
   } else {
-    // As long as the content: each part's samples are needed before the
-    // length is known.
-    std::vector<std::vector<float>> samples;
+    // As long as the content: every part is made before the length is known.
+    std::vector<Part> made;
+    long end = kFrameSamples;
     for (const Part* part : parts) {
       if (stop_.IsStopped()) return nullptr;
-      samples.push_back(part->render());
-      end = std::max(end, part->startSample + long(samples.back().size()) / part->channels);
+      auto samples = std::make_shared<std::vector<float>>();
+      part->produce([&](const float* block, long count) {
+        samples->insert(samples->end(), block, block + count * part->channels);
+      });
+      end = std::max(end, part->startSample + long(samples->size()) / part->channels);
+      Part copy = *part;
+      copy.produce = [samples, channels = part->channels](const Part::Take& take) {
+        take(samples->data(), long(samples->size()) / channels);
+      };
+      made.push_back(std::move(copy));
     }
-    end = std::max(end, long(kFrameSamples));
-    end = (end + kFrameSamples - 1) / kFrameSamples * kFrameSamples;
-    mix_.assign(size_t(end) * 2, 0.0f);
-    for (size_t i = 0; i < parts.size(); ++i) Accumulate(*parts[i], samples[i], mix_);
+    mix_.assign(size_t((end + kFrameSamples - 1) / kFrameSamples * kFrameSamples) * 2, 0.0f);
+    for (const Part& part : made) AddPart(part, mix_);
   }
   mixed_ = true;
   return &mix_;

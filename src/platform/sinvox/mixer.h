@@ -22,8 +22,10 @@ struct Part {
   float pan = 0;         // -1 left to 1 right
   int startSample = 0;   // where the part's first sample lands in the mix
   int channels = 1;
-  // Makes the interleaved samples; runs on the engine's thread.
-  std::function<std::vector<float>()> render;
+  // Hands the part's interleaved samples in order to `take`, in one or more
+  // blocks of sample frames; runs on the engine's thread.
+  using Take = std::function<void(const float* samples, long sampleFrames)>;
+  std::function<void(const Take& take)> produce;
 };
 
 class Mixer {

@@ -300,10 +300,9 @@ int synthesizeSongParameter(SongEngineHandle engine, SongBankHandle bankHandle, 
 
 int getWaveFileLen(const char* path) {
   if (!path) return kWaveUnreadable;
-  WaveData header;
-  int frames = 0;
-  int result = ReadWave(path, header, &frames, true);
-  return result < 0 ? result : frames;
+  WaveReader reader;
+  int result = reader.Open(path);
+  return result < 0 ? result : reader.frames();
 }
 
 MixerHandle initMixer(int, int singingCount, int speechCount, int accompanimentCount, int, int frames,
@@ -340,9 +339,12 @@ int addSpeech(MixerHandle handle, int index, float volume, float pan, SpeechEngi
   part.volume = Finite(volume, 0.0f);
   part.pan = Finite(pan, 0.0f);
   part.startSample = offset * kFrameSamples;
-  part.render = [syllables = SpokenSyllables(syllableCodes, volumes, lengths, toneRatios, count),
-                 prosody = ProsodyOf(prosodyVolume, speed, pitch, quality, moodShares, moodCount),
-                 timbres = engine->timbres] { return RenderSpeech(syllables, prosody, timbres); };
+  part.produce = [syllables = SpokenSyllables(syllableCodes, volumes, lengths, toneRatios, count),
+                  prosody = ProsodyOf(prosodyVolume, speed, pitch, quality, moodShares, moodCount),
+                  timbres = engine->timbres](const Part::Take& take) {
+    std::vector<float> samples = RenderSpeech(syllables, prosody, timbres);
+    take(samples.data(), long(samples.size()));
+  };
   return mixer->SetPart(PartKind::kSpeech, index, std::move(part)) ? 0 : -1;
 }
 
@@ -365,32 +367,41 @@ int addSong(MixerHandle handle, int index, float volume, float pan, SongEngineHa
   Part part;
   part.volume = Finite(volume, 0.0f);
   part.pan = Finite(pan, 0.0f);
-  part.render = [score = std::move(score), timbre = engine->timbre] { return RenderSong(score, timbre); };
+  part.produce = [score = std::move(score), timbre = engine->timbre](const Part::Take& take) {
+    std::vector<float> samples = RenderSong(score, timbre);
+    take(samples.data(), long(samples.size()));
+  };
   return mixer->SetPart(PartKind::kSinging, index, std::move(part)) ? 0 : -1;
 }
 
 int addWave(MixerHandle handle, int index, float volume, float pan, const char* path, int offset, int length) {
   std::shared_ptr<Mixer> mixer = Mixers().Find(handle);
   if (!mixer || !path || length < 0 || offset < -(1 << 22) || offset > (1 << 22)) return -1;
-  WaveData header;
-  int result = ReadWave(path, header, nullptr, true);
+  WaveReader header;
+  int result = header.Open(path);
   if (result < 0) return result;
   Part part;
   part.volume = Finite(volume, 0.0f);
   part.pan = Finite(pan, 0.0f);
-  part.channels = header.channels;
+  part.channels = header.channels();
   part.startSample = std::max(0, -offset) * kFrameSamples;
-  // The recording is read when the mix is made; frames [offset, length) of it.
-  part.render = [file = std::string(path), offset, length, channels = header.channels] {
-    WaveData wave;
-    if (ReadWave(file, wave) < 0 || wave.channels != channels) {
+  // The recording is read while the mix is made: frames [offset, length).
+  part.produce = [file = std::string(path), offset, length, channels = part.channels](const Part::Take& take) {
+    WaveReader reader;
+    if (reader.Open(file) < 0 || reader.channels() != channels) {
       std::printf(">> sinvox: the wave file %s can no longer be read\n", file.c_str());
-      return std::vector<float>{};
+      return;
     }
-    size_t from = size_t(std::max(offset, 0)) * kFrameSamples * size_t(channels);
-    size_t to = std::min(wave.samples.size(), size_t(length) * kFrameSamples * size_t(channels));
-    if (from >= to) return std::vector<float>{};
-    return std::vector<float>(wave.samples.begin() + long(from), wave.samples.begin() + long(to));
+    long first = long(std::max(offset, 0)) * kFrameSamples;
+    long end = std::min(reader.sampleFrames(), long(length) * kFrameSamples);
+    if (first >= end || !reader.Seek(first)) return;
+    std::vector<float> block(size_t(1 << 14) * size_t(channels));
+    for (long left = end - first; left > 0;) {
+      long n = reader.Read(block.data(), std::min(left, long(1 << 14)));
+      if (n <= 0) return;
+      take(block.data(), n);
+      left -= n;
+    }
   };
   return mixer->SetPart(PartKind::kAccompaniment, index, std::move(part)) ? 0 : -1;
 }

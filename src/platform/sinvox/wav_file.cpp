@@ -1,20 +1,13 @@
 #include "wav_file.h"
 
 #include <algorithm>
-#include <cmath>
 #include <cstdint>
 #include <cstring>
-#include <memory>
 
 #include "voice_render.h"
 
 namespace sinvox {
 namespace {
-
-struct FileCloser {
-  void operator()(std::FILE* f) const { std::fclose(f); }
-};
-using File = std::unique_ptr<std::FILE, FileCloser>;
 
 uint32_t Le32(const unsigned char* p) { return p[0] | p[1] << 8 | p[2] << 16 | uint32_t(p[3]) << 24; }
 uint16_t Le16(const unsigned char* p) { return uint16_t(p[0] | p[1] << 8); }
@@ -40,63 +33,74 @@ bool IsPcm(const unsigned char* fmt, uint32_t size) {
 
 }  // namespace
 
-int WaveData::frames() const {
-  if (channels <= 0) return 0;
-  return int(samples.size() / size_t(channels) / kFrameSamples);
+WaveReader::~WaveReader() {
+  if (file_) std::fclose(file_);
 }
 
-int ReadWave(const std::string& path, WaveData& out, int* frames, bool headerOnly) {
-  out = WaveData{};
-  File file(std::fopen(path.c_str(), "rb"));
-  if (!file) return kWaveUnreadable;
+int WaveReader::frames() const { return int(sampleFrames_ / kFrameSamples); }
+
+int WaveReader::Open(const std::string& path) {
+  if (file_) std::fclose(file_);
+  channels_ = bytesPerSample_ = 0;
+  dataStart_ = sampleFrames_ = position_ = 0;
+  file_ = std::fopen(path.c_str(), "rb");
+  if (!file_) return kWaveUnreadable;
   unsigned char riff[12];
-  size_t got = std::fread(riff, 1, sizeof riff, file.get());
-  if (got == 0 && std::ferror(file.get())) return kWaveUnreadable;
+  size_t got = std::fread(riff, 1, sizeof riff, file_);
+  if (got == 0 && std::ferror(file_)) return kWaveUnreadable;
   if (got != sizeof riff || std::memcmp(riff, "RIFF", 4) || std::memcmp(riff + 8, "WAVE", 4))
     return kWaveUnsupported;
 
-  int channels = 0, bits = 0;
-  bool haveFormat = false;
+  int bits = 0;
   unsigned char header[8];
-  while (std::fread(header, 1, sizeof header, file.get()) == sizeof header) {
+  while (std::fread(header, 1, sizeof header, file_) == sizeof header) {
     uint32_t size = Le32(header + 4);
     if (!std::memcmp(header, "fmt ", 4)) {
       if (size < 16 || size > 1024) return kWaveUnsupported;
       unsigned char fmt[1024];
-      if (std::fread(fmt, 1, size, file.get()) != size) return kWaveUnsupported;
-      if (size % 2) std::fgetc(file.get());
-      channels = Le16(fmt + 2);
+      if (std::fread(fmt, 1, size, file_) != size) return kWaveUnsupported;
+      if (size % 2) std::fgetc(file_);
+      channels_ = Le16(fmt + 2);
       bits = Le16(fmt + 14);
-      if (!IsPcm(fmt, size) || Le32(fmt + 4) != uint32_t(kSampleRate) || channels < 1 ||
-          channels > 2 || (bits != 8 && bits != 16) || Le16(fmt + 12) != channels * bits / 8)
+      if (!IsPcm(fmt, size) || Le32(fmt + 4) != uint32_t(kSampleRate) || channels_ < 1 || channels_ > 2 ||
+          (bits != 8 && bits != 16) || Le16(fmt + 12) != channels_ * bits / 8)
         return kWaveUnsupported;
-      haveFormat = true;
+      bytesPerSample_ = bits / 8;
     } else if (!std::memcmp(header, "data", 4)) {
-      if (!haveFormat) return kWaveUnsupported;
-      // A data size past the end of a cut-off file counts what is there.
-      long here = std::ftell(file.get());
-      std::fseek(file.get(), 0, SEEK_END);
-      long available = std::max(0L, std::ftell(file.get()) - here);
-      std::fseek(file.get(), here, SEEK_SET);
-      size_t bytes = std::min<size_t>(size, size_t(available));
-      size_t bytesPerSample = size_t(bits / 8);
-      size_t count = bytes / bytesPerSample / size_t(channels) * size_t(channels);
-      out.channels = channels;
-      if (frames) *frames = int(count / size_t(channels) / kFrameSamples);
-      if (headerOnly) return 0;
-      std::vector<unsigned char> raw(count * bytesPerSample);
-      if (std::fread(raw.data(), 1, raw.size(), file.get()) != raw.size()) return kWaveUnreadable;
-      out.samples.resize(count);
-      for (size_t i = 0; i < count; ++i)
-        out.samples[i] = bits == 8 ? (int(raw[i]) - 128) / 128.0f
-                                   : int16_t(Le16(&raw[2 * i])) / 32768.0f;
+      if (!bytesPerSample_) return kWaveUnsupported;
+      dataStart_ = std::ftell(file_);
+      std::fseek(file_, 0, SEEK_END);
+      long available = std::max(0L, std::ftell(file_) - dataStart_);
+      std::fseek(file_, dataStart_, SEEK_SET);
+      sampleFrames_ = std::min(long(size), available) / (bytesPerSample_ * channels_);
       return 0;
-    } else {
-      if (std::fseek(file.get(), long(size) + long(size % 2), SEEK_CUR)) return kWaveUnsupported;
+    } else if (std::fseek(file_, long(size) + long(size % 2), SEEK_CUR)) {
+      return kWaveUnsupported;
     }
   }
-  if (std::ferror(file.get())) return kWaveUnreadable;
-  return kWaveUnsupported;
+  return std::ferror(file_) ? kWaveUnreadable : kWaveUnsupported;
+}
+
+bool WaveReader::Seek(long first) {
+  if (!file_ || first < 0 || first > sampleFrames_) return false;
+  position_ = first;
+  return std::fseek(file_, dataStart_ + first * bytesPerSample_ * channels_, SEEK_SET) == 0;
+}
+
+long WaveReader::Read(float* out, long maxSampleFrames) {
+  long n = std::min(maxSampleFrames, sampleFrames_ - position_);
+  if (!file_ || n <= 0) return 0;
+  size_t count = size_t(n) * size_t(channels_);
+  raw_.resize(count * size_t(bytesPerSample_));
+  count = std::fread(raw_.data(), size_t(bytesPerSample_), count, file_);
+  if (bytesPerSample_ == 1) {
+    for (size_t i = 0; i < count; ++i) out[i] = (int(raw_[i]) - 128) / 128.0f;
+  } else {
+    for (size_t i = 0; i < count; ++i) out[i] = int16_t(Le16(&raw_[2 * i])) / 32768.0f;
+  }
+  long frames = long(count) / channels_;
+  position_ += frames;
+  return frames;
 }
 
 WaveWriter::~WaveWriter() { Close(); }
@@ -116,13 +120,16 @@ bool WaveWriter::Open(const std::string& path, int channels) {
 bool WaveWriter::Write(const float* samples, int sampleFrames) {
   if (!file_ || sampleFrames <= 0) return file_ != nullptr;
   size_t count = size_t(sampleFrames) * size_t(channels_);
-  std::vector<unsigned char> bytes(count * 2);
+  buffer_.resize(count * 2);
+  unsigned char* out = buffer_.data();
   for (size_t i = 0; i < count; ++i) {
-    float v = std::clamp(samples[i], -1.0f, 1.0f);
-    Put16(&bytes[2 * i], uint16_t(int16_t(std::lrint(v * 32767.0f))));
+    float v = std::clamp(samples[i], -1.0f, 1.0f) * 32767.0f;
+    auto q = static_cast<uint16_t>(int(v < 0 ? v - 0.5f : v + 0.5f));
+    out[2 * i] = static_cast<unsigned char>(q);
+    out[2 * i + 1] = static_cast<unsigned char>(q >> 8);
   }
-  if (std::fwrite(bytes.data(), 1, bytes.size(), file_) != bytes.size()) failed_ = true;
-  dataBytes_ += long(bytes.size());
+  if (std::fwrite(out, 1, buffer_.size(), file_) != buffer_.size()) failed_ = true;
+  dataBytes_ += long(buffer_.size());
   return !failed_;
 }
 

@@ -11,17 +11,35 @@ namespace sinvox {
 constexpr int kWaveUnreadable = -1;
 constexpr int kWaveUnsupported = -2;
 
-struct WaveData {
-  int channels = 0;             // 1 or 2
-  std::vector<float> samples;   // interleaved, -1 to 1
-  int frames() const;           // whole 5 ms frames
-};
+// Reads a PCM file of 1 or 2 channels, 8 or 16 bits, 48000 Hz in blocks.
+class WaveReader {
+ public:
+  WaveReader() = default;
+  WaveReader(const WaveReader&) = delete;
+  WaveReader& operator=(const WaveReader&) = delete;
+  ~WaveReader();
 
-// Reads a PCM file of 1 or 2 channels, 8 or 16 bits, 48000 Hz. 0, or
-// kWaveUnreadable when the file cannot be read, kWaveUnsupported when it is
-// not such a file. With headerOnly the samples are not read but `channels`
-// and the frame count (out) are.
-int ReadWave(const std::string& path, WaveData& out, int* frames = nullptr, bool headerOnly = false);
+  // 0, kWaveUnreadable when the file cannot be read, kWaveUnsupported when
+  // it is not such a file. A data size past the end of a cut-off file counts
+  // what is there.
+  int Open(const std::string& path);
+  int channels() const { return channels_; }
+  long sampleFrames() const { return sampleFrames_; }
+  int frames() const;  // whole 5 ms frames
+  // Interleaved samples, -1 to 1, from sample frame `first` on; the number
+  // of sample frames read.
+  bool Seek(long first);
+  long Read(float* out, long maxSampleFrames);
+
+ private:
+  std::FILE* file_ = nullptr;
+  int channels_ = 0;
+  int bytesPerSample_ = 0;
+  long dataStart_ = 0;
+  long sampleFrames_ = 0;
+  long position_ = 0;
+  std::vector<unsigned char> raw_;
+};
 
 // Writes interleaved samples as 48 kHz 16-bit PCM, clipping to full scale;
 // the header is written first and completed by Close.
@@ -40,6 +58,7 @@ class WaveWriter {
   std::FILE* file_ = nullptr;
   int channels_ = 2;
   long dataBytes_ = 0;
+  std::vector<unsigned char> buffer_;
   bool failed_ = false;
 };
 
