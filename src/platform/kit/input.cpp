@@ -41,6 +41,13 @@ std::unordered_map<UINT, HCURSOR__>& skinCursors() {
   return c;
 }
 
+// Without a window system there is nothing to grab; the kit's own capture
+// routing still holds.
+bool canGrab() {
+  const QString platform = QGuiApplication::platformName();
+  return platform != QLatin1String("offscreen") && platform != QLatin1String("minimal");
+}
+
 void noteModifiers(Qt::KeyboardModifiers m) {
   g_keys[VK_SHIFT] = m & Qt::ShiftModifier;
   g_keys[VK_CONTROL] = m & Qt::ControlModifier;
@@ -230,9 +237,13 @@ void DeliverKey(KitWidget* widget, QKeyEvent* e) {
   }
   if (!down || !CWnd::FromHandle(hWnd)) return;
   const QString text = e->text();
+  const bool ctrlOnly = (e->modifiers() & Qt::ControlModifier) && !(e->modifiers() & Qt::AltModifier);
   for (QChar ch : text) {
     if (!CWnd::FromHandle(hWnd)) return;
-    dispatchInput(hWnd, WM_CHAR, ch.unicode(), 1, false);
+    char16_t c = ch.unicode();
+    // As on Windows, Ctrl with a letter types its control character.
+    if (ctrlOnly && ((c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z'))) c &= 0x1F;
+    dispatchInput(hWnd, WM_CHAR, c, 1, false);
   }
 }
 
@@ -309,7 +320,7 @@ CWnd* CWnd::SetCapture() {
   CWnd* old = GetCapture();
   if (!m_hWnd) return old;
   g_capture = m_hWnd;
-  if (QWidget* w = GetWidget(); w && w->isVisible()) w->grabMouse();
+  if (QWidget* w = GetWidget(); w && w->isVisible() && canGrab()) w->grabMouse();
   if (old && old != this) ::SendMessage(old->GetSafeHwnd(), WM_CAPTURECHANGED, 0, reinterpret_cast<LPARAM>(m_hWnd));
   return old;
 }
@@ -323,7 +334,7 @@ BOOL ReleaseCapture() {
   g_capture = nullptr;
   CWnd* wnd = CWnd::FromHandle(old);
   if (!wnd) return TRUE;
-  if (QWidget* w = wnd->GetWidget()) w->releaseMouse();
+  if (QWidget* w = wnd->GetWidget(); w && canGrab()) w->releaseMouse();
   ::SendMessage(old, WM_CAPTURECHANGED, 0, 0);
   return TRUE;
 }
