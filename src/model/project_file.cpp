@@ -43,45 +43,65 @@ constexpr int MAX_DENOMINATOR = 32;
 
 constexpr int MAX_KEY = 127;
 
-// One record being built; End sends it to the file with its record end.
+// iconv costs about a microsecond a call, and most texts of a project (the
+// syllables' pinyin) are plain ASCII, which GBK keeps byte for byte.
+bool IsAscii(char16_t c) { return c < 0x80; }
+bool IsAsciiByte(char c) { return static_cast<unsigned char>(c) < 0x80; }
+
+std::string ToFileText(std::u16string_view text) {
+  if (std::all_of(text.begin(), text.end(), IsAscii)) return std::string(text.begin(), text.end());
+  return ToAnsi(text);
+}
+
+std::u16string FromFileText(std::string_view bytes) {
+  if (std::all_of(bytes.begin(), bytes.end(), IsAsciiByte)) return std::u16string(bytes.begin(), bytes.end());
+  return FromAnsi(bytes);
+}
+
+// One record, appended to the file as it is built; End closes it.
 class Record {
 public:
   explicit Record(std::vector<std::uint8_t>& file) : m_file(file) {}
 
   Record& Int32(std::int32_t value) {
     const auto bits = static_cast<std::uint32_t>(value);
-    for (int shift = 0; shift < 32; shift += 8) m_bytes.push_back(static_cast<std::uint8_t>(bits >> shift));
+    const std::uint8_t bytes[4] = {static_cast<std::uint8_t>(bits), static_cast<std::uint8_t>(bits >> 8),
+                                   static_cast<std::uint8_t>(bits >> 16), static_cast<std::uint8_t>(bits >> 24)};
+    m_file.insert(m_file.end(), bytes, bytes + 4);
     return *this;
   }
   Record& Byte(std::uint8_t value) {
-    m_bytes.push_back(value);
+    m_file.push_back(value);
     return *this;
   }
   // A fixed wide field: the text, then zero units up to the width.
   Record& Units(std::u16string_view text, std::size_t width) {
-    for (std::size_t i = 0; i < width; ++i) {
-      const char16_t unit = i < text.size() ? text[i] : 0;
-      m_bytes.push_back(static_cast<std::uint8_t>(unit));
-      m_bytes.push_back(static_cast<std::uint8_t>(unit >> 8));
+    std::uint8_t* out = Grow(width * 2);
+    for (std::size_t i = 0; i < width && i < text.size(); ++i) {
+      out[2 * i] = static_cast<std::uint8_t>(text[i]);
+      out[2 * i + 1] = static_cast<std::uint8_t>(text[i] >> 8);
     }
     return *this;
   }
   // {n + 1, the n ANSI bytes, 0}, however long the text is.
   Record& AnsiText(std::u16string_view text) {
-    const std::string ansi = ToAnsi(text);
+    const std::string ansi = ToFileText(text);
     Int32(static_cast<std::int32_t>(ansi.size() + 1));
-    m_bytes.insert(m_bytes.end(), ansi.begin(), ansi.end());
+    m_file.insert(m_file.end(), ansi.begin(), ansi.end());
     return Byte(0);
   }
-  void End() {
-    WriteRecordLine(m_file, m_bytes.data(), m_bytes.size());
-    m_bytes.clear();
-  }
+  void End() { m_file.push_back(RECORD_END); }
   std::vector<std::uint8_t>& File() { return m_file; }
 
 private:
+  // n more bytes, zero until written.
+  std::uint8_t* Grow(std::size_t n) {
+    const std::size_t at = m_file.size();
+    m_file.resize(at + n);
+    return m_file.data() + at;
+  }
+
   std::vector<std::uint8_t>& m_file;
-  std::vector<std::uint8_t> m_bytes;
 };
 
 // The eight lines of a singing segment in the order the file keeps them.
@@ -223,7 +243,7 @@ bool ReadAnsiText(RecordReader& in, std::u16string& text) {
   text.clear();
   if (body == 0) return true;
   const char* bytes = reinterpret_cast<const char*>(in.data + in.pos);
-  text = FromAnsi(std::string_view(bytes, ::strnlen(bytes, body)));
+  text = FromFileText(std::string_view(bytes, ::strnlen(bytes, body)));
   in.pos += body;
   return true;
 }
@@ -380,6 +400,7 @@ private:
     std::int32_t phonemes = 0;
     if (!ReadInt32(m_in, phonemes) || !RecordEnds(m_in)) return PROJECT_END_PHONEME_COUNT;
     if (!Holds(m_in, phonemes, PHONEME_MIN_BYTES)) return PROJECT_COUNT_TOO_LARGE;
+    if (phonemes > 0) s.phonemes.reserve(static_cast<std::size_t>(phonemes));
     for (int i = 0; i < phonemes; ++i) {
       if (!ReadPhoneme(s)) return PROJECT_END_PHONEME;
     }
@@ -501,12 +522,6 @@ private:
 
 }  // namespace
 
-int WriteRecordLine(std::vector<std::uint8_t>& file, const std::uint8_t* bytes, std::size_t length) {
-  file.insert(file.end(), bytes, bytes + length);
-  file.push_back(RECORD_END);
-  return 1;
-}
-
 int WritePointList(const ParamLine* line, std::vector<std::uint8_t>& file) {
   Record r(file);
   r.Int32(line ? static_cast<std::int32_t>(line->size()) : 0).End();
@@ -528,26 +543,6 @@ int ReadPointList(ParamLine& line, RecordReader& file) {
     line.push_back(point);
   }
   return 1;
-}
-
-int ReadRecordEnd(RecordReader& file) {
-  if (file.Left() < 1) return -1;
-  return file.data[file.pos++];
-}
-
-bool ReadInt32(RecordReader& file, std::int32_t& value) {
-  if (file.Left() < 4) return false;
-  const std::uint8_t* b = file.data + file.pos;
-  value = static_cast<std::int32_t>(std::uint32_t{b[0]} | std::uint32_t{b[1]} << 8 | std::uint32_t{b[2]} << 16 |
-                                    std::uint32_t{b[3]} << 24);
-  file.pos += 4;
-  return true;
-}
-
-bool ReadByte(RecordReader& file, std::uint8_t& value) {
-  if (file.Left() < 1) return false;
-  value = file.data[file.pos++];
-  return true;
 }
 
 void WriteProjectBytes(const CZovaDoc& doc, std::vector<std::uint8_t>& file) {

@@ -83,8 +83,6 @@ struct RecordReader {
   std::size_t Left() const { return size - pos; }
 };
 
-// Appends the bytes and the record end; 1.
-int WriteRecordLine(std::vector<std::uint8_t>& file, const std::uint8_t* bytes, std::size_t length);
 // {count} and then each point {x, y} as records; a missing line is written
 // as count 0; 1.
 int WritePointList(const ParamLine* line, std::vector<std::uint8_t>& file);
@@ -93,7 +91,20 @@ int WritePointList(const ParamLine* line, std::vector<std::uint8_t>& file);
 // missing, -2 a point's end missing, -3 more points than the file holds.
 int ReadPointList(ParamLine& line, RecordReader& file);
 // The byte read, -1 at the end of the file.
-int ReadRecordEnd(RecordReader& file);
+inline int ReadRecordEnd(RecordReader& file) { return file.Left() < 1 ? -1 : file.data[file.pos++]; }
+
 // False at the end of the file (the destination is then untouched).
-bool ReadInt32(RecordReader& file, std::int32_t& value);
-bool ReadByte(RecordReader& file, std::uint8_t& value);
+inline bool ReadInt32(RecordReader& file, std::int32_t& value) {
+  if (file.Left() < 4) return false;
+  const std::uint8_t* b = file.data + file.pos;
+  value = static_cast<std::int32_t>(std::uint32_t{b[0]} | std::uint32_t{b[1]} << 8 | std::uint32_t{b[2]} << 16 |
+                                    std::uint32_t{b[3]} << 24);
+  file.pos += 4;
+  return true;
+}
+
+inline bool ReadByte(RecordReader& file, std::uint8_t& value) {
+  if (file.Left() < 1) return false;
+  value = file.data[file.pos++];
+  return true;
+}
