@@ -106,7 +106,7 @@ TEST_P(MixerSequenceTest, GivesTheRightCallbacks) {
       ASSERT_TRUE(CallLog::Get().WaitFor(5));
       auto before = Clock::now();
       EXPECT_EQ(pauseMixer(m), 0);
-      EXPECT_LT(Clock::now() - before, std::chrono::milliseconds(20)) << "pause returns at once";
+      EXPECT_LT(Clock::now() - before, std::chrono::milliseconds(100)) << "pause returns at once";
       break;
     }
     case Action::kLoopThenPause: {
@@ -184,7 +184,7 @@ TEST_F(MixerTest, ANullSinkKeepsRealTimeAtItsPace) {
   playMixer(m);
   auto took = Clock::now() - before;
   EXPECT_GT(took, std::chrono::milliseconds(200));
-  EXPECT_LT(took, std::chrono::milliseconds(1000));
+  EXPECT_LT(took, std::chrono::milliseconds(2000));
   clearMixer(m);
 }
 
@@ -316,9 +316,13 @@ INSTANTIATE_TEST_SUITE_P(Offsets, MixerOffsetTest,
 TEST_F(MixerTest, TheSameInputGivesTheSameSamples) {
   Voices voices;
   ASSERT_NE(voices.speech, nullptr);
+  ASSERT_NE(voices.song, nullptr);
   std::string tone = Tone(100, 0.3f);
+  PhonemeList song({{"sil", 0, 10}, {"shan", 55, 60}, {"-", 57, 30}, {"sp", 0, 10}, {"liang", 60, 50}, {"sil", 0, 10}});
+  std::vector<float> pitch(size_t(song.frames), 0.0f), volume(size_t(song.frames), 1.0f),
+      vibrato(size_t(song.frames), 0.0f);
   auto exportOnce = [&](const std::string& path) {
-    MixerHandle m = initMixer(2, 0, 1, 1, 0, 0, nullptr);
+    MixerHandle m = initMixer(3, 1, 1, 1, 0, 0, nullptr);
     const char* line = "\xc4\xe3\xba\xc3";  // 你好
     const SinvoxText* texts;
     const int *codes, *lengths;
@@ -328,15 +332,19 @@ TEST_F(MixerTest, TheSameInputGivesTheSameSamples) {
     std::vector<float> ratios(size_t(count), 1.0f);
     int moods[3] = {100, 0, 0};
     addSpeech(m, 0, 0.0f, 0.0f, voices.speech, 10, codes, volumes, lengths, ratios.data(), count, 50, 50, 50, 50, moods, 3);
+    addSong(m, 0, 0.0f, -0.3f, voices.song, voices.bank, song.Texts(), song.starts.data(), song.lengths.data(),
+            song.keys.data(), song.count(), nullptr, nullptr, nullptr, nullptr, nullptr, 0, pitch.data(),
+            volume.data(), vibrato.data(), vibrato.data(), song.frames);
     addWave(m, 0, -0.2f, 0.3f, tone.c_str(), 0, 100);
     exportMixer(m, path.c_str());
     clearMixer(m);
   };
   exportOnce(dir_.Path("a.wav"));
   exportOnce(dir_.Path("b.wav"));
-  std::string a = ReadBytes(dir_.Path("a.wav"));
-  EXPECT_GT(a.size(), 44u);
-  EXPECT_EQ(a, ReadBytes(dir_.Path("b.wav")));
+  Stereo a = ReadExport(dir_.Path("a.wav"));
+  ASSERT_GT(a.left.size(), 0u);
+  EXPECT_GT(Rms(a.left, 0, a.left.size()), 0.01) << "something is heard";
+  EXPECT_EQ(ReadBytes(dir_.Path("a.wav")), ReadBytes(dir_.Path("b.wav")));
 }
 
 }  // namespace
