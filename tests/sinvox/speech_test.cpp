@@ -113,7 +113,9 @@ TEST_F(SpeechTest, PinyinOfACharacterOfPinyinTextAndOfADash) {
                {"-", 0, "-"},
                {"", -1, ""},
                {"\xa3\xac", -1, ""},  // ，
+               {" ni3 ", 0, "ni"},
                {"a-b", -1, ""},
+               {"ni hao", -1, ""},
                {"shuangshuang", -1, ""}};
   for (const Case& c : cases) {
     char pinyin[8] = "xxxxxxx";

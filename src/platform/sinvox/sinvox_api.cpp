@@ -82,13 +82,17 @@ bool ReadTimbreFile(const char* path, Timbre& out) {
   return false;
 }
 
-// Lower-case pinyin letters of a text typed as pinyin, tone digits dropped.
-std::string TypedPinyin(const char* text) {
+// Lower-case pinyin letters of a text typed as pinyin, tone digits and the
+// blanks around it dropped; empty when it is not one syllable's spelling.
+std::string TypedPinyin(std::string_view text) {
+  size_t first = text.find_first_not_of(" \t");
+  size_t last = text.find_last_not_of(" \t");
+  if (first == std::string_view::npos) return {};
   std::string out;
-  for (const char* p = text; *p; ++p) {
-    unsigned char c = static_cast<unsigned char>(*p);
+  for (char ch : text.substr(first, last - first + 1)) {
+    unsigned char c = static_cast<unsigned char>(ch);
     if (std::isalpha(c)) out += char(std::tolower(c));
-    else if ((c < '1' || c > '5') && !std::isspace(c)) return {};
+    else if (c < '1' || c > '5') return {};
   }
   return out;
 }
