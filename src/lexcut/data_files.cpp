@@ -19,11 +19,9 @@ using Columns = std::vector<std::string>;
 // A directory or a FIFO opens as a stream too; only a regular file is data.
 bool OpenDataFile(const std::string& path, std::ifstream& file) {
   std::error_code error;
-  if (!std::filesystem::is_regular_file(path, error)) {
-    ReportError("cannot open data file '" + path + "'");
-    return false;
+  if (std::filesystem::is_regular_file(path, error)) {
+    file.open(path);
   }
-  file.open(path);
   if (!file.is_open()) {
     ReportError("cannot open data file '" + path + "'");
     return false;
