@@ -13,7 +13,11 @@ namespace {
 
 CWinApp* g_app = nullptr;
 std::vector<std::string> g_args;
-std::map<HWND, QEventLoop*> g_modalLoops;
+struct ModalRun {
+  QEventLoop* loop;
+  bool ended;
+};
+std::map<HWND, ModalRun> g_modalLoops;
 bool g_quit = false;
 
 // Lives on the user-interface thread; the wake hook queues a pump on it from
@@ -52,15 +56,18 @@ int RunModalLoop(CWnd* wnd) {
   const HWND hWnd = wnd->GetSafeHwnd();
   if (!hWnd || g_modalLoops.count(hWnd)) return -1;
   QEventLoop loop;
-  g_modalLoops[hWnd] = &loop;
+  g_modalLoops[hWnd] = ModalRun{&loop, false};
   const int code = g_quit ? -1 : loop.exec();
   g_modalLoops.erase(hWnd);
   return code;
 }
 
+// Only the first end of a run counts.
 void EndModalLoop(CWnd* wnd, int code) {
   auto it = g_modalLoops.find(wnd->GetSafeHwnd());
-  if (it != g_modalLoops.end()) it->second->exit(code);
+  if (it == g_modalLoops.end() || it->second.ended) return;
+  it->second.ended = true;
+  it->second.loop->exit(code);
 }
 
 bool IsInModalLoop(CWnd* wnd) { return g_modalLoops.count(wnd->GetSafeHwnd()) != 0; }
@@ -116,7 +123,10 @@ BOOL AfxOleInit() { return TRUE; }
 void PostQuitMessage(int exitCode) {
   g_quit = true;
   if (g_app) g_app->m_exitCode = exitCode;
-  for (auto& [hWnd, loop] : g_modalLoops) loop->exit(-1);
+  for (auto& [hWnd, run] : g_modalLoops) {
+    if (!run.ended) run.loop->exit(-1);
+    run.ended = true;
+  }
   if (QCoreApplication::instance()) QCoreApplication::exit(exitCode);
 }
 

@@ -116,6 +116,9 @@ BOOL CWnd::DestroyWindow() {
   ::SendMessage(m_hWnd, WM_DESTROY, 0, 0);
   for (CWnd* child : std::vector<CWnd*>(m_children)) child->DestroyWindow();
   ::SendMessage(m_hWnd, WM_NCDESTROY, 0, 0);
+  // A modal run of a window that goes away ends; its code stays whatever
+  // EndDialog gave, else IDCANCEL.
+  kit::EndModalLoop(this, 2);
   DestroyTree();
   m_destroying = false;
   // The framework ends the message loop when the main window goes.

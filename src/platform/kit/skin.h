@@ -1,0 +1,136 @@
+// The skin: our own XML file (Skins/Zova/the.xui below the executable's
+// folder) with the id header Resource.h beside it, shared with the code.
+//
+//   <skin ids="Resource.h">
+//     <color name="IDR_COLOR_LINE" rgb="73,109,130"/>
+//     <style name="IDR_HOR_SB_1" kind="scrollbar" thumb="SbThumb.png" .../>
+//     <cursor id="IDC_CURSOR_PENCIL" file="Cursors/Pencil.png" hotspot="0,15"/>
+//     <string id="128">Zova\n\nZova</string>
+//     <window id="IDW_TRACK" size="281,43" background="TagBkN.png" resize="150,23"
+//             stretch="ninegrid|stretch" font="Tahoma,-11,400" textcolor="r,g,b" bkcolor="r,g,b"
+//             title="..." acceptfiles="1">
+//       <control kind="wltext" id="IDC_WL_TXT_TITLE" rect="l,t,r,b" text="..." visible="0" .../>
+//     </window>
+//   </skin>
+//
+// Ids are numbers or names from the id header. Attributes a kind does not
+// know are kept for it to read. Texts take \n and \t escapes.
+#pragma once
+
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "cstring.h"
+#include "geometry.h"
+#include "wnd.h"
+
+namespace LibUIDK {
+
+class CUIWnd;
+
+// Attributes of an element, by name.
+class SkinAttributes {
+public:
+  bool Has(const char16_t* name) const { return m_values.count(name) != 0; }
+  CString Get(const char16_t* name, const char16_t* fallback = u"") const;
+  int GetInt(const char16_t* name, int fallback = 0) const;
+  // "r,g,b"; false when absent or malformed.
+  bool GetColor(const char16_t* name, COLORREF* color) const;
+  // "x,y" into a point, "l,t,r,b" into a rectangle.
+  bool GetPoint(const char16_t* name, POINT* point) const;
+  bool GetRect(const char16_t* name, RECT* rect) const;
+  void Set(std::u16string name, CString value) { m_values[std::move(name)] = std::move(value); }
+
+private:
+  std::map<std::u16string, CString> m_values;
+};
+
+struct SkinControl {
+  CString kind;
+  UINT id = 0;
+  RECT rect{0, 0, 0, 0};
+  CString text;
+  bool visible = true;
+  bool enabled = true;
+  SkinAttributes attributes;
+};
+
+struct SkinWindow {
+  UINT id = 0;
+  SIZE size{0, 0};
+  CString title;
+  CString background;     // picture below the skin folder, or empty
+  POINT resizePoint{0, 0};
+  bool stretchPlain = false;  // false: nine-grid about the resize point
+  bool hasBackColor = false;
+  COLORREF backColor = 0;
+  COLORREF textColor = 0;
+  CString fontFace;
+  int fontHeight = 0;
+  int fontWeight = 400;
+  bool acceptFiles = false;
+  SkinAttributes attributes;
+  std::vector<SkinControl> controls;
+};
+
+struct SkinStyle {
+  CString name;
+  CString kind;
+  SkinAttributes attributes;
+};
+
+class CSkin {
+public:
+  // 0, or -1 for a file that cannot be read, -2 for a malformed file, -3 for
+  // an id name the header does not define; the reason goes to standard error.
+  int Load(const CString& path);
+  const SkinWindow* FindWindow(UINT id) const;
+  const SkinStyle* FindStyle(const char16_t* name) const;
+  bool FindColor(const char16_t* name, COLORREF* color) const;
+  bool FindString(UINT id, CString* text) const;
+  // The value of an id name from the header; false when it is not defined.
+  bool FindId(const char16_t* name, UINT* id) const;
+  const CString& GetFolder() const { return m_folder; }
+
+  struct Cursor {
+    UINT id;
+    CString file;
+    POINT hotspot;
+  };
+  const std::vector<Cursor>& GetCursors() const { return m_cursors; }
+
+private:
+  friend class SkinReader;
+  CString m_folder;
+  std::map<std::u16string, UINT> m_ids;
+  std::map<UINT, SkinWindow> m_windows;
+  std::map<std::u16string, SkinStyle> m_styles;
+  std::map<std::u16string, COLORREF> m_colors;
+  std::map<UINT, CString> m_strings;
+  std::vector<Cursor> m_cursors;
+};
+
+// The skin the kit runs with, or null before InitKitSkin.
+const CSkin* GetSkin();
+
+// Reads the id header: "#define NAME value" lines, values decimal or hex.
+bool ReadIdHeader(const CString& path, std::map<std::u16string, UINT>& ids);
+
+// Skin controls of kinds that are windows (buttons, sliders, ...) are made
+// by a factory registered for their kind; the window owns what it makes.
+using SkinControlFactory = std::unique_ptr<CWnd> (*)(CUIWnd* parent, const SkinControl& control);
+void RegisterSkinControlKind(const char16_t* kind, SkinControlFactory factory);
+SkinControlFactory FindSkinControlKind(const CString& kind);
+
+}  // namespace LibUIDK
+
+// Starts the kit with a skin file, relative to the executable's folder unless
+// absolute ('\' separators are accepted); 0 on success, non-zero on failure.
+int InitKitSkin(LPCTSTR skinFile);
+void ReleaseKitSkin();
+// The skin colour of a name; FALSE when the skin has none.
+BOOL GetSkinColor(LPCTSTR name, COLORREF* color);
+// A string resource of the skin; FALSE when it has none.
+BOOL LoadStringResource(UINT id, CString& text);

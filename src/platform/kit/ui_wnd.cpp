@@ -1,0 +1,283 @@
+#include "ui_wnd.h"
+
+#include <QImage>
+#include <cstdio>
+
+#include "app.h"
+#include "dc.h"
+#include "kit_widget.h"
+#include "paint.h"
+
+namespace {
+
+constexpr const char16_t* kSkinClass = u"IUIWnd";
+
+void registerSkinClass() {
+  WNDCLASS wc;
+  wc.style = CS_DBLCLKS;
+  wc.hCursor = LoadCursor(nullptr, IDC_ARROW);
+  wc.lpszClassName = kSkinClass;
+  AfxRegisterClass(&wc);
+}
+
+void sendToDescendants(CWnd* wnd, UINT message) {
+  for (CWnd* child : std::vector<CWnd*>(wnd->GetChildren())) {
+    const HWND h = child->GetSafeHwnd();
+    ::SendMessage(h, message, 0, 0);
+    if (CWnd* still = CWnd::FromHandle(h)) sendToDescendants(still, message);
+  }
+}
+
+// The windowless kinds the kit itself makes from a skin control.
+std::unique_ptr<LibUIDK::CWLWnd> makeWindowless(const LibUIDK::SkinControl& c, COLORREF windowText) {
+  using namespace LibUIDK;
+  const CString& kind = c.kind;
+  const SkinAttributes& a = c.attributes;
+  if (kind == u"wltext") {
+    auto text = std::make_unique<CWLText>();
+    COLORREF color = windowText;
+    a.GetColor(u"textcolor", &color);
+    text->SetTextColor(color);
+    const CString align = a.Get(u"align", u"left");
+    text->SetTextAlign(align == u"right" ? DT_RIGHT : align == u"center" ? DT_CENTER : DT_LEFT);
+    return text;
+  }
+  if (kind == u"wlrect") return std::make_unique<CRectCtrl>();
+  if (kind == u"wlwnd") return std::make_unique<CWLWnd>();
+  if (kind == u"wlline") {
+    auto line = std::make_unique<CWLLine>();
+    COLORREF color = RGB(0, 0, 0);
+    a.GetColor(u"color", &color);
+    line->SetLineColor(color);
+    return line;
+  }
+  if (kind == u"wlpicture") return std::make_unique<CWLPicture>();
+  if (kind == u"wlbutton") return std::make_unique<CWLButton>();
+  return nullptr;
+}
+
+// Settings that need the control to exist in its host.
+void finishWindowless(LibUIDK::CWLWnd* control, const LibUIDK::SkinControl& c) {
+  using namespace LibUIDK;
+  const SkinAttributes& a = c.attributes;
+  POINT resize{0, 0};
+  a.GetPoint(u"resize", &resize);
+  if (auto* picture = dynamic_cast<CWLPicture*>(control)) {
+    picture->SetPicture(a.Get(u"picture"), CPoint(resize));
+  } else if (auto* button = dynamic_cast<CWLButton*>(control)) {
+    button->SetStatePictures(a.Get(u"normal"), a.Get(u"highlight"), a.Get(u"pushed"), a.Get(u"disabled"),
+                             CPoint(resize));
+  }
+  control->SetCaptionHeight(a.GetInt(u"captionheight", 0));
+  if (!c.enabled) control->EnableWindow(FALSE);
+}
+
+}  // namespace
+
+namespace LibUIDK {
+
+int CControlBase::DrawSkinBackground(CDC* pDC) {
+  auto* self = dynamic_cast<CWnd*>(this);
+  auto* parent = self ? dynamic_cast<CUIWnd*>(self->GetParent()) : nullptr;
+  if (!pDC || !parent) return -1;
+  RECT parentClient;
+  parent->GetClientRect(&parentClient);
+  QImage under(std::max(1, static_cast<int>(parentClient.right)), std::max(1, static_cast<int>(parentClient.bottom)),
+               QImage::Format_ARGB32_Premultiplied);
+  under.fill(Qt::transparent);
+  CDC underDC(&under);
+  parent->DrawSkinWindowBackground(&underDC);
+  underDC.Flush();
+  RECT mine;
+  self->GetWindowRect(&mine);
+  parent->ScreenToClient(&mine);
+  return pDC->BitBlt(0, 0, mine.right - mine.left, mine.bottom - mine.top, &underDC, mine.left, mine.top, SRCCOPY)
+             ? 0
+             : -1;
+}
+
+CUIWnd::CUIWnd() { registerSkinClass(); }
+
+CUIWnd::~CUIWnd() {
+  if (GetSafeHwnd()) DestroyWindow();
+  ReleaseSkin();
+}
+
+const AFX_MSGMAP* CUIWnd::GetThisMessageMap() {
+  static const AFX_MSGMAP map{CWnd::GetThisMessageMap(),
+                              {MapMessage(WM_CREATE, &CUIWnd::OnCreate), MapMessage(WM_PAINT, &CUIWnd::OnPaint),
+                               MapMessage(WM_ERASEBKGND, &CUIWnd::OnEraseBkgnd)}};
+  return &map;
+}
+
+BOOL CUIWnd::CreateFromSkin(UINT resourceId, DWORD style, CWnd* parent, UINT id) {
+  SetSkinWindowId();
+  const CSkin* skin = GetSkin();
+  const SkinWindow* w = skin ? skin->FindWindow(m_skinWindowId) : nullptr;
+  if (!w) {
+    std::fprintf(stderr, "kit: skin window %u is not in the skin\n", m_skinWindowId);
+    return FALSE;
+  }
+  CString title = w->title;
+  CString resource;
+  if (LoadStringResource(resourceId, resource)) {
+    const int end = resource.Find(u'\n');
+    title = end < 0 ? resource : resource.Left(end);
+  }
+  return Create(kSkinClass, title, style, CRect(0, 0, w->size.cx, w->size.cy), parent, id);
+}
+
+BOOL CUIWnd::Create(LPCTSTR className, LPCTSTR windowName, DWORD style, const RECT& rect, CWnd* parent, UINT id,
+                    void* createParams) {
+  SetSkinWindowId();
+  const CSkin* skin = GetSkin();
+  m_skinWindow = skin ? skin->FindWindow(m_skinWindowId) : nullptr;
+  m_built = 1;
+  const DWORD exStyle = m_skinWindow && m_skinWindow->acceptFiles ? WS_EX_ACCEPTFILES : 0;
+  if (!CreateEx(exStyle, className && *className ? className : kSkinClass, windowName, style, rect, parent, id,
+                createParams)) {
+    return FALSE;
+  }
+  const HWND self = GetSafeHwnd();
+  // The kit asks before it runs a skinned window whether its owner supplies
+  // a handler; the answer is not used (the program supplies none).
+  ::SendMessage(self, WM_IUI_QUERY_HANDLER, 0, 0);
+  if (CWnd::FromHandle(self)) sendToDescendants(this, WM_IUI_INITIALUPDATE);
+  return CWnd::FromHandle(self) != nullptr;
+}
+
+LRESULT CUIWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+  // The skin controls exist before the handler's and the map's WM_CREATE.
+  if (message == WM_CREATE && m_built == 1) m_built = BuildSkinControls();
+  const HWND self = GetSafeHwnd();
+  const LRESULT result = CWnd::WindowProc(message, wParam, lParam);
+  if (message == WM_NCDESTROY && CCoreWindow::FromHandle(self) == this) ReleaseSkin();
+  return result;
+}
+
+LRESULT CUIWnd::OnCreate(WPARAM, LPARAM) {
+  if (m_built == 1) m_built = BuildSkinControls();
+  return m_built == 0 ? 0 : -1;
+}
+
+int CUIWnd::BuildSkinControls() {
+  if (!m_skinWindow) {
+    if (m_skinWindowId) std::fprintf(stderr, "kit: skin window %u is not in the skin\n", m_skinWindowId);
+    return m_skinWindowId ? -1 : 0;
+  }
+  const SkinWindow& w = *m_skinWindow;
+  if (!w.background.IsEmpty()) AssignImage(m_background, w.background.str());
+  if (!w.fontFace.IsEmpty()) {
+    m_hasFont = m_font.CreateFont(w.fontHeight, 0, 0, 0, w.fontWeight, FALSE, FALSE, FALSE, DEFAULT_CHARSET, 0, 0,
+                                  0, 0, w.fontFace) != FALSE;
+  }
+  for (const SkinControl& c : w.controls) {
+    const DWORD style = (c.visible ? WS_VISIBLE : 0) | (c.enabled ? 0 : WS_DISABLED);
+    if (std::unique_ptr<CWLWnd> control = makeWindowless(c, w.textColor)) {
+      if (!control->Create(c.kind, c.text, style, c.rect, this, c.id)) return -1;
+      finishWindowless(control.get(), c);
+      m_wlControls.push_back(std::move(control));
+      continue;
+    }
+    if (SkinControlFactory factory = FindSkinControlKind(c.kind)) {
+      std::unique_ptr<CWnd> control = factory(this, c);
+      if (!control) return -1;
+      m_controls.push_back(std::move(control));
+      continue;
+    }
+    // A kind nobody makes leaves a missing control, as a control missing
+    // from the skin does.
+    std::fprintf(stderr, "kit: skin window %u: no kind \"%s\" for control %u\n", w.id,
+                 QString::fromUtf16(c.kind.GetString()).toUtf8().constData(), c.id);
+  }
+  return 0;
+}
+
+void CUIWnd::ReleaseSkin() {
+  m_wlControls.clear();
+  m_controls.clear();
+  ReleaseImage(m_background);
+  if (m_hasFont) m_font.DeleteObject();
+  m_hasFont = false;
+}
+
+LRESULT CUIWnd::OnPaint(WPARAM, LPARAM) {
+  CPaintDC dc(this);
+  if (DrawBackground(&dc) != 0) DrawWindowlessChildren(&dc);
+  return 0;
+}
+
+// The background is painted with the rest in WM_PAINT.
+LRESULT CUIWnd::OnEraseBkgnd(WPARAM, LPARAM) { return 1; }
+
+int CUIWnd::DrawBackground(CDC* pDC) {
+  DrawSkinWindowBackground(pDC);
+  return -1;
+}
+
+int CUIWnd::DrawSkinWindowBackground(CDC* pDC) {
+  if (!pDC) return -1;
+  RECT client;
+  GetClientRect(&client);
+  if (m_skinWindow && m_skinWindow->hasBackColor) pDC->FillSolidRect(&client, m_skinWindow->backColor);
+  if (!m_background) return m_skinWindow && m_skinWindow->hasBackColor ? 0 : -1;
+  if (m_skinWindow->stretchPlain) return DrawImage(pDC, m_background, &client);
+  return DrawImage(pDC, m_background, &client, m_skinWindow->resizePoint);
+}
+
+int CUIWnd::DrawWindowlessChildren(CDC* pDC) {
+  if (!pDC) return -1;
+  for (CWLWnd* control : std::vector<CWLWnd*>(GetWindowlessChildren())) {
+    if (!control->IsWindowVisible()) continue;
+    const int saved = pDC->SaveDC();
+    if (CWLWnd* clip = control->GetWLParent()) {
+      RECT r;
+      clip->GetRectInParent(&r);
+      pDC->IntersectClipRect(&r);
+    }
+    if (m_hasFont) pDC->SelectObject(&m_font);
+    DrawWindowlessCtrl(pDC, control);
+    pDC->RestoreDC(saved);
+  }
+  return 0;
+}
+
+CWLWnd* CUIWnd::GetWLControl(UINT id) const {
+  for (const auto& control : m_wlControls) {
+    if (control->GetDlgCtrlID() == id) return control.get();
+  }
+  return nullptr;
+}
+
+INT_PTR CUIWnd::DoModal() {
+  m_modalCode = IDCANCEL;
+  m_ended = false;
+  if (!GetSafeHwnd()) {
+    SetSkinWindowId();
+    const CSkin* skin = GetSkin();
+    const SkinWindow* w = skin ? skin->FindWindow(m_skinWindowId) : nullptr;
+    if (!w) return -1;
+    if (!Create(kSkinClass, w->title, WS_POPUP | WS_CAPTION | WS_SYSMENU, CRect(0, 0, w->size.cx, w->size.cy),
+                nullptr, 0)) {
+      return -1;
+    }
+    CenterWindow();
+  }
+  const HWND self = GetSafeHwnd();
+  ShowWindow(SW_SHOW);
+  UpdateWindow();
+  // EndDialog may come during creation or showing already.
+  if (!m_ended && CWnd::FromHandle(self)) kit::RunModalLoop(this);
+  if (CCoreWindow::FromHandle(self) != this) return IDCANCEL;
+  if (GetSafeHwnd()) DestroyWindow();
+  return m_modalCode;
+}
+
+void CUIWnd::EndDialog(int code) {
+  if (m_ended) return;
+  m_ended = true;
+  m_modalCode = code;
+  kit::EndModalLoop(this, code);
+}
+
+}  // namespace LibUIDK

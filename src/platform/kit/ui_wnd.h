@@ -1,0 +1,100 @@
+// Skinned windows: a CUIWnd is built from a skin window (size, background,
+// font, colours and controls) and paints its background and its windowless
+// children itself.
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "gdi_objects.h"
+#include "picture_cache.h"
+#include "skin.h"
+#include "wl_wnd.h"
+#include "wnd.h"
+
+namespace LibUIDK {
+
+// Skin styling for program windows that are not skinned windows themselves.
+class CControlBase {
+public:
+  virtual ~CControlBase() = default;
+  // Draws the part of the parent's skin background that lies under this
+  // window at the context's (0, 0); -1 when the parent has no skin.
+  int DrawSkinBackground(CDC* pDC);
+  // The skin style this control is bound to (scroll bars, sliders...).
+  void SetSkinStyle(LPCTSTR name) { m_style = name; }
+  const CString& GetSkinStyle() const { return m_style; }
+
+private:
+  CString m_style;
+};
+
+class CUIWnd : public CWnd {
+public:
+  CUIWnd();
+  ~CUIWnd() override;
+
+  // A top-level window of the skin window's size, its title from string
+  // resource `resourceId` (first line) when the skin has one.
+  BOOL CreateFromSkin(UINT resourceId, DWORD style, CWnd* parent = nullptr, UINT id = 0);
+  // Any creation builds the skin window's controls before WM_CREATE is
+  // dispatched, so handler entries and OnCreate find them; afterwards every
+  // descendant gets WM_IUI_INITIALUPDATE.
+  BOOL Create(LPCTSTR className, LPCTSTR windowName, DWORD style, const RECT& rect, CWnd* parent, UINT id,
+              void* createParams = nullptr) override;
+
+  // Runs the window modally (created from the skin when it is not yet) and
+  // answers the code given to EndDialog; a window destroyed before that
+  // answers IDCANCEL (2).
+  virtual INT_PTR DoModal();
+  void EndDialog(int code);
+
+  // The slot a derived window overrides to give its skin window id.
+  virtual int SetSkinWindowId() { return 0; }
+  UINT GetSkinWindowId() const { return m_skinWindowId; }
+  const SkinWindow* GetSkinWindow() const { return m_skinWindow; }
+
+  // Called to paint: 0 means everything is drawn; any other answer has the
+  // kit draw the windowless children after it. The kit's own drawing paints
+  // the skin background and answers -1.
+  virtual int DrawBackground(CDC* pDC);
+  int DrawSkinWindowBackground(CDC* pDC);
+  // Draws the visible windowless controls in list order, each clipped to its
+  // windowless parent.
+  int DrawWindowlessChildren(CDC* pDC);
+
+  // Skin controls by id: windowless ones and the windows made for the others.
+  CWLWnd* GetWLControl(UINT id) const;
+  CFont* GetSkinFont() { return m_hasFont ? &m_font : nullptr; }
+
+  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+  static const AFX_MSGMAP* GetThisMessageMap();
+  const AFX_MSGMAP* GetMessageMap() const override { return GetThisMessageMap(); }
+  // The kit's creation: 0 when the skin controls were built, -1 when the
+  // skin window is missing or a control could not be made.
+  LRESULT OnCreate(WPARAM wParam, LPARAM lParam);
+  LRESULT OnPaint(WPARAM wParam, LPARAM lParam);
+  LRESULT OnEraseBkgnd(WPARAM wParam, LPARAM lParam);
+
+protected:
+  UINT m_skinWindowId = 0;
+
+private:
+  int BuildSkinControls();
+  void ReleaseSkin();
+
+  const SkinWindow* m_skinWindow = nullptr;
+  HKITIMAGE m_background = nullptr;
+  CFont m_font;
+  bool m_hasFont = false;
+  int m_built = 1;  // 1 not yet, 0 built, -1 failed
+  std::vector<std::unique_ptr<CWLWnd>> m_wlControls;
+  std::vector<std::unique_ptr<CWnd>> m_controls;
+  int m_modalCode = 0;
+  bool m_ended = false;
+};
+
+constexpr int IDOK = 1;
+constexpr int IDCANCEL = 2;
+
+}  // namespace LibUIDK
