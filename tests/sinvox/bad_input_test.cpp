@@ -127,6 +127,7 @@ TEST_F(BadInputTest, NullStaleAndOutOfRangeArgumentsAreRefused) {
       {"pinyin into null", [&] { return charactor2pinyin("a", nullptr) < 0; }},
       {"mixer with negative frames", [&] { return initMixer(0, 0, 0, 0, 0, -1, nullptr) == nullptr; }},
       {"mixer with negative slots", [&] { return initMixer(0, -1, 0, 0, 0, 10, nullptr) == nullptr; }},
+      {"mixer longer than an hour", [&] { return initMixer(0, 0, 0, 0, 0, 720001, nullptr) == nullptr; }},
       {"chunk of 0", [&] { return setChunkSize(m, 0) < 0; }},
       {"stale mixer", [&] { return setIsLoop(stale, 1) < 0 && pauseMixer(stale) < 0 && playMixer(stale) < 0 && clearMixer(stale) < 0; }},
       {"null mixer", [&] { return setQuality(nullptr, 0) < 0 && playMixer(nullptr) < 0 && exportMixer(nullptr, "x.wav") < 0; }},
@@ -135,6 +136,11 @@ TEST_F(BadInputTest, NullStaleAndOutOfRangeArgumentsAreRefused) {
        [&] { return addSpeech(m, 0, 0, 0, voices_.speech, 0, &one, &level, &one, &level, 0, 50, 50, 50, 50, &one, 1) < 0; }},
       {"speech into a slot out of range",
        [&] { return addSpeech(m, 1, 0, 0, voices_.speech, 0, &one, &level, &one, &level, 1, 50, 50, 50, 50, &one, 1) < 0; }},
+      {"speech longer than an hour",
+       [&] {
+         int hours = 720001;
+         return addSpeech(m, 0, 0, 0, voices_.speech, 0, &one, &level, &hours, &level, 1, 50, 50, 50, 50, &one, 1) < 0;
+       }},
       {"speech with null arrays",
        [&] { return addSpeech(m, 0, 0, 0, voices_.speech, 0, nullptr, &level, &one, &level, 1, 50, 50, 50, 50, &one, 1) < 0; }},
       {"speech of no engine",

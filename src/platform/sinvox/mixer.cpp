@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <memory>
+#include <system_error>
 #include <thread>
 
 #include "voice_render.h"
@@ -102,8 +103,22 @@ void Mixer::EndRun() {
 
 int Mixer::RunOnThread(const std::function<int()>& body) {
   int result = -1;
-  std::thread engine([&] { result = body(); });
-  engine.join();
+  try {
+    std::thread engine([&] {
+      try {
+        result = body();
+      } catch (const std::exception& e) {
+        std::printf(">> sinvox: the mix failed: %s\n", e.what());
+        Notify(std::max(frames_, 1) + 1, std::max(frames_, 1));
+      }
+    });
+    engine.join();
+  } catch (const std::system_error& e) {
+    // Without a thread of its own the run still ends, so that the caller's
+    // end handling runs.
+    std::printf(">> sinvox: no thread for the mix: %s\n", e.what());
+    Notify(std::max(frames_, 1) + 1, std::max(frames_, 1));
+  }
   EndRun();
   return result;
 }

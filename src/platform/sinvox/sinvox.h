@@ -5,8 +5,9 @@
  * foreign handle is refused like 0. Arrays belong to the caller and nothing
  * keeps a pointer after a call, except the outputs of
  * synthesizeSpeechParameter, which stay readable until the next call on that
- * engine or its release. A frame is 5 ms. Unless said otherwise a function
- * gives 0 on success and -1 for a null or bad argument.
+ * engine or its release. A frame is 5 ms; a mix, a part or a curve holds at
+ * most an hour (720000 frames). Unless said otherwise a function gives 0 on
+ * success and -1 for a null or bad argument.
  *
  * Environment: SINVOX_AUDIO=null plays to a null sink instead of the sound
  * card; SINVOX_PACE=n makes the null sink run n times faster than real time.

@@ -55,6 +55,7 @@ HandleRegistry<Mixer>& Mixers() {
 }
 
 constexpr int kMaxSlots = 4096;
+constexpr int kMaxFrames = 720000;  // an hour
 constexpr int kBadSongArgument = -4;
 
 // A 10-byte text that may lack its terminator.
@@ -67,6 +68,18 @@ void CopyText(const std::string& from, char* to) {
 }
 
 float Finite(float value, float fallback) { return std::isfinite(value) ? value : fallback; }
+
+// Runs a call's body; running out of memory for an outsized input gives the
+// call's failure result instead of taking the program down.
+template <class Result, class Body>
+Result Guarded(Result failure, Body body) {
+  try {
+    return body();
+  } catch (const std::exception& e) {
+    std::printf(">> sinvox: %s\n", e.what());
+    return failure;
+  }
+}
 
 std::vector<Phoneme> ReadPhonemes(const SinvoxText* texts, const int* starts, const int* lengths,
                                   const int* keys, int count) {
@@ -111,7 +124,7 @@ std::vector<SpokenSyllable> SpokenSyllables(const int* codes, const float* volum
       s.final.clear();
     }
     s.tone = tone == 0 ? 5 : tone;
-    s.frames = std::clamp(lengths[i], 0, 10000);
+    s.frames = std::max(lengths[i], 0);
     s.gain = std::clamp(Finite(volumes[i], 1.0f), 0.0f, 4.0f);
     s.toneRatio = std::clamp(Finite(toneRatios[i], 1.0f), 0.0f, 10.0f);
   }
@@ -147,37 +160,41 @@ using namespace sinvox;
 extern "C" {
 
 SpeechEngineHandle createSpeechEngine(int fileCount, const char* const* voiceFiles, const char* dictFolder) {
-  if (fileCount < 1 || !voiceFiles || !dictFolder) return nullptr;
-  auto engine = std::make_shared<SpeechEngine>();
-  Timbre* slots[3] = {&engine->timbres.normal, &engine->timbres.happy, &engine->timbres.sad};
-  for (int i = 0; i < std::min(fileCount, 3); ++i)
-    if (!ReadTimbreFile(voiceFiles[i], *slots[i])) return nullptr;
-  // A voice given without its mood variants speaks every mood alike.
-  for (int i = fileCount; i < 3; ++i) *slots[i] = engine->timbres.normal;
-  engine->table = LoadPinyinTable(dictFolder);
-  if (!engine->table) {
-    std::printf(">> sinvox: no pinyin table in %s\n", dictFolder);
-    return nullptr;
-  }
-  return SpeechEngines().Add<SpeechEngineHandle>(engine);
+  return Guarded<SpeechEngineHandle>(nullptr, [&]() -> SpeechEngineHandle {
+    if (fileCount < 1 || !voiceFiles || !dictFolder) return nullptr;
+    auto engine = std::make_shared<SpeechEngine>();
+    Timbre* slots[3] = {&engine->timbres.normal, &engine->timbres.happy, &engine->timbres.sad};
+    for (int i = 0; i < std::min(fileCount, 3); ++i)
+      if (!ReadTimbreFile(voiceFiles[i], *slots[i])) return nullptr;
+    // A voice given without its mood variants speaks every mood alike.
+    for (int i = fileCount; i < 3; ++i) *slots[i] = engine->timbres.normal;
+    engine->table = LoadPinyinTable(dictFolder);
+    if (!engine->table) {
+      std::printf(">> sinvox: no pinyin table in %s\n", dictFolder);
+      return nullptr;
+    }
+    return SpeechEngines().Add<SpeechEngineHandle>(engine);
+  });
 }
 
 int createSongEngineBank(SongEngineHandle* engine, int fileCount, const char* const* voiceFiles,
                          SongBankHandle* bank, const char* infPath, const char* bnkPath,
                          const char* nspPath) {
-  if (engine) *engine = nullptr;
-  if (bank) *bank = nullptr;
-  if (!engine || !bank || fileCount < 1 || !voiceFiles || !infPath || !bnkPath) return -1;
-  auto song = std::make_shared<SongEngine>();
-  if (!ReadTimbreFile(voiceFiles[0], song->timbre)) return -1;
-  auto songBank = std::make_shared<SongBank>();
-  if (!ReadSongBank(infPath, bnkPath, nspPath ? nspPath : "", *songBank)) {
-    std::printf(">> sinvox: cannot read the voice bank %s with %s\n", infPath, bnkPath);
-    return -1;
-  }
-  *engine = SongEngines().Add<SongEngineHandle>(song);
-  *bank = SongBanks().Add<SongBankHandle>(songBank);
-  return 0;
+  return Guarded<int>(-1, [&]() -> int {
+    if (engine) *engine = nullptr;
+    if (bank) *bank = nullptr;
+    if (!engine || !bank || fileCount < 1 || !voiceFiles || !infPath || !bnkPath) return -1;
+    auto song = std::make_shared<SongEngine>();
+    if (!ReadTimbreFile(voiceFiles[0], song->timbre)) return -1;
+    auto songBank = std::make_shared<SongBank>();
+    if (!ReadSongBank(infPath, bnkPath, nspPath ? nspPath : "", *songBank)) {
+      std::printf(">> sinvox: cannot read the voice bank %s with %s\n", infPath, bnkPath);
+      return -1;
+    }
+    *engine = SongEngines().Add<SongEngineHandle>(song);
+    *bank = SongBanks().Add<SongBankHandle>(songBank);
+    return 0;
+  });
 }
 
 int freeSpeechEngine(SpeechEngineHandle engine) { return SpeechEngines().Remove(engine) ? 0 : -1; }
@@ -193,36 +210,38 @@ int synthesizeSpeechParameter(SpeechEngineHandle handle, const char* text, int b
                               int* totalFrames, int* sampleRate, const SinvoxText** syllables,
                               const int** syllableCodes, const float** volumes, const int** lengths,
                               const float** tones, int* count) {
-  std::shared_ptr<SpeechEngine> engine = SpeechEngines().Find(handle);
-  if (!engine || !text || byteLength < 0 || !syllables || !syllableCodes || !volumes || !lengths ||
-      !tones || !count)
-    return -1;
-  std::string_view line(text, strnlen(text, size_t(byteLength)));
-  std::vector<SpeechSyllable> found = AnalyseSpeech(line, *engine->table, engine->timbres.normal.basePitchHz);
+  return Guarded<int>(-1, [&]() -> int {
+    std::shared_ptr<SpeechEngine> engine = SpeechEngines().Find(handle);
+    if (!engine || !text || byteLength < 0 || !syllables || !syllableCodes || !volumes || !lengths ||
+        !tones || !count)
+      return -1;
+    std::string_view line(text, strnlen(text, size_t(byteLength)));
+    std::vector<SpeechSyllable> found = AnalyseSpeech(line, *engine->table, engine->timbres.normal.basePitchHz);
 
-  engine->texts.assign(found.size() * SINVOX_TEXT_BYTES, '\0');
-  engine->codes.clear();
-  engine->volumes.clear();
-  engine->lengths.clear();
-  engine->tones.clear();
-  int frames = 0;
-  for (size_t i = 0; i < found.size(); ++i) {
-    CopyText(found[i].text, &engine->texts[i * SINVOX_TEXT_BYTES]);
-    engine->codes.push_back(found[i].code);
-    engine->volumes.push_back(found[i].volume);
-    engine->lengths.push_back(found[i].frames);
-    engine->tones.push_back(found[i].toneHz);
-    frames += found[i].frames;
-  }
-  *syllables = reinterpret_cast<const SinvoxText*>(engine->texts.data());
-  *syllableCodes = engine->codes.data();
-  *volumes = engine->volumes.data();
-  *lengths = engine->lengths.data();
-  *tones = engine->tones.data();
-  *count = int(found.size());
-  if (totalFrames) *totalFrames = frames;
-  if (sampleRate) *sampleRate = kSampleRate;
-  return int(found.size());
+    engine->texts.assign(found.size() * SINVOX_TEXT_BYTES, '\0');
+    engine->codes.clear();
+    engine->volumes.clear();
+    engine->lengths.clear();
+    engine->tones.clear();
+    int frames = 0;
+    for (size_t i = 0; i < found.size(); ++i) {
+      CopyText(found[i].text, &engine->texts[i * SINVOX_TEXT_BYTES]);
+      engine->codes.push_back(found[i].code);
+      engine->volumes.push_back(found[i].volume);
+      engine->lengths.push_back(found[i].frames);
+      engine->tones.push_back(found[i].toneHz);
+      frames += found[i].frames;
+    }
+    *syllables = reinterpret_cast<const SinvoxText*>(engine->texts.data());
+    *syllableCodes = engine->codes.data();
+    *volumes = engine->volumes.data();
+    *lengths = engine->lengths.data();
+    *tones = engine->tones.data();
+    *count = int(found.size());
+    if (totalFrames) *totalFrames = frames;
+    if (sampleRate) *sampleRate = kSampleRate;
+    return int(found.size());
+  });
 }
 
 int charactor2pinyin(const char* text, char* pinyin) {
@@ -267,39 +286,42 @@ int synthesizeSongParameter(SongEngineHandle engine, SongBankHandle bankHandle, 
                             float* ratio3, int noteCount, float* pitchHz, float* volume,
                             float* vibratoAmplitude, float* vibratoFrequency, int frameCount,
                             SinvoxText* splitTexts, int* splitCount, int kind) {
-  std::shared_ptr<SongBank> bank = SongBanks().Find(bankHandle);
-  bool notesOk = noteCount == 0 || (leads && phonemeIndices && extensions && ratio2 && ratio3);
-  bool curvesOk = frameCount == 0 || (pitchHz && volume && vibratoAmplitude && vibratoFrequency);
-  if (!SongEngines().Find(engine) || !bank || !phonemes || !starts || !lengths || !keys ||
-      phonemeCount < 1 || noteCount < 0 || !notesOk || frameCount < 0 || !curvesOk || !splitCount ||
-      (*splitCount > 0 && !splitTexts) || kind < 0 || kind > 4)
-    return kBadSongArgument;
+  return Guarded<int>(kBadSongArgument, [&]() -> int {
+    std::shared_ptr<SongBank> bank = SongBanks().Find(bankHandle);
+    bool notesOk = noteCount == 0 || (leads && phonemeIndices && extensions && ratio2 && ratio3);
+    bool curvesOk = frameCount == 0 || (pitchHz && volume && vibratoAmplitude && vibratoFrequency);
+    if (!SongEngines().Find(engine) || !bank || !phonemes || !starts || !lengths || !keys ||
+        phonemeCount < 1 || noteCount < 0 || !notesOk || frameCount < 0 || frameCount > kMaxFrames ||
+        !curvesOk || !splitCount ||
+        (*splitCount > 0 && !splitTexts) || kind < 0 || kind > 4)
+      return kBadSongArgument;
 
-  SongPlan plan = PlanSong(ReadPhonemes(phonemes, starts, lengths, keys, phonemeCount), *bank, frameCount);
-  int room = std::max(*splitCount, 0);
-  int written = 0;
-  for (size_t j = 0; j < plan.notes.size(); ++j) {
-    const PlannedNote& note = plan.notes[j];
-    if (int(j) < noteCount) {
-      leads[j] = note.lead;
-      phonemeIndices[j] = note.phoneme;
-      extensions[j] = note.extension;
-      ratio2[j] = note.ratio2;
-      ratio3[j] = note.ratio3;
+    SongPlan plan = PlanSong(ReadPhonemes(phonemes, starts, lengths, keys, phonemeCount), *bank, frameCount);
+    int room = std::max(*splitCount, 0);
+    int written = 0;
+    for (size_t j = 0; j < plan.notes.size(); ++j) {
+      const PlannedNote& note = plan.notes[j];
+      if (int(j) < noteCount) {
+        leads[j] = note.lead;
+        phonemeIndices[j] = note.phoneme;
+        extensions[j] = note.extension;
+        ratio2[j] = note.ratio2;
+        ratio3[j] = note.ratio3;
+      }
+      if (written + 2 <= room) {
+        // The caller drops a leading "g" from every initial.
+        CopyText(note.initial == "g" ? "gg" : note.initial, splitTexts[written++]);
+        CopyText(note.final, splitTexts[written++]);
+      }
     }
-    if (written + 2 <= room) {
-      // The caller drops a leading "g" from every initial.
-      CopyText(note.initial == "g" ? "gg" : note.initial, splitTexts[written++]);
-      CopyText(note.final, splitTexts[written++]);
-    }
-  }
-  *splitCount = written;
-  const SongCurves& c = plan.curves;
-  std::copy(c.pitchHz.begin(), c.pitchHz.end(), pitchHz);
-  std::copy(c.volume.begin(), c.volume.end(), volume);
-  std::copy(c.vibratoDepth.begin(), c.vibratoDepth.end(), vibratoAmplitude);
-  std::copy(c.vibratoRate.begin(), c.vibratoRate.end(), vibratoFrequency);
-  return plan.result;
+    *splitCount = written;
+    const SongCurves& c = plan.curves;
+    std::copy(c.pitchHz.begin(), c.pitchHz.end(), pitchHz);
+    std::copy(c.volume.begin(), c.volume.end(), volume);
+    std::copy(c.vibratoDepth.begin(), c.vibratoDepth.end(), vibratoAmplitude);
+    std::copy(c.vibratoRate.begin(), c.vibratoRate.end(), vibratoFrequency);
+    return plan.result;
+  });
 }
 
 int getWaveFileLen(const char* path) {
@@ -311,7 +333,7 @@ int getWaveFileLen(const char* path) {
 
 MixerHandle initMixer(int, int singingCount, int speechCount, int accompanimentCount, int, int frames,
                       MixerCallback callback) {
-  if (singingCount < 0 || speechCount < 0 || accompanimentCount < 0 || frames < 0 ||
+  if (singingCount < 0 || speechCount < 0 || accompanimentCount < 0 || frames < 0 || frames > kMaxFrames ||
       singingCount > kMaxSlots || speechCount > kMaxSlots || accompanimentCount > kMaxSlots)
     return nullptr;
   return Mixers().Add<MixerHandle>(
@@ -334,22 +356,27 @@ int addSpeech(MixerHandle handle, int index, float volume, float pan, SpeechEngi
               int offset, const int* syllableCodes, const float* volumes, const int* lengths,
               const float* toneRatios, int count, int prosodyVolume, int speed, int pitch, int quality,
               const int* moodShares, int moodCount) {
-  std::shared_ptr<Mixer> mixer = Mixers().Find(handle);
-  std::shared_ptr<SpeechEngine> engine = SpeechEngines().Find(engineHandle);
-  if (!mixer || !engine || !syllableCodes || !volumes || !lengths || !toneRatios || count < 1 ||
-      moodCount < 0 || (moodCount > 0 && !moodShares) || offset < -(1 << 22) || offset > (1 << 22))
-    return -1;
-  Part part;
-  part.volume = Finite(volume, 0.0f);
-  part.pan = Finite(pan, 0.0f);
-  part.startSample = offset * kFrameSamples;
-  part.produce = [syllables = SpokenSyllables(syllableCodes, volumes, lengths, toneRatios, count),
-                  prosody = ProsodyOf(prosodyVolume, speed, pitch, quality, moodShares, moodCount),
-                  timbres = engine->timbres](const Part::Take& take) {
-    std::vector<float> samples = RenderSpeech(syllables, prosody, timbres);
-    take(samples.data(), long(samples.size()));
-  };
-  return mixer->SetPart(PartKind::kSpeech, index, std::move(part)) ? 0 : -1;
+  return Guarded<int>(-1, [&]() -> int {
+    std::shared_ptr<Mixer> mixer = Mixers().Find(handle);
+    std::shared_ptr<SpeechEngine> engine = SpeechEngines().Find(engineHandle);
+    if (!mixer || !engine || !syllableCodes || !volumes || !lengths || !toneRatios || count < 1 ||
+        moodCount < 0 || (moodCount > 0 && !moodShares) || offset < -kMaxFrames || offset > kMaxFrames)
+      return -1;
+    long frames = 0;
+    for (int i = 0; i < count; ++i) frames += std::max(lengths[i], 0);
+    if (frames > kMaxFrames) return -1;
+    Part part;
+    part.volume = Finite(volume, 0.0f);
+    part.pan = Finite(pan, 0.0f);
+    part.startSample = offset * kFrameSamples;
+    part.produce = [syllables = SpokenSyllables(syllableCodes, volumes, lengths, toneRatios, count),
+                    prosody = ProsodyOf(prosodyVolume, speed, pitch, quality, moodShares, moodCount),
+                    timbres = engine->timbres](const Part::Take& take) {
+      std::vector<float> samples = RenderSpeech(syllables, prosody, timbres);
+      take(samples.data(), long(samples.size()));
+    };
+    return mixer->SetPart(PartKind::kSpeech, index, std::move(part)) ? 0 : -1;
+  });
 }
 
 int addSong(MixerHandle handle, int index, float volume, float pan, SongEngineHandle engineHandle,
@@ -357,57 +384,62 @@ int addSong(MixerHandle handle, int index, float volume, float pan, SongEngineHa
             const int* keys, int phonemeCount, const int* t1, const int* t2, const int*, const float*,
             const float*, int timingCount, const float* pitchHz, const float* volumeCurve,
             const float* vibratoAmplitude, const float* vibratoFrequency, int frameCount) {
-  std::shared_ptr<Mixer> mixer = Mixers().Find(handle);
-  std::shared_ptr<SongEngine> engine = SongEngines().Find(engineHandle);
-  std::shared_ptr<SongBank> bank = SongBanks().Find(bankHandle);
-  bool timingOk = timingCount == 0 || (t1 && t2);
-  bool curvesOk = frameCount == 0 || (pitchHz && volumeCurve && vibratoAmplitude && vibratoFrequency);
-  if (!mixer || !engine || !bank || !phonemes || !starts || !lengths || !keys || phonemeCount < 1 ||
-      timingCount < 0 || !timingOk || frameCount < 0 || !curvesOk)
-    return -1;
-  SongScore score = BuildSongScore(ReadPhonemes(phonemes, starts, lengths, keys, phonemeCount), *bank,
-                                   {t1, t2, timingCount},
-                                   {pitchHz, volumeCurve, vibratoAmplitude, vibratoFrequency}, frameCount);
-  Part part;
-  part.volume = Finite(volume, 0.0f);
-  part.pan = Finite(pan, 0.0f);
-  part.produce = [score = std::move(score), timbre = engine->timbre](const Part::Take& take) {
-    std::vector<float> samples = RenderSong(score, timbre);
-    take(samples.data(), long(samples.size()));
-  };
-  return mixer->SetPart(PartKind::kSinging, index, std::move(part)) ? 0 : -1;
+  return Guarded<int>(-1, [&]() -> int {
+    std::shared_ptr<Mixer> mixer = Mixers().Find(handle);
+    std::shared_ptr<SongEngine> engine = SongEngines().Find(engineHandle);
+    std::shared_ptr<SongBank> bank = SongBanks().Find(bankHandle);
+    bool timingOk = timingCount == 0 || (t1 && t2);
+    bool curvesOk = frameCount == 0 || (pitchHz && volumeCurve && vibratoAmplitude && vibratoFrequency);
+    if (!mixer || !engine || !bank || !phonemes || !starts || !lengths || !keys || phonemeCount < 1 ||
+        timingCount < 0 || !timingOk || frameCount < 0 || frameCount > kMaxFrames || !curvesOk)
+      return -1;
+    SongScore score = BuildSongScore(ReadPhonemes(phonemes, starts, lengths, keys, phonemeCount), *bank,
+                                     {t1, t2, timingCount},
+                                     {pitchHz, volumeCurve, vibratoAmplitude, vibratoFrequency}, frameCount);
+    Part part;
+    part.volume = Finite(volume, 0.0f);
+    part.pan = Finite(pan, 0.0f);
+    part.produce = [score = std::move(score), timbre = engine->timbre](const Part::Take& take) {
+      std::vector<float> samples = RenderSong(score, timbre);
+      take(samples.data(), long(samples.size()));
+    };
+    return mixer->SetPart(PartKind::kSinging, index, std::move(part)) ? 0 : -1;
+  });
 }
 
 int addWave(MixerHandle handle, int index, float volume, float pan, const char* path, int offset, int length) {
-  std::shared_ptr<Mixer> mixer = Mixers().Find(handle);
-  if (!mixer || !path || length < 0 || offset < -(1 << 22) || offset > (1 << 22)) return -1;
-  WaveReader header;
-  int result = header.Open(path);
-  if (result < 0) return result;
-  Part part;
-  part.volume = Finite(volume, 0.0f);
-  part.pan = Finite(pan, 0.0f);
-  part.channels = header.channels();
-  part.startSample = std::max(0, -offset) * kFrameSamples;
-  // The recording is read while the mix is made: frames [offset, length).
-  part.produce = [file = std::string(path), offset, length, channels = part.channels](const Part::Take& take) {
-    WaveReader reader;
-    if (reader.Open(file) < 0 || reader.channels() != channels) {
-      std::printf(">> sinvox: the wave file %s can no longer be read\n", file.c_str());
-      return;
-    }
-    long first = long(std::max(offset, 0)) * kFrameSamples;
-    long end = std::min(reader.sampleFrames(), long(length) * kFrameSamples);
-    if (first >= end || !reader.Seek(first)) return;
-    std::vector<float> block(size_t(1 << 14) * size_t(channels));
-    for (long left = end - first; left > 0;) {
-      long n = reader.Read(block.data(), std::min(left, long(1 << 14)));
-      if (n <= 0) return;
-      take(block.data(), n);
-      left -= n;
-    }
-  };
-  return mixer->SetPart(PartKind::kAccompaniment, index, std::move(part)) ? 0 : -1;
+  return Guarded<int>(-1, [&]() -> int {
+    std::shared_ptr<Mixer> mixer = Mixers().Find(handle);
+    if (!mixer || !path || length < 0 || length > kMaxFrames || offset < -kMaxFrames || offset > kMaxFrames)
+      return -1;
+    WaveReader header;
+    int result = header.Open(path);
+    if (result < 0) return result;
+    Part part;
+    part.volume = Finite(volume, 0.0f);
+    part.pan = Finite(pan, 0.0f);
+    part.channels = header.channels();
+    part.startSample = std::max(0, -offset) * kFrameSamples;
+    // The recording is read while the mix is made: frames [offset, length).
+    part.produce = [file = std::string(path), offset, length, channels = part.channels](const Part::Take& take) {
+      WaveReader reader;
+      if (reader.Open(file) < 0 || reader.channels() != channels) {
+        std::printf(">> sinvox: the wave file %s can no longer be read\n", file.c_str());
+        return;
+      }
+      long first = long(std::max(offset, 0)) * kFrameSamples;
+      long end = std::min(reader.sampleFrames(), long(length) * kFrameSamples);
+      if (first >= end || !reader.Seek(first)) return;
+      std::vector<float> block(size_t(1 << 14) * size_t(channels));
+      for (long left = end - first; left > 0;) {
+        long n = reader.Read(block.data(), std::min(left, long(1 << 14)));
+        if (n <= 0) return;
+        take(block.data(), n);
+        left -= n;
+      }
+    };
+    return mixer->SetPart(PartKind::kAccompaniment, index, std::move(part)) ? 0 : -1;
+  });
 }
 
 int playMixer(MixerHandle handle) {
