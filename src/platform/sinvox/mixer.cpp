@@ -26,11 +26,12 @@ Gains GainsOf(float volume, float pan) {
 }
 
 // Adds a block of a part's samples that starts at sample frame `at` of the mix.
-void Accumulate(const Part& part, Gains g, const float* in, long count, long at, std::vector<float>& mix) {
+void Accumulate(const Part& part, Gains g, const float* __restrict in, long count, long at,
+                std::vector<float>& mix) {
   long mixFrames = long(mix.size() / 2);
   long first = std::max(0L, -at);
   long last = std::min(count, mixFrames - at);
-  float* out = mix.data() + 2 * at;
+  float* __restrict out = mix.data() + 2 * at;
   if (part.channels == 2) {
     for (long i = first; i < last; ++i) {
       out[2 * i] += in[2 * i] * g.left;
