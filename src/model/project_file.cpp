@@ -58,51 +58,62 @@ std::u16string FromFileText(std::string_view bytes) {
   return FromAnsi(bytes);
 }
 
-// One record, appended to the file as it is built; End closes it.
-class Record {
+// Writes records straight into the file; End closes each. The file grows
+// ahead in large steps and is cut to its length when the writer goes.
+class RecordWriter {
 public:
-  explicit Record(std::vector<std::uint8_t>& file) : m_file(file) {}
+  explicit RecordWriter(std::vector<std::uint8_t>& file) : m_file(file), m_used(file.size()) {}
+  ~RecordWriter() { m_file.resize(m_used); }
+  RecordWriter(const RecordWriter&) = delete;
+  RecordWriter& operator=(const RecordWriter&) = delete;
 
-  Record& Int32(std::int32_t value) {
+  RecordWriter& Int32(std::int32_t value) {
+    std::uint8_t* out = Grow(4);
     const auto bits = static_cast<std::uint32_t>(value);
-    const std::uint8_t bytes[4] = {static_cast<std::uint8_t>(bits), static_cast<std::uint8_t>(bits >> 8),
-                                   static_cast<std::uint8_t>(bits >> 16), static_cast<std::uint8_t>(bits >> 24)};
-    m_file.insert(m_file.end(), bytes, bytes + 4);
+    for (int i = 0; i < 4; ++i) out[i] = static_cast<std::uint8_t>(bits >> (8 * i));
     return *this;
   }
-  Record& Byte(std::uint8_t value) {
-    m_file.push_back(value);
+  RecordWriter& Byte(std::uint8_t value) {
+    *Grow(1) = value;
     return *this;
   }
   // A fixed wide field: the text, then zero units up to the width.
-  Record& Units(std::u16string_view text, std::size_t width) {
+  RecordWriter& Units(std::u16string_view text, std::size_t width) {
     std::uint8_t* out = Grow(width * 2);
-    for (std::size_t i = 0; i < width && i < text.size(); ++i) {
-      out[2 * i] = static_cast<std::uint8_t>(text[i]);
-      out[2 * i + 1] = static_cast<std::uint8_t>(text[i] >> 8);
+    for (std::size_t i = 0; i < width; ++i) {
+      const char16_t unit = i < text.size() ? text[i] : 0;
+      out[2 * i] = static_cast<std::uint8_t>(unit);
+      out[2 * i + 1] = static_cast<std::uint8_t>(unit >> 8);
     }
     return *this;
   }
   // {n + 1, the n ANSI bytes, 0}, however long the text is.
-  Record& AnsiText(std::u16string_view text) {
+  RecordWriter& AnsiText(std::u16string_view text) {
     const std::string ansi = ToFileText(text);
     Int32(static_cast<std::int32_t>(ansi.size() + 1));
-    m_file.insert(m_file.end(), ansi.begin(), ansi.end());
+    if (!ansi.empty()) std::memcpy(Grow(ansi.size()), ansi.data(), ansi.size());
     return Byte(0);
   }
-  void End() { m_file.push_back(RECORD_END); }
-  std::vector<std::uint8_t>& File() { return m_file; }
+  void End() { Byte(RECORD_END); }
 
 private:
-  // n more bytes, zero until written.
   std::uint8_t* Grow(std::size_t n) {
-    const std::size_t at = m_file.size();
-    m_file.resize(at + n);
-    return m_file.data() + at;
+    if (m_used + n > m_file.size()) m_file.resize(std::max(m_file.size() * 2, m_used + n + 4096));
+    std::uint8_t* out = m_file.data() + m_used;
+    m_used += n;
+    return out;
   }
 
   std::vector<std::uint8_t>& m_file;
+  std::size_t m_used;
 };
+
+// {count} and then each point {x, y}; a missing line is written as count 0.
+void WritePointList(RecordWriter& r, const ParamLine* line) {
+  r.Int32(line ? static_cast<std::int32_t>(line->size()) : 0).End();
+  if (!line) return;
+  for (const LinePoint& point : *line) r.Int32(point.x).Int32(point.y).End();
+}
 
 // The eight lines of a singing segment in the order the file keeps them.
 std::array<ParamLine*, 8> LinesInFileOrder(const SingSegment& segment) {
@@ -122,11 +133,11 @@ std::vector<const Segment*> SegmentsToWrite(const TrackData& track) {
   return segments;
 }
 
-void WriteSegmentHeader(Record& r, const Segment& segment) {
+void WriteSegmentHeader(RecordWriter& r, const Segment& segment) {
   r.Int32(segment.pos).Int32(segment.width).Units(FixedText(segment.name), SEGMENT_NAME_UNITS).End();
 }
 
-void WriteSpeakSegment(Record& r, const SpeakSegment& segment) {
+void WriteSpeakSegment(RecordWriter& r, const SpeakSegment& segment) {
   WriteSegmentHeader(r, segment);
   r.AnsiText(segment.text).End();
   r.Byte(segment.volume).Byte(segment.speed).Byte(segment.pitch).Byte(segment.quality);
@@ -139,7 +150,7 @@ void WriteSpeakSegment(Record& r, const SpeakSegment& segment) {
   }
 }
 
-void WriteSingSegment(Record& r, const SingSegment& segment) {
+void WriteSingSegment(RecordWriter& r, const SingSegment& segment) {
   WriteSegmentHeader(r, segment);
   r.Int32(segment.notes->GetCount()).End();
   for (const Note* note : *segment.notes) {
@@ -148,14 +159,14 @@ void WriteSingSegment(Record& r, const SingSegment& segment) {
     for (const TimingPoint& mark : note->timing) r.Int32(mark.generated).Int32(mark.current);
     r.End();
   }
-  for (const ParamLine* line : LinesInFileOrder(segment)) WritePointList(line, r.File());
+  for (const ParamLine* line : LinesInFileOrder(segment)) WritePointList(r, line);
 }
 
-void WriteAudioSegment(Record& r, const AudioSegment& segment) {
+void WriteAudioSegment(RecordWriter& r, const AudioSegment& segment) {
   r.Int32(segment.pos).Int32(segment.width).AnsiText(segment.path).End();
 }
 
-void WriteTrack(Record& r, const TrackData& track) {
+void WriteTrack(RecordWriter& r, const TrackData& track) {
   const std::vector<const Segment*> segments = SegmentsToWrite(track);
   r.Int32(track.GetType()).Int32(static_cast<std::int32_t>(segments.size())).End();
   r.Int32(track.mute).Int32(track.solo).Int32(track.volume).Int32(track.pan);
@@ -522,14 +533,6 @@ private:
 
 }  // namespace
 
-int WritePointList(const ParamLine* line, std::vector<std::uint8_t>& file) {
-  Record r(file);
-  r.Int32(line ? static_cast<std::int32_t>(line->size()) : 0).End();
-  if (!line) return 1;
-  for (const LinePoint& point : *line) r.Int32(point.x).Int32(point.y).End();
-  return 1;
-}
-
 int ReadPointList(ParamLine& line, RecordReader& file) {
   std::int32_t count = 0;
   if (!ReadInt32(file, count) || !RecordEnds(file)) return -1;
@@ -547,7 +550,7 @@ int ReadPointList(ParamLine& line, RecordReader& file) {
 
 void WriteProjectBytes(const CZovaDoc& doc, std::vector<std::uint8_t>& file) {
   file.clear();
-  Record r(file);
+  RecordWriter r(file);
   r.Int32(PROJECT_VERSION).End();
   r.Int32(doc.GetTempoCount()).End();
   for (int i = 0; i < doc.GetTempoCount(); ++i) r.Int32(doc.GetTempo(i)->tick).Int32(doc.GetTempo(i)->bpmX100).End();

@@ -83,9 +83,6 @@ struct RecordReader {
   std::size_t Left() const { return size - pos; }
 };
 
-// {count} and then each point {x, y} as records; a missing line is written
-// as count 0; 1.
-int WritePointList(const ParamLine* line, std::vector<std::uint8_t>& file);
 // A count of 1 or more replaces the line's points; 0 or below leaves the
 // line as it is (a user line keeps its end points). 1; -1 the count's end
 // missing, -2 a point's end missing, -3 more points than the file holds.
