@@ -87,6 +87,23 @@ TEST_F(SongParameterTest, PerNoteTimingAndSplitTexts) {
   }
 }
 
+TEST_F(SongParameterTest, OutputsStayWithinTheRoomGiven) {
+  // Room for one note and three split entries: only whole pairs are written.
+  std::vector<int> lead(1), index(1), extension(1);
+  std::vector<float> r2(1), r3(1), curve(size_t(phrase_.frames));
+  std::vector<std::array<char, SINVOX_TEXT_BYTES>> split(3);
+  int splitCount = 3;
+  EXPECT_EQ(synthesizeSongParameter(voices_.song, voices_.bank, phrase_.Texts(), phrase_.starts.data(),
+                                    phrase_.lengths.data(), phrase_.keys.data(), phrase_.count(), lead.data(),
+                                    index.data(), extension.data(), r2.data(), r3.data(), 1, curve.data(),
+                                    curve.data(), curve.data(), curve.data(), phrase_.frames,
+                                    reinterpret_cast<SinvoxText*>(split.data()), &splitCount, 0),
+            0);
+  EXPECT_EQ(splitCount, 2);
+  EXPECT_EQ(lead[0], 6);
+  EXPECT_EQ(std::string(split[1].data()), "a");
+}
+
 TEST_F(SongParameterTest, PitchFollowsTheKeysWithGlidesAndSilences) {
   Generated g = Generate(voices_, phrase_, 1);
   ASSERT_EQ(g.result, 0);
