@@ -1,0 +1,122 @@
+#include "composer.h"
+
+#define PY_SSIZE_T_CLEAN
+#include <Python.h>
+
+#include <climits>
+#include <cstdio>
+
+#include "song_parameter.h"
+#include "window_messages.h"
+#include "zova_doc.h"
+
+namespace {
+
+constexpr int kMaxComposedNotes = 3000;
+constexpr int kComposedEndTick = 576000;
+
+// Owns one reference.
+class PyRef {
+public:
+  explicit PyRef(PyObject* object) : m_object(object) {}
+  ~PyRef() { Py_XDECREF(m_object); }
+  PyRef(const PyRef&) = delete;
+  PyRef& operator=(const PyRef&) = delete;
+  PyObject* get() const { return m_object; }
+  explicit operator bool() const { return m_object != nullptr; }
+
+private:
+  PyObject* m_object;
+};
+
+bool ReadInt(PyObject* item, Py_ssize_t i, int& out) {
+  PyObject* value = PyList_GetItem(item, i);  // borrowed
+  if (!value || !PyLong_Check(value)) return false;
+  const long v = PyLong_AsLong(value);
+  if (PyErr_Occurred() || v < INT_MIN || v > INT_MAX) return false;
+  out = static_cast<int>(v);
+  return true;
+}
+
+int ReadResult(PyObject* result, ComposedNotes& out) {
+  if (!result || !PyList_Check(result)) return COMPOSER_BAD_RESULT;
+  const Py_ssize_t n = PyList_Size(result);
+  ComposedNotes notes;
+  for (Py_ssize_t i = 0; i < n; ++i) {
+    PyObject* item = PyList_GetItem(result, i);  // borrowed
+    int key = 0, start = 0, length = 0;
+    if (!item || !PyList_Check(item) || PyList_Size(item) != 3 || !ReadInt(item, 0, key) ||
+        !ReadInt(item, 1, start) || !ReadInt(item, 2, length)) {
+      return COMPOSER_BAD_RESULT;
+    }
+    notes.keys.push_back(key);
+    notes.starts.push_back(start);
+    notes.lengths.push_back(length);
+  }
+  out = std::move(notes);
+  return static_cast<int>(n);
+}
+
+// The working folder joins the module path once, and "main" is imported
+// afresh so that an edited script takes effect.
+void PrepareImport() {
+  PyRun_SimpleStringFlags("import sys", nullptr);
+  PyRun_SimpleStringFlags("import os", nullptr);
+  PyRun_SimpleStringFlags("cwd = os.getcwd()", nullptr);
+  PyRun_SimpleStringFlags("if cwd not in sys.path: sys.path.append(cwd)", nullptr);
+  PyRun_SimpleStringFlags("import importlib; importlib.invalidate_caches(); sys.modules.pop('main', None)", nullptr);
+}
+
+}  // namespace
+
+int RunComposer(ComposedNotes& out) {
+  out = {};
+  Py_Initialize();
+  if (!Py_IsInitialized()) {
+    std::printf("初始化错误: Py_IsInitialized() failed\n");
+    return COMPOSER_NO_INTERPRETER;
+  }
+  PrepareImport();
+  PyRef module(PyImport_ImportModule("main"));
+  if (!module) {
+    PyErr_Print();
+    std::printf("导入模块错误: error PyImport_ImportModule() == 0\n");
+    return COMPOSER_NO_MODULE;
+  }
+  PyRef make(PyObject_GetAttrString(module.get(), "make"));
+  PyRef args(Py_BuildValue("()"));
+  PyRef result(make && PyCallable_Check(make.get()) ? PyObject_CallObject(make.get(), args.get()) : nullptr);
+  const int n = ReadResult(result.get(), out);
+  if (PyErr_Occurred()) PyErr_Print();
+  return n;
+}
+
+int ApplyComposedNotes(CZovaDoc* doc, SingSegment* segment, const ComposedNotes& notes) {
+  if (!doc || !segment) return 0;
+  const NoteList old = *segment->notes;
+  doc->RemoveNotes(old, segment);
+  // Undo records may still name the old notes; the bin keeps them alive.
+  for (Note* note : old) doc->GetRecycleBin().HoldNote(note, segment);
+  segment->ResetVOLLine();
+  segment->ResetPITLine();
+  segment->ResetVIALine();
+  segment->ResetVIFLine();
+  int lastEnd = 0, added = 0;
+  const int n = static_cast<int>(notes.starts.size());
+  for (int i = 0; i < n && i < kMaxComposedNotes; ++i) {
+    if (notes.lengths[i] <= 0) continue;
+    const long long start = static_cast<long long>(notes.starts[i] * 30.0);
+    const long long length = static_cast<long long>(notes.lengths[i] * 30.0);
+    if (start < lastEnd || start + length >= kComposedEndTick) continue;
+    auto* note = new Note;
+    note->start = static_cast<int>(start);
+    note->length = static_cast<int>(length);
+    note->key = FlipKey(notes.keys[i]);
+    note->owner = segment;
+    doc->AddNote(note, segment, false);
+    doc->NotifyNote(nullptr, segment, note, DOC_OP_ADDED);
+    lastEnd = static_cast<int>(start + length);
+    ++added;
+  }
+  return added;
+}

@@ -1,0 +1,26 @@
+// The composer: the user's Python module "main" in the working folder,
+// whose function "make" gives [key, start, length] triples.
+#pragma once
+
+#include <vector>
+
+class CZovaDoc;
+class SingSegment;
+
+constexpr int COMPOSER_NO_INTERPRETER = -1;
+constexpr int COMPOSER_NO_MODULE = -2;
+// No "make", a failing call, or a result that is not a list of lists of
+// three integers.
+constexpr int COMPOSER_BAD_RESULT = -3;
+
+struct ComposedNotes {
+  std::vector<int> starts, lengths, keys;  // in units of 30 ticks; MIDI keys
+};
+
+// The number of items, or a negative code; the output then stays empty.
+int RunComposer(ComposedNotes& out);
+
+// Replaces the segment's notes by the composed ones (the old ones parked in
+// the document's recycle bin) and resets its user lines; each note added
+// is announced. The number of notes added.
+int ApplyComposedNotes(CZovaDoc* doc, SingSegment* segment, const ComposedNotes& notes);

@@ -1,0 +1,76 @@
+// The player: the one live mixer, the busy state, the worker threads that
+// run a mixer to its end, and the engine's callbacks that move the play
+// cursor, drive the export progress and end each run.
+//
+// The callbacks come on the engine's thread. They touch only the cursor
+// state, the guarded mixer handle and the document's play position (which
+// the document carries to the user-interface thread itself); the end of a
+// run is posted to the user-interface thread, which clears the busy state,
+// closes the export progress, joins the worker and leaves busy mode there.
+// Nothing on the user-interface thread waits for the engine's thread while
+// that thread may be waiting for it.
+#pragma once
+
+#include <atomic>
+#include <string>
+
+#include "sinvox.h"
+#include "win_types.h"
+
+class CZovaDoc;
+
+// The main window's side of a run's end; called on the user-interface
+// thread.
+class BusyModeTarget {
+public:
+  virtual ~BusyModeTarget() = default;
+  virtual void SetBusyMode(int on) = 0;
+};
+
+// The repeat flag; every mixer built for play takes it.
+extern std::atomic<bool> g_loopPlay;
+// Cursor state, written before a run starts and then by the play callback.
+extern int g_playStartTick;
+extern float g_cursorTick;
+extern int g_cursorFrame;
+// The export's WAV path (ANSI), set before the export thread starts.
+extern std::string g_exportPath;
+
+bool IsBusy();
+// Enters the busy state for a new run ended on behalf of the frame; false,
+// with nothing changed, while a run is on.
+bool EnterBusy(BusyModeTarget* frame);
+// Leaves it again when nothing was built; busy mode is the caller's.
+void LeaveBusy();
+
+void SetLiveMixer(MixerHandle mixer);
+bool HasLiveMixer();
+// Stop and key release: pauses the live mixer, whose run then ends through
+// its callback; 1 when there is none.
+int PauseLiveMixer();
+// Window destruction: stops and releases any live mixer, lets its thread
+// finish (serving the messages it waits on) and leaves the busy state
+// without calling the frame.
+void ReleaseLiveMixer();
+
+// Start a worker on the live mixer; 0, or -1 when no mixer is live or the
+// thread cannot start (the run then ends as if the engine had ended it).
+int StartPlayThread(CZovaDoc* doc, int startTick);
+int StartPreviewThread();
+// Never loops, whatever the repeat flag.
+int StartExportThread();
+
+// The export's progress dialog and bar, once the dialog's window exists. 1
+// when the export has already ended: WM_CLOSE is then posted to the dialog
+// at once; 0 otherwise.
+int AttachExportDialog(HWND dialog, HWND progressBar);
+void DetachExportDialog(HWND dialog);
+
+// 1 when a one-sample mixer was built as the live mixer; -1 unreadable,
+// -2 unsupported or empty.
+int PreviewWave(const char* path);
+void* PlayThreadProc(void* mixer);
+void* ExportThreadProc(void* mixer);
+int PlayMixerCallback(int current, int total);
+int ExportMixerCallback(int current, int total);
+int PreviewMixerCallback(int current, int total);
