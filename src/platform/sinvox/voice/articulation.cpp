@@ -13,6 +13,8 @@ constexpr float kCodaVoice = 0.7f;         // the nasal coda is quieter than its
 constexpr float kF1OverPitch = 1.1f;
 constexpr float kLoudnessTopHz = 5000;
 constexpr int kLoudnessHarmonics = 24;
+constexpr float kLeastGain = 0.01f, kMostGain = 8.0f;
+constexpr float kLowestPitch = 20, kHighestPitch = 2500;  // above the top of any singer
 
 double Ms(double ms) { return ms * kSamplesPerMs; }
 
@@ -257,13 +259,14 @@ float LoudnessGain(const ControlPoint& p) {
     open.f0Hz = 200;
     return VoicedPower(open);
   }();
-  return std::sqrt(reference / VoicedPower(p));
+  const float power = VoicedPower(p);
+  return std::isfinite(power) && power > 0 ? std::clamp(std::sqrt(reference / power), kLeastGain, kMostGain) : 1.0f;
 }
 
 ControlPoint MakePoint(const Articulation& shape, const Timbre& timbre, float f0Hz, bool voiced, float gain) {
   ControlPoint p;
   const float voice = voiced ? shape.voice : 0.0f;
-  p.f0Hz = f0Hz;
+  p.f0Hz = std::clamp(f0Hz, kLowestPitch, kHighestPitch);
   p.voice = voice * gain;
   p.aspiration = (shape.aspiration + kBreathLevel * timbre.breathiness * voice) * gain;
   p.frication = shape.frication * gain;
@@ -275,7 +278,7 @@ ControlPoint MakePoint(const Articulation& shape, const Timbre& timbre, float f0
     p.bandwidthHz[f] = shape.bandwidthHz[f] * timbre.formantScale;
   }
   // A high voice opens F1 above its pitch, as singers do.
-  p.formantHz[0] = std::max(p.formantHz[0], kF1OverPitch * f0Hz);
+  p.formantHz[0] = std::max(p.formantHz[0], kF1OverPitch * p.f0Hz);
   if (p.voice > 0) p.voice *= LoudnessGain(p);
   return p;
 }

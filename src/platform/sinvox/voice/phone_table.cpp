@@ -6,7 +6,7 @@
 namespace sinvox {
 namespace {
 
-constexpr float kVowelBw[4] = {80, 100, 150, 250};
+constexpr float kVowelBw[4] = {80, 80, 140, 250};
 
 constexpr FormantTarget Vowel4(float f1, float f2, float f3, float f4, float level) {
   return {{f1, f2, f3, f4}, {kVowelBw[0], kVowelBw[1], kVowelBw[2], kVowelBw[3]}, level};

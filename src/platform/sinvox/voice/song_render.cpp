@@ -46,7 +46,13 @@ std::vector<float> SungPitch(const SongScore& score) {
   return pitch;
 }
 
-std::vector<ArticulationKey> SungKeys(const SongScore& score, int frames) {
+bool HasPitch(const std::vector<float>& pitch, int start, int end) {
+  return std::any_of(pitch.begin() + start, pitch.begin() + end, [](float hz) { return hz > 0; });
+}
+
+// Syllables with no pitch at all are rests, and stay silent.
+std::vector<ArticulationKey> SungKeys(const SongScore& score, const std::vector<float>& pitch) {
+  const int frames = int(pitch.size());
   std::vector<ArticulationKey> keys;
   const auto& syllables = score.syllables;
   for (size_t i = 0; i < syllables.size(); ++i) {
@@ -54,7 +60,7 @@ std::vector<ArticulationKey> SungKeys(const SongScore& score, int frames) {
     const int start = std::clamp(s.startFrame, 0, frames);
     const int end = std::clamp(s.endFrame, start, frames);
     Phones phones;
-    if (end == start || !ResolvePhones(s.initial, s.final, phones)) continue;
+    if (!HasPitch(pitch, start, end) || !ResolvePhones(s.initial, s.final, phones)) continue;
     SyllableTiming timing;
     timing.sung = true;
     timing.start = double(start) * kFrameSamples;
@@ -75,10 +81,10 @@ std::vector<ArticulationKey> SungKeys(const SongScore& score, int frames) {
 std::vector<float> RenderSong(const SongScore& score, const Timbre& timbre) {
   const int frames = int(score.pitchHz.size());
   std::vector<float> samples(size_t(frames) * kFrameSamples, 0.0f);
-  const std::vector<ArticulationKey> keys = SungKeys(score, frames);
+  const std::vector<float> pitch = SungPitch(score);
+  const std::vector<ArticulationKey> keys = SungKeys(score, pitch);
   if (keys.empty()) return samples;
 
-  const std::vector<float> pitch = SungPitch(score);
   const size_t count = size_t(frames) * kPointsPerFrame + 1;
   std::vector<ControlPoint> points(count);
   KeyPath path(keys);

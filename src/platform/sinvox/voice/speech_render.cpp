@@ -9,7 +9,7 @@
 namespace sinvox {
 namespace {
 
-constexpr float kSemitonesPerLevel = 2.5f;  // one step of the five tone levels
+constexpr float kSemitonesPerLevel = 3.0f;  // one step of the five tone levels
 constexpr float kDeclination = 2.0f;        // semitones a phrase drifts down
 constexpr float kNeutralToneGain = 0.8f;
 constexpr float kSyllableDecay = 0.2f;      // the level falls this much through a syllable
@@ -58,7 +58,7 @@ float ToneLevel(int tone, bool phraseFinal, float u) {
   Contour c{3.0f, 2.8f, 2.5f};  // neutral
   switch (tone) {
     case 1: c = {5.0f, 5.0f, 4.9f}; break;
-    case 2: c = {3.0f, 3.4f, 5.0f}; break;
+    case 2: c = {2.8f, 3.5f, 5.0f}; break;
     case 3: c = phraseFinal ? Contour{2.2f, 1.0f, 3.8f} : Contour{2.2f, 1.1f, 1.0f}; break;
     case 4: c = {5.0f, 3.4f, 1.2f}; break;
     default: break;

@@ -13,8 +13,8 @@ namespace {
 
 constexpr float kPi = std::numbers::pi_v<float>;
 constexpr float kOutputGain = 0.05f;
-constexpr float kTiltCoefficient = 0.12f;  // one-pole low pass near 1 kHz: the dark part of the source
-constexpr float kDarkest = 0.5f;           // gain above 1 kHz at brightness 0
+constexpr float kTiltCoefficient = 0.23f;  // one-pole low pass near 2 kHz: the dark part of the source
+constexpr float kDarkest = 0.5f;           // gain above 2 kHz at brightness 0
 constexpr float kBrightest = 4.0f;         // and at brightness 1
 constexpr uint32_t kNoiseSeed = 0x2545F491u;
 
