@@ -70,7 +70,8 @@ bool RouteWindowless(CWnd* wnd, UINT message, WPARAM wParam, LPARAM lParam) {
   const POINT pt{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
   LibUIDK::CWLWnd* control = g_wlCapture && g_wlCapture->GetParent() == wnd ? g_wlCapture : wnd->WindowlessFromPoint(pt);
   WndState& state = wnd->State();
-  if (message == WM_MOUSEMOVE && state.hover != control) {
+  // Any message tells where the pointer is now.
+  if (state.hover != control) {
     LibUIDK::CWLWnd* old = state.hover;
     state.hover = control;
     const unsigned long long serial = control ? control->GetSerial() : 0;
