@@ -1,0 +1,197 @@
+#include "edit.h"
+
+#include <QComboBox>
+#include <QEvent>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QSignalBlocker>
+
+#include "kit_widget.h"
+
+// Qt's side of an edit: the focus it takes on a click becomes the kit's
+// focus, and keys meet pre-translation before the line edit sees them.
+class EditEvents : public QObject {
+public:
+  EditEvents(CEdit* edit, QObject* parent) : QObject(parent), m_edit(edit) {}
+
+protected:
+  bool eventFilter(QObject*, QEvent* e) override {
+    if (e->type() == QEvent::FocusIn && CWnd::GetFocus() != m_edit) {
+      m_edit->SetFocus();
+    } else if (e->type() == QEvent::KeyPress || e->type() == QEvent::KeyRelease) {
+      auto* key = static_cast<QKeyEvent*>(e);
+      const UINT message = e->type() == QEvent::KeyPress ? WM_KEYDOWN : WM_KEYUP;
+      MSG msg{m_edit->GetSafeHwnd(), message, static_cast<WPARAM>(kit::VirtualKeyOf(key->key())), 1, GetTickCount(),
+              {0, 0}};
+      if (WalkPreTranslateTree(&msg)) return true;
+    }
+    return false;
+  }
+
+private:
+  CEdit* m_edit;
+};
+
+BOOL CEdit::Create(DWORD style, const RECT& rect, CWnd* parent, UINT id) {
+  return CreateControl(u"Edit", u"", style, rect, parent, id);
+}
+
+void CEdit::SetLimitText(UINT max) {
+  if (m_line) m_line->setMaxLength(max == 0 ? 32767 : static_cast<int>(max));
+}
+
+void CEdit::SetSel(int start, int end) {
+  if (!m_line) return;
+  if (start < 0) {
+    m_line->deselect();
+    return;
+  }
+  const int length = static_cast<int>(m_line->text().size());
+  if (end < 0 || end > length) end = length;
+  m_line->setSelection(start, end - start);
+}
+
+void CEdit::GetSel(int& start, int& end) const {
+  start = end = m_line ? m_line->cursorPosition() : 0;
+  if (m_line && m_line->hasSelectedText()) {
+    start = m_line->selectionStart();
+    end = start + static_cast<int>(m_line->selectedText().size());
+  }
+}
+
+void CEdit::TextEdited() {
+  const CString text = kit::FromQString(m_line->text());
+  CWnd::DefWindowProc(WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text.GetString()));
+  NotifyCommand(EN_CHANGE);
+}
+
+LRESULT CEdit::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+  switch (message) {
+    case WM_CREATE: {
+      QWidget* host = GetWidget();
+      auto* line = new QLineEdit(host);
+      m_line = line;
+      line->setFrame(false);
+      line->setAttribute(Qt::WA_InputMethodEnabled);
+      const DWORD style = GetStyle();
+      line->setAlignment((style & ES_CENTER) ? Qt::AlignHCenter : (style & ES_RIGHT) ? Qt::AlignRight : Qt::AlignLeft);
+      line->setReadOnly(style & ES_READONLY);
+      if (style & ES_PASSWORD) line->setEchoMode(QLineEdit::Password);
+      line->installEventFilter(new EditEvents(this, line));
+      host->setFocusProxy(line);
+      QObject::connect(line, &QLineEdit::textChanged, line, [this] { TextEdited(); });
+      line->show();
+      break;
+    }
+    case WM_SIZE:
+      if (m_line) m_line->setGeometry(0, 0, LOWORD(lParam), HIWORD(lParam));
+      break;
+    case WM_PAINT:
+      return 0;  // the line edit paints itself
+    case WM_SETTEXT:
+      if (m_line) {
+        const QSignalBlocker quiet(m_line.data());
+        m_line->setText(kit::ToQString(reinterpret_cast<LPCTSTR>(lParam)));
+      }
+      CWnd::WindowProc(message, wParam, lParam);
+      NotifyCommand(EN_CHANGE);
+      return TRUE;
+    case WM_SETFOCUS:
+      if (m_line && !m_line->hasFocus()) m_line->setFocus(Qt::OtherFocusReason);
+      NotifyCommand(EN_SETFOCUS);
+      break;
+    case WM_KILLFOCUS:
+      NotifyCommand(EN_KILLFOCUS);
+      break;
+    case EM_SETSEL:
+      SetSel(static_cast<int>(wParam), static_cast<int>(lParam));
+      return 0;
+    case EM_LIMITTEXT:
+      SetLimitText(static_cast<UINT>(wParam));
+      return 0;
+    default:
+      break;
+  }
+  return CWnd::WindowProc(message, wParam, lParam);
+}
+
+HWND GetCaretOwner() {
+  CWnd* focus = CWnd::GetFocus();
+  return dynamic_cast<CEdit*>(focus) ? focus->GetSafeHwnd() : nullptr;
+}
+
+BOOL CComboBox::Create(DWORD style, const RECT& rect, CWnd* parent, UINT id) {
+  return CreateControl(u"ComboBox", u"", style, rect, parent, id);
+}
+
+int CComboBox::AddString(LPCTSTR text) {
+  if (!m_combo) return CB_ERR;
+  const QSignalBlocker quiet(m_combo.data());
+  m_combo->addItem(kit::ToQString(text));
+  if (m_combo->count() == 1 && !m_combo->isEditable()) m_combo->setCurrentIndex(-1);
+  return m_combo->count() - 1;
+}
+
+int CComboBox::GetCount() const { return m_combo ? m_combo->count() : 0; }
+
+int CComboBox::GetCurSel() const { return m_combo ? m_combo->currentIndex() : CB_ERR; }
+
+int CComboBox::SetCurSel(int index) {
+  if (!m_combo || index >= m_combo->count() || index < -1) return CB_ERR;
+  const QSignalBlocker quiet(m_combo.data());
+  m_combo->setCurrentIndex(index);
+  SyncText();
+  return index;
+}
+
+void CComboBox::GetLBText(int index, CString& text) const {
+  text = m_combo && index >= 0 && index < m_combo->count() ? kit::FromQString(m_combo->itemText(index)) : CString();
+}
+
+void CComboBox::ResetContent() {
+  if (!m_combo) return;
+  const QSignalBlocker quiet(m_combo.data());
+  m_combo->clear();
+  SyncText();
+}
+
+// The window text is the text shown: the selected item's, or the typed one.
+void CComboBox::SyncText() {
+  const CString text = kit::FromQString(m_combo->currentText());
+  CWnd::DefWindowProc(WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text.GetString()));
+}
+
+LRESULT CComboBox::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+  switch (message) {
+    case WM_CREATE: {
+      auto* combo = new QComboBox(GetWidget());
+      m_combo = combo;
+      combo->setEditable((GetStyle() & 0x3) == CBS_DROPDOWN);
+      GetWidget()->setFocusProxy(combo);
+      QObject::connect(combo, &QComboBox::activated, combo, [this] {
+        SyncText();
+        NotifyCommand(CBN_SELCHANGE);
+      });
+      QObject::connect(combo, &QComboBox::editTextChanged, combo, [this] {
+        SyncText();
+        NotifyCommand(CBN_EDITCHANGE);
+      });
+      combo->show();
+      break;
+    }
+    case WM_SIZE:
+      if (m_combo) m_combo->setGeometry(0, 0, LOWORD(lParam), HIWORD(lParam));
+      break;
+    case WM_PAINT:
+      return 0;
+    case WM_SETTEXT:
+      if (m_combo && m_combo->isEditable()) {
+        const QSignalBlocker quiet(m_combo.data());
+        m_combo->setEditText(kit::ToQString(reinterpret_cast<LPCTSTR>(lParam)));
+      }
+      break;
+    default:
+      break;
+  }
+  return CWnd::WindowProc(message, wParam, lParam);
+}

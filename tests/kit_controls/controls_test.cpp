@@ -1,0 +1,238 @@
+// The standard controls' messages to their parent, from real Qt input.
+#include <gtest/gtest.h>
+
+#include <QLineEdit>
+#include <QTest>
+
+#include "buttons.h"
+#include "edit.h"
+#include "parent_wnd.h"
+#include "scroll_bar.h"
+#include "slider.h"
+
+namespace {
+
+using ButtonsTest = ControlsTest;
+
+TEST_F(ButtonsTest, ClicksTellTheParentAndSetChecks) {
+  struct Case {
+    const char* name;
+    DWORD style;
+    bool releaseInside;
+    int checkAfter;
+  };
+  const Case cases[] = {
+      {"push", BS_PUSHBUTTON, true, BST_UNCHECKED},
+      {"auto check", BS_AUTOCHECKBOX, true, BST_CHECKED},
+      {"plain check leaves the mark to the program", BS_CHECKBOX, true, BST_UNCHECKED},
+      {"released outside is no click", BS_AUTOCHECKBOX, false, BST_UNCHECKED},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    CButton button;
+    ASSERT_TRUE(button.Create(u"M", WS_CHILD | WS_VISIBLE | c.style, CRect(10, 10, 60, 30), &parent, 1096));
+    parent.told.clear();
+    QWidget* w = button.GetWidget();
+    QTest::mousePress(w, Qt::LeftButton, {}, QPoint(5, 5));
+    QTest::mouseMove(w, c.releaseInside ? QPoint(6, 6) : QPoint(200, 200));
+    QTest::mouseRelease(w, Qt::LeftButton, {}, c.releaseInside ? QPoint(6, 6) : QPoint(200, 200));
+    const std::vector<Told> clicked{{WM_COMMAND, 1096, BN_CLICKED, 0}};
+    EXPECT_EQ(parent.told, c.releaseInside ? clicked : std::vector<Told>{});
+    EXPECT_EQ(button.GetCheck(), c.checkAfter);
+    EXPECT_EQ(button.SendMessage(BM_GETCHECK), c.checkAfter);
+  }
+}
+
+TEST_F(ButtonsTest, AutoRadiosTakeTheMarkWithinTheirGroupAndTheParentCanSetIt) {
+  CButton radios[4];
+  const DWORD style = WS_CHILD | WS_VISIBLE | BS_AUTORADIOBUTTON;
+  ASSERT_TRUE(radios[0].Create(u"a", style | WS_GROUP, CRect(0, 0, 40, 20), &parent, 1015));
+  ASSERT_TRUE(radios[1].Create(u"b", style, CRect(0, 20, 40, 40), &parent, 1016));
+  ASSERT_TRUE(radios[2].Create(u"c", style, CRect(0, 40, 40, 60), &parent, 1017));
+  ASSERT_TRUE(radios[3].Create(u"other group", style | WS_GROUP, CRect(0, 60, 40, 80), &parent, 1064));
+  CheckRadioButton(&parent, 1015, 1017, 1015);
+  radios[3].SetCheck(BST_CHECKED);
+  QTest::mouseClick(radios[2].GetWidget(), Qt::LeftButton, {}, QPoint(3, 3));
+  EXPECT_EQ(GetCheckedRadioButton(&parent, 1015, 1017), 1017);
+  EXPECT_EQ(IsDlgButtonChecked(&parent, 1015), 0u);
+  EXPECT_EQ(IsDlgButtonChecked(&parent, 1064), 1u);
+  CheckRadioButton(&parent, 1015, 1017, 1016);
+  EXPECT_EQ(GetCheckedRadioButton(&parent, 1015, 1017), 1016);
+  EXPECT_EQ(radios[2].GetCheck(), BST_UNCHECKED);
+}
+
+TEST_F(ButtonsTest, ADisabledButtonIsNotClicked) {
+  CButton button;
+  ASSERT_TRUE(button.Create(u"C", WS_CHILD | WS_VISIBLE, CRect(10, 10, 60, 30), &parent, 1098));
+  button.EnableWindow(FALSE);
+  parent.told.clear();
+  QTest::mouseClick(button.GetWidget(), Qt::LeftButton, {}, QPoint(5, 5));
+  EXPECT_TRUE(parent.told.empty());
+}
+
+using EditTest = ControlsTest;
+
+TEST_F(EditTest, TypingChangesTheTextAndLosingFocusIsReported) {
+  CEdit edit;
+  CButton other;
+  ASSERT_TRUE(edit.Create(WS_CHILD | WS_VISIBLE | ES_AUTOHSCROLL, CRect(10, 10, 110, 30), &parent, 10));
+  ASSERT_TRUE(other.Create(u"x", WS_CHILD | WS_VISIBLE, CRect(10, 40, 60, 60), &parent, 11));
+  edit.SetLimitText(8);
+  edit.SetFocus();
+  parent.told.clear();
+  QTest::keyClicks(edit.GetLineEdit(), u8"ab");
+  CString text;
+  edit.GetWindowText(text);
+  EXPECT_EQ(text, u"ab");
+  other.SetFocus();
+  const std::vector<Told> expected{{WM_COMMAND, 10, EN_CHANGE, 0},
+                                   {WM_COMMAND, 10, EN_CHANGE, 0},
+                                   {WM_COMMAND, 10, EN_KILLFOCUS, 0}};
+  EXPECT_EQ(parent.told, expected);
+}
+
+TEST_F(EditTest, SetTextLimitAndSelection) {
+  CEdit edit;
+  ASSERT_TRUE(edit.Create(WS_CHILD | WS_VISIBLE, CRect(10, 10, 110, 30), &parent, 10));
+  edit.SetLimitText(8);
+  edit.SetWindowText(u"歌词");
+  EXPECT_EQ(edit.GetLineEdit()->text(), QString::fromUtf8("歌词"));
+  edit.SetSel(0, -1);
+  int start = -1, end = -1;
+  edit.GetSel(start, end);
+  EXPECT_EQ(start, 0);
+  EXPECT_EQ(end, 2);
+  edit.SetFocus();
+  QTest::keyClicks(edit.GetLineEdit(), "abcdefghij");
+  EXPECT_EQ(edit.GetWindowTextLength(), 8);
+  EXPECT_EQ(GetCaretOwner(), edit.GetSafeHwnd());
+}
+
+// Keys typed into an edit meet pre-translation of its parents first.
+class SwallowingParent : public ParentWnd {
+public:
+  BOOL PreTranslateMessage(MSG* msg) override {
+    return msg->message == WM_KEYDOWN && msg->wParam == VK_TAB;
+  }
+};
+
+TEST(EditKeys, TabIsOfferedToTheParentsFirst) {
+  SwallowingParent parent;
+  ASSERT_TRUE(parent.Create(nullptr, u"", WS_POPUP | WS_VISIBLE, CRect(0, 0, 200, 100), nullptr, 0));
+  CEdit edit;
+  ASSERT_TRUE(edit.Create(WS_CHILD | WS_VISIBLE, CRect(0, 0, 100, 20), &parent, 10));
+  edit.SetFocus();
+  QTest::keyClick(edit.GetLineEdit(), Qt::Key_A);
+  QTest::keyClick(edit.GetLineEdit(), Qt::Key_Tab);
+  EXPECT_EQ(edit.GetLineEdit()->text(), QString("a"));
+  EXPECT_EQ(CWnd::GetFocus(), &edit);
+}
+
+using SliderTest = ControlsTest;
+
+TEST_F(SliderTest, DraggingTheThumbTracksThenEndsAndReleasesCapture) {
+  LibUIDK::CSliderCtrlEx slider;
+  ASSERT_TRUE(slider.Create(WS_CHILD | WS_VISIBLE | TBS_HORZ, CRect(0, 0, 110, 20), &parent, 1100));
+  slider.SetRange(0, 100);
+  slider.SetPos(0);
+  parent.told.clear();
+  QWidget* w = slider.GetWidget();
+  // The thumb is 10 wide: 100 pixels of track for 100 steps.
+  QTest::mousePress(w, Qt::LeftButton, {}, QPoint(5, 10));
+  QTest::mouseMove(w, QPoint(35, 10));
+  QTest::mouseMove(w, QPoint(300, 10));
+  QTest::mouseRelease(w, Qt::LeftButton, {}, QPoint(300, 10));
+  const std::vector<Told> expected{{WM_HSCROLL, 0, TB_THUMBTRACK, 30},
+                                   {WM_HSCROLL, 0, TB_THUMBTRACK, 100},
+                                   {WM_HSCROLL, 0, TB_THUMBPOSITION, 100},
+                                   {WM_HSCROLL, 0, TB_ENDTRACK, 100},
+                                   {WM_NOTIFY, 1100, NM_RELEASEDCAPTURE, 0}};
+  EXPECT_EQ(parent.told, expected);
+  EXPECT_EQ(slider.GetPos(), 100);
+  EXPECT_EQ(CWnd::GetCapture(), nullptr);
+}
+
+TEST_F(SliderTest, PositionsStayInRangeAndPressesBesideTheThumbPage) {
+  LibUIDK::CSliderCtrlEx slider;
+  ASSERT_TRUE(slider.Create(WS_CHILD | WS_VISIBLE | TBS_VERT, CRect(0, 0, 20, 110), &parent, 4));
+  slider.SetRange(0, 9);
+  slider.SetPos(42);
+  EXPECT_EQ(slider.GetPos(), 9);
+  slider.SetPos(-3);
+  EXPECT_EQ(slider.GetPos(), 0);
+  parent.told.clear();
+  QTest::mouseClick(slider.GetWidget(), Qt::LeftButton, {}, QPoint(10, 100));
+  const std::vector<Told> expected{{WM_VSCROLL, 0, TB_PAGEDOWN, 1}, {WM_VSCROLL, 0, TB_ENDTRACK, 1}};
+  EXPECT_EQ(parent.told, expected);
+}
+
+class TipParent : public ParentWnd {
+public:
+  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
+    if (message == WM_IUI_GET_TIP_TEXT) {
+      auto* text = reinterpret_cast<CString*>(wParam);
+      seen = *text;
+      *text = u"音量 " + *text;
+      return 0;
+    }
+    return ParentWnd::WindowProc(message, wParam, lParam);
+  }
+  CString seen;
+};
+
+TEST(SliderTip, TheParentRewritesTheTrackingTipAndMembersAreFoundByName) {
+  TipParent parent;
+  ASSERT_TRUE(parent.Create(nullptr, u"", WS_POPUP | WS_VISIBLE, CRect(0, 0, 200, 100), nullptr, 0));
+  LibUIDK::CSliderCtrlEx slider;
+  ASSERT_TRUE(slider.Create(WS_CHILD | WS_VISIBLE, CRect(0, 0, 110, 20), &parent, 1100));
+  slider.SetRange(0, 100);
+  slider.SetPos(40);
+  slider.AddToolTip();
+  QTest::mouseMove(slider.GetWidget(), QPoint(20, 10));
+  EXPECT_EQ(parent.seen, u"40");
+  EXPECT_TRUE(slider.IsToolTipShown());
+  auto* capture = reinterpret_cast<BOOL*>(slider.SendMessage(WM_IUI_GET_MEMBER, reinterpret_cast<WPARAM>(u"m_bCaptureThumb")));
+  EXPECT_EQ(capture, &slider.m_bCaptureThumb);
+  EXPECT_EQ(slider.SendMessage(WM_IUI_GET_MEMBER, reinterpret_cast<WPARAM>(u"m_nothing")), 0);
+}
+
+using ScrollBarTest = ControlsTest;
+
+TEST_F(ScrollBarTest, PressesGiveTheirCodesAndTheThumbTracks) {
+  LibUIDK::CScrollBarEx bar;
+  ASSERT_TRUE(bar.Create(WS_CHILD | WS_VISIBLE | SBS_HORZ, CRect(0, 0, 236, LibUIDK::SCROLLBAR_THICKNESS), &parent, 1));
+  SCROLLINFO info{sizeof(SCROLLINFO), SIF_RANGE | SIF_PAGE | SIF_POS, 0, 199, 100, 0, 0};
+  bar.SetScrollInfo(&info);
+  EXPECT_EQ(bar.GetScrollLimit(), 100);
+  // Arrows 18 each, a track of 200 and a thumb of 100 at 18..118.
+  struct Case {
+    const char* name;
+    int x;
+    std::vector<Told> expected;
+  };
+  const Case cases[] = {
+      {"start arrow", 5, {{WM_HSCROLL, 0, SB_LINELEFT, 0}, {WM_HSCROLL, 0, SB_ENDSCROLL, 0}}},
+      {"end arrow", 230, {{WM_HSCROLL, 0, SB_LINERIGHT, 0}, {WM_HSCROLL, 0, SB_ENDSCROLL, 0}}},
+      {"page after the thumb", 150, {{WM_HSCROLL, 0, SB_PAGERIGHT, 0}, {WM_HSCROLL, 0, SB_ENDSCROLL, 0}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    parent.told.clear();
+    QTest::mouseClick(bar.GetWidget(), Qt::LeftButton, {}, QPoint(c.x, 9));
+    EXPECT_EQ(parent.told, c.expected);
+    EXPECT_EQ(bar.GetScrollPos(), 0);
+  }
+  parent.told.clear();
+  QTest::mousePress(bar.GetWidget(), Qt::LeftButton, {}, QPoint(50, 9));
+  QTest::mouseMove(bar.GetWidget(), QPoint(100, 9));
+  EXPECT_EQ(bar.GetTrackPos(), 50);
+  QTest::mouseRelease(bar.GetWidget(), Qt::LeftButton, {}, QPoint(100, 9));
+  const std::vector<Told> dragged{{WM_HSCROLL, 0, SB_THUMBTRACK, 50},
+                                  {WM_HSCROLL, 0, SB_THUMBPOSITION, 50},
+                                  {WM_HSCROLL, 0, SB_ENDSCROLL, 0}};
+  EXPECT_EQ(parent.told, dragged);
+  EXPECT_EQ(bar.SetScrollPos(500), 0);
+  EXPECT_EQ(bar.GetScrollPos(), 100);
+}
+
+}  // namespace

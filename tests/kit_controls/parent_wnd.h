@@ -1,0 +1,54 @@
+// A parent window that writes down what its controls tell it.
+#pragma once
+
+#include <QTest>
+#include <vector>
+
+#include "wnd.h"
+
+struct Told {
+  UINT message;
+  UINT id;    // control id (WM_COMMAND, WM_NOTIFY) or 0
+  UINT code;  // notification or scroll code
+  int value;  // scroll position, or 0
+  friend bool operator==(const Told&, const Told&) = default;
+};
+
+inline void PrintTo(const Told& t, std::ostream* os) {
+  *os << "{" << t.message << ", " << t.id << ", " << static_cast<int>(t.code) << ", " << t.value << "}";
+}
+
+class ParentWnd : public CWnd {
+public:
+  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
+    switch (message) {
+      case WM_COMMAND:
+        told.push_back({message, LOWORD(wParam), HIWORD(wParam), 0});
+        break;
+      case WM_NOTIFY: {
+        const auto* header = reinterpret_cast<const NMHDR*>(lParam);
+        told.push_back({message, static_cast<UINT>(header->idFrom), header->code, 0});
+        break;
+      }
+      case WM_HSCROLL:
+      case WM_VSCROLL:
+        told.push_back({message, 0, LOWORD(wParam), static_cast<short>(HIWORD(wParam))});
+        break;
+      default:
+        break;
+    }
+    return CWnd::WindowProc(message, wParam, lParam);
+  }
+  std::vector<Told> told;
+};
+
+// A shown top-level parent for the controls of a test.
+class ControlsTest : public ::testing::Test {
+protected:
+  void SetUp() override {
+    ASSERT_TRUE(parent.Create(nullptr, u"parent", WS_POPUP | WS_VISIBLE, CRect(50, 50, 650, 450), nullptr, 0));
+    parent.GetWidget()->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(parent.GetWidget()));
+  }
+  ParentWnd parent;
+};
