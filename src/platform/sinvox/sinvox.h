@@ -137,8 +137,9 @@ SINVOX_API int addSpeech(MixerHandle mixer, int index, float volume, float pan,
                          int count, int prosodyVolume, int speed, int pitch, int quality,
                          const int* moodShares, int moodCount);
 /* The phoneme list as for synthesizeSongParameter, counted from mixer frame
- * 0; per note the consonant lead t1 and the vowel's shift t2 in frames, t3,
- * r1 and r2 (0: the engine's own timing); per frame the user's pitch (Hz),
+ * 0; per note the consonant length t1 (0: the engine's own) and the vowel's
+ * shift t2 in frames (t3, r1 and r2 are taken and not used: the voice keeps
+ * no marks inside a vowel); per frame the user's pitch (Hz),
  * volume, vibrato amplitude and frequency, each used where it leaves its
  * neutral value (0 Hz, 1, 0, 0) and the engine's own curve elsewhere. */
 SINVOX_API int addSong(MixerHandle mixer, int index, float volume, float pan,
