@@ -1,10 +1,12 @@
 // The C interface: checks every argument at the edge, then hands over to
 // the engine's parts. Handles are numbers kept in registries.
 #include <algorithm>
+#include <atomic>
 #include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <exception>
 #include <string>
 #include <vector>
 
