@@ -92,13 +92,15 @@ int CWinApp::Run() {
   kit::EnsureApplication();
   // The main window may have gone during start-up already.
   if (m_pMainWnd && m_pMainWnd->GetSafeHwnd() && !g_quit) QApplication::exec();
+  g_quit = false;
   return ExitInstance();
 }
 
 void CWinApp::ParseCommandLine(CCommandLineInfo& info) const {
   for (std::size_t i = 1; i < g_args.size(); ++i) {
     const std::string& arg = g_args[i];
-    if (arg.empty() || arg[0] == '-' || arg[0] == '/') continue;
+    // Options start with '-'; '/' starts a path here.
+    if (arg.empty() || arg[0] == '-') continue;
     const QString path = QString::fromLocal8Bit(arg.c_str());
     info.m_strFileName = CString(reinterpret_cast<const char16_t*>(path.utf16()), static_cast<int>(path.size()));
     info.m_nShellCommand = CCommandLineInfo::FileOpen;
@@ -131,9 +133,15 @@ void PostQuitMessage(int exitCode) {
 }
 
 int AfxWinMain(int argc, char** argv) {
+  // Qt takes its own options (-style, -platform ...) out of argv first; it
+  // keeps a reference to the count.
+  static int qtArgc = 0;
+  if (!QCoreApplication::instance()) {
+    qtArgc = argc;
+    new QApplication(qtArgc, argv);
+    argc = qtArgc;
+  }
   g_args.assign(argv, argv + argc);
-  static int qtArgc = argc;
-  new QApplication(qtArgc, argv);
   kit::EnsureApplication();
   CWinApp* app = AfxGetApp();
   if (!app) return 1;

@@ -7,7 +7,7 @@
 class CDocument;
 
 // The standard command line: the first argument that is not an option
-// ("-x" or "/x") names a file to open.
+// ("-x") names a file to open.
 class CCommandLineInfo {
 public:
   enum { FileNew, FileOpen, FileNothing };
