@@ -57,6 +57,18 @@ int ReadResult(PyObject* result, ComposedNotes& out) {
   return static_cast<int>(n);
 }
 
+// Reports what the script raised. A SystemExit is only reported: printing
+// it the usual way would end the program.
+void ReportPythonError() {
+  if (!PyErr_Occurred()) return;
+  if (PyErr_ExceptionMatches(PyExc_SystemExit)) {
+    PyErr_Clear();
+    std::printf("composer: main.py asked to exit\n");
+    return;
+  }
+  PyErr_Print();
+}
+
 // The working folder joins the module path once, and "main" is imported
 // afresh so that an edited script takes effect.
 void PrepareImport() {
@@ -71,7 +83,8 @@ void PrepareImport() {
 
 int RunComposer(ComposedNotes& out) {
   out = {};
-  Py_Initialize();
+  // No signal handlers: Ctrl+C keeps ending the program, not the script.
+  Py_InitializeEx(0);
   if (!Py_IsInitialized()) {
     std::printf("初始化错误: Py_IsInitialized() failed\n");
     return COMPOSER_NO_INTERPRETER;
@@ -79,7 +92,7 @@ int RunComposer(ComposedNotes& out) {
   PrepareImport();
   PyRef module(PyImport_ImportModule("main"));
   if (!module) {
-    PyErr_Print();
+    ReportPythonError();
     std::printf("导入模块错误: error PyImport_ImportModule() == 0\n");
     return COMPOSER_NO_MODULE;
   }
@@ -87,7 +100,7 @@ int RunComposer(ComposedNotes& out) {
   PyRef args(Py_BuildValue("()"));
   PyRef result(make && PyCallable_Check(make.get()) ? PyObject_CallObject(make.get(), args.get()) : nullptr);
   const int n = ReadResult(result.get(), out);
-  if (PyErr_Occurred()) PyErr_Print();
+  ReportPythonError();
   return n;
 }
 

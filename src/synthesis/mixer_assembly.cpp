@@ -32,6 +32,15 @@ struct Selection {
   bool Audio(const Segment& s) const {
     return static_cast<const AudioSegment&>(s).channels > 0 && LastTick(s) > start;
   }
+  // Singing and accompaniment tracks hold one segment.
+  bool Takes(const TrackData& t, int index, const Segment& s) const {
+    switch (t.GetType()) {
+      case SEGMENT_SPEAK: return Speech(s);
+      case SEGMENT_SING: return index == 0 && Singing(s);
+      case SEGMENT_AUDIO: return index == 0 && Audio(s);
+      default: return false;
+    }
+  }
 
   // Calls visit(track, segment) for each taking-part segment in document
   // order.
@@ -44,11 +53,7 @@ struct Selection {
       if (!TakesPart(t, anySolo)) continue;
       for (int k = 0; k < t.GetCount(); ++k) {
         const Segment& s = *t.GetAt(k);
-        const bool taken = t.GetType() == SEGMENT_SPEAK ? Speech(s)
-                           : t.GetType() == SEGMENT_SING ? k == 0 && Singing(s)
-                           : t.GetType() == SEGMENT_AUDIO ? k == 0 && Audio(s)
-                                                          : false;
-        if (taken) visit(t, s);
+        if (Takes(t, k, s)) visit(t, s);
       }
     }
   }

@@ -51,7 +51,9 @@ TEST_F(Composer, BadResultsAndErrorsAreFailures) {
   const Case cases[] = {
       {"no module", "", COMPOSER_NO_MODULE},
       {"syntax error", "def make(:\n", COMPOSER_NO_MODULE},
+      {"exits on import", "import sys\nsys.exit(0)\n", COMPOSER_NO_MODULE},
       {"no make", "x = 1\n", COMPOSER_BAD_RESULT},
+      {"make exits", "import sys\ndef make():\n    sys.exit(3)\n", COMPOSER_BAD_RESULT},
       {"make is no function", "make = 3\n", COMPOSER_BAD_RESULT},
       {"exception", "def make():\n    raise RuntimeError('no tune today')\n", COMPOSER_BAD_RESULT},
       {"needs arguments", "def make(seed):\n    return []\n", COMPOSER_BAD_RESULT},
