@@ -21,9 +21,9 @@ constexpr std::uint8_t RECORD_END = 10;
 constexpr std::size_t MAX_PROJECT_BYTES = std::size_t{256} << 20;
 
 // wParam of WM_AUDIO_SEGMENT_CREATED for a segment made by the reader: the
-// handler only loads the WAV file the path names, if it exists. It shows
-// no dialog and converts nothing; a refusal leaves the segment placed with
-// its path, so that the next save keeps it.
+// handler only loads the WAV file at the segment's path when it exists,
+// shows no dialog, converts nothing and leaves pos as read. A refusal
+// leaves the segment placed with its path, so that the next save keeps it.
 constexpr WPARAM AUDIO_SEGMENT_FROM_PROJECT = 1;
 
 // Results of WriteProject.
@@ -57,7 +57,7 @@ constexpr int PROJECT_END_VIF_USER = -24;
 constexpr int PROJECT_END_AUDIO_TRACK_HEADER = -25;
 constexpr int PROJECT_END_AUDIO_SEGMENT = -26;
 constexpr int PROJECT_NEW_VERSION = -27;      // above 101
-constexpr int PROJECT_BAD_TEMPO = -28;        // bpm x 100 or tick below 0, or no tempo at tick 0
+constexpr int PROJECT_BAD_TEMPO = -28;        // a tempo of 0 or below, a tick below 0, or none at tick 0
 constexpr int PROJECT_BAD_BEAT = -29;         // a signature the time-signature dialog cannot make, or none at bar 0
 constexpr int PROJECT_BAD_KEY = -30;          // a note key outside 0-127
 constexpr int PROJECT_COUNT_TOO_LARGE = -31;  // more records than the rest of the file can hold
@@ -67,7 +67,9 @@ constexpr int PROJECT_TOO_MANY_TRACKS = -32;  // a fifth track of a kind
 int WriteProject(const CZovaDoc* doc, std::u16string_view path);
 // Reads the file into the document, adding to what it holds: 1, 0 when the
 // file cannot be read, or a negative result above. What was read before a
-// failure stays in the document; the caller empties it again.
+// failure stays in the document (a speech or accompaniment track is added
+// only whole; a singing track is added before its notes); the caller
+// empties it again.
 int ReadProject(CZovaDoc* doc, std::u16string_view path);
 
 // The same on bytes in memory.

@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 #include <sys/resource.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -283,7 +282,9 @@ TEST(ProjectRead, AFifthTrackOfAKindIsRefusedBeforeItsSegmentIsMade) {
   w.log.clear();
   FileBuilder f;
   f.I32(101).End(-1).I32(1).End(-3).I32(0).I32(12000).End(-4).I32(1).End(-5).I32(0).I32(4).I32(4).End(-6);
-  f.I32(1).End(-7).I32(2).I32(1).End(-8);
+  f.I32(1).End(-7).I32(2).I32(1).End(-8).I32(0).I32(0).I32(50).I32(50).Wide(u"", 32).End(-9);
+  f.I32(1920).I32(1920).Wide(u"", 260).End(-14).I32(0).End(-15);
+  for (int list = 0; list < 8; ++list) f.I32(0).End(-17 - list);
   EXPECT_EQ(Read(w.doc, f.bytes), PROJECT_TOO_MANY_TRACKS);
   for (const Received& r : w.log) EXPECT_NE(r.message, WM_SING_SEGMENT_CREATED) << "no engine for a refused track";
   EXPECT_EQ(w.doc.GetTrackCount(), MAX_TRACKS_PER_KIND);
@@ -621,9 +622,9 @@ TEST_F(ProjectFiles, ASaveWhoseWritesFailLeavesThePreviousFile) {
   rlimit saved{};
   ::getrlimit(RLIMIT_FSIZE, &saved);
   const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
-  rlimit small_limit = saved;
-  small_limit.rlim_cur = 100;
-  ::setrlimit(RLIMIT_FSIZE, &small_limit);
+  rlimit tiny = saved;
+  tiny.rlim_cur = 100;
+  ::setrlimit(RLIMIT_FSIZE, &tiny);
   const int result = WriteProject(&big, Path("a.zvp"));
   ::setrlimit(RLIMIT_FSIZE, &saved);
   std::signal(SIGXFSZ, oldHandler);
