@@ -165,6 +165,18 @@ int CZovaDoc::RemoveBeat(Beat* beat) {
   return index;
 }
 
+int CZovaDoc::TakeOutTempo(Tempo* tempo) {
+  const int index = FindTempo(tempo);
+  if (index >= 0) TakeOut(m_tempos, tempo);
+  return index;
+}
+
+int CZovaDoc::TakeOutBeat(Beat* beat) {
+  const int index = FindBeat(beat);
+  if (index >= 0) TakeOut(m_beats, beat);
+  return index;
+}
+
 Tempo* CZovaDoc::GetTempo(int index) const { return GetAt(m_tempos, index); }
 Beat* CZovaDoc::GetBeat(int index) const { return GetAt(m_beats, index); }
 int CZovaDoc::FindTempo(const Tempo* tempo) const { return IndexOf(m_tempos, tempo); }

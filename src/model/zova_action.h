@@ -81,7 +81,7 @@ struct CNoteMove {
 struct CNotePaste {
   SingSegment* segment = nullptr;  // pasted into
   std::int32_t cut = 0;            // 1: the paste took the cut note out
-  Note* cutNote = nullptr;
+  Note* cutNote = nullptr;         // its owner stays the segment it was cut from
   Note* pasted = nullptr;
 };
 
@@ -90,11 +90,15 @@ struct CNoteDelete {
   Note* note = nullptr;
 };
 
+// The pinyin goes with the lyric: the synthesis sings the pinyin, so an
+// undone lyric must not keep the newer syllable.
 struct CNoteModifyLyrics {
   SingSegment* segment = nullptr;
   Note* note = nullptr;
   char16_t oldLyric[NOTE_TEXT_UNITS] = {};
   char16_t newLyric[NOTE_TEXT_UNITS] = {};
+  char16_t oldPinyin[NOTE_TEXT_UNITS] = {};
+  char16_t newPinyin[NOTE_TEXT_UNITS] = {};
 };
 
 struct CTMGLineMove {

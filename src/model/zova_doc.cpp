@@ -90,6 +90,8 @@ int CZovaDoc::DeleteTrack(const TrackKey& key) {
   m_tracks.erase(found);
   // Receivers free the segments' engines while the track still exists.
   NotifyTrack(key, track.get(), DOC_OP_REMOVED);
+  track.reset();
+  ClearUndoHistory();
   return index;
 }
 
@@ -128,6 +130,15 @@ int CZovaDoc::RemoveNotes(const NoteList& notes, SingSegment* segment) {
     segment->notes->Remove(note);
     NotifyNote(nullptr, segment, note, DOC_OP_REMOVED);
   }
+  return 0;
+}
+
+int CZovaDoc::DiscardNotes(SingSegment* segment) {
+  if (!segment) return -1;
+  const std::vector<Note*> notes(segment->notes->begin(), segment->notes->end());
+  RemoveNotes(*segment->notes, segment);
+  for (Note* note : notes) delete note;
+  ClearUndoHistory();
   return 0;
 }
 

@@ -69,6 +69,8 @@ public:
   int AddTempo(Tempo* tempo);
   int RemoveTempoAt(int index);
   int RemoveTempo(Tempo* tempo);
+  // Silent removal, not freed; the index it had, or -1.
+  int TakeOutTempo(Tempo* tempo);
   Tempo* GetTempo(int index) const;
   int GetTempoCount() const { return static_cast<int>(m_tempos.size()); }
   int FindTempo(const Tempo* tempo) const;
@@ -81,6 +83,7 @@ public:
   int AddBeat(Beat* beat);
   int RemoveBeatAt(int index);
   int RemoveBeat(Beat* beat);
+  int TakeOutBeat(Beat* beat);
   Beat* GetBeat(int index) const;
   int GetBeatCount() const { return static_cast<int>(m_beats.size()); }
   int FindBeat(const Beat* beat) const;
@@ -89,7 +92,9 @@ public:
 
   // Tracks, top to bottom; the document owns them. AddTrack takes the
   // track and answers its index; -1 for null, -2 when its kind already has
-  // four tracks (the track then stays the caller's).
+  // four tracks (the track then stays the caller's). DeleteTrack is not
+  // recorded and frees the track's segments and notes, which older records
+  // may name: it empties both undo lists and the bin.
   int AddTrack(TrackData* track, const TrackKey& before);
   int DeleteTrack(const TrackKey& key);
   TrackData* FindTrack(const TrackKey& key) const;
@@ -102,6 +107,12 @@ public:
   // Notes.
   int AddNote(Note* note, SingSegment* segment, bool ordered);
   int RemoveNotes(const NoteList& notes, SingSegment* segment);
+  // For the imports and the composer, which replace a segment's notes
+  // without recording: every note is removed (code 1 each) and freed, and
+  // since older records may name them, both undo lists and the bin are
+  // emptied. Tempo marks such an import removes afterwards are then named
+  // by no record and may be deleted. 0; -1 for no segment.
+  int DiscardNotes(SingSegment* segment);
   int FindSingTrackOfNote(const Note* note, TrackData** track, int* index) const;
   int BuildNotePitchLine(SingSegment* segment, ParamLine& out) const;
 
