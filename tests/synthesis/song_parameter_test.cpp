@@ -161,6 +161,16 @@ TEST_F(Generation, NoLeadReachesBeforeTheSegmentStart) {
   ExpectOrdered(*a);
 }
 
+// Its phoneme lasts 0 frames, which gives no ticks per frame: the marks
+// fall back to the note's own length.
+TEST_F(Generation, ANoteShorterThanAFrameStillGetsMarks) {
+  Note* a = Project::AddNote(s, 0, 4, 60, u"la");
+  GenerateSongParameter(s, &p.doc, GENERATE_TMG);
+  EXPECT_EQ(a->timing[0].generated, 0);
+  EXPECT_EQ(a->timing[4].generated, 4);
+  ExpectOrdered(*a);
+}
+
 TEST_F(Generation, AMovedMarkKeepsItsPlaceThroughANewRun) {
   Note* a = Project::AddNote(s, 0, 960, 60, u"la");
   GenerateSongParameter(s, &p.doc, GENERATE_TMG);
