@@ -121,4 +121,18 @@ TEST_F(KitPaint, AResizeGivesABufferOfTheNewSizeAndAPaint) {
   EXPECT_EQ(wnd.paints, 2);
 }
 
+TEST_F(KitPaint, AWindowRegionLeavesACornerToTheParent) {
+  auto* region = new CRgn;
+  region->CreateRectRgn(0, 0, 40, 30);
+  CRgn corner;
+  corner.CreateRectRgn(0, 0, 10, 8);
+  region->CombineRgn(region, &corner, RGN_DIFF);
+  EXPECT_EQ(wnd.SetWindowRgn(region, TRUE), 1);
+  const QRegion mask = wnd.GetWidget()->mask();
+  EXPECT_FALSE(mask.contains(QPoint(5, 5)));
+  EXPECT_TRUE(mask.contains(QPoint(20, 5)));
+  wnd.SetWindowRgn(nullptr, TRUE);
+  EXPECT_TRUE(wnd.GetWidget()->mask().isEmpty());
+}
+
 }  // namespace

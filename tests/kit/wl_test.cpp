@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "app.h"
+#include "dc.h"
 #include "wl_wnd.h"
 
 namespace {
@@ -315,6 +316,26 @@ TEST_F(KitWindowless, PropertiesHoldPointerSizedValues) {
   LibUIDK::SetWindowlessProp(&control, u"IUISWLPROP_GetParentNote", reinterpret_cast<std::intptr_t>(&note));
   EXPECT_EQ(LibUIDK::GetWindowlessProp(&control, u"IUISWLPROP_GetParentNote"), reinterpret_cast<std::intptr_t>(&note));
   EXPECT_EQ(LibUIDK::GetWindowlessProp(&control, u"IsInitTMGLine"), 0);
+  EXPECT_EQ(control.SendMessage(WM_IUI_WL_GET_DRAG_MODE), 0);
+  control.SetDragMode(WLDRAG_ONE_AXIS);
+  EXPECT_EQ(control.SendMessage(WM_IUI_WL_GET_DRAG_MODE), WLDRAG_ONE_AXIS);
+}
+
+TEST_F(KitWindowless, AControlDrawsItselfWhenAskedWithTheContext) {
+  LibUIDK::CWLLine line;
+  ASSERT_TRUE(line.Create(u"IUIWL_TMGLine", u"", WS_VISIBLE, CRect(10, 0, 14, 20), &host, 12));
+  line.SetLineColor(RGB(255, 174, 201));
+  QImage target(30, 30, QImage::Format_ARGB32_Premultiplied);
+  target.fill(Qt::black);
+  {
+    CDC dc(&target);
+    EXPECT_EQ(LibUIDK::DrawWindowlessCtrl(&dc, &line), 0);
+  }
+  EXPECT_EQ(target.pixel(12, 10) & 0xFFFFFF, qRgb(255, 174, 201) & 0xFFFFFFu);
+  EXPECT_EQ(target.pixel(10, 10) & 0xFFFFFF, 0u);
+  line.ShowWindow(SW_HIDE);
+  CDC dc(&target);
+  EXPECT_EQ(LibUIDK::DrawWindowlessCtrl(&dc, &line), 1);  // a hidden control draws nothing
 }
 
 TEST_F(KitWindowless, DestroyingLeavesTheListAndTheHostsEndDetachesTheRest) {

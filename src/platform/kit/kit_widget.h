@@ -42,7 +42,6 @@ struct WndState {
   QRegion invalid;
   QRect paintRect;  // the part being painted, for CPaintDC
   bool erase = false;
-  bool hasRegion = false;
   std::map<UINT_PTR, std::unique_ptr<QTimer>> timers;
   std::unique_ptr<QTimer> sizeMoveEnd;  // ends a user's size or move
   bool inSizeMove = false;

@@ -159,3 +159,10 @@ CClientDC::~CClientDC() {
     if (QWidget* w = wnd->GetWidget()) w->update();
   }
 }
+
+CDC* CWnd::GetDC() { return m_hWnd ? new CClientDC(this) : nullptr; }
+
+int CWnd::ReleaseDC(CDC* dc) {
+  delete dc;
+  return dc ? 1 : 0;
+}

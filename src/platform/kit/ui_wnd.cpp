@@ -20,14 +20,6 @@ void registerSkinClass() {
   AfxRegisterClass(&wc);
 }
 
-void sendToDescendants(CWnd* wnd, UINT message) {
-  for (CWnd* child : std::vector<CWnd*>(wnd->GetChildren())) {
-    const HWND h = child->GetSafeHwnd();
-    ::SendMessage(h, message, 0, 0);
-    if (CWnd* still = CWnd::FromHandle(h)) sendToDescendants(still, message);
-  }
-}
-
 // The windowless kinds the kit itself makes from a skin control.
 std::unique_ptr<LibUIDK::CWLWnd> makeWindowless(const LibUIDK::SkinControl& c, COLORREF windowText) {
   using namespace LibUIDK;
@@ -142,7 +134,7 @@ BOOL CUIWnd::Create(LPCTSTR className, LPCTSTR windowName, DWORD style, const RE
   // The kit asks before it runs a skinned window whether its owner supplies
   // a handler; the answer is not used (the program supplies none).
   ::SendMessage(self, WM_IUI_QUERY_HANDLER, 0, 0);
-  if (CWnd::FromHandle(self)) sendToDescendants(this, WM_IUI_INITIALUPDATE);
+  if (CWnd::FromHandle(self)) SendMessageToDescendants(WM_IUI_INITIALUPDATE);
   return CWnd::FromHandle(self) != nullptr;
 }
 

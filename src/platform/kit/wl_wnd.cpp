@@ -210,7 +210,7 @@ void CWLWnd::DetachFromHost() {
 
 LRESULT CWLWnd::WindowProc(UINT message, WPARAM wParam, LPARAM) {
   if (message == WM_IUI_WL_DRAW) return Draw(reinterpret_cast<CDC*>(wParam));
-  if (message == WM_IUI_WL_GET_DRAG_MODE) return 0;
+  if (message == WM_IUI_WL_GET_DRAG_MODE) return m_dragMode;
   return 0;
 }
 

@@ -107,6 +107,9 @@ public:
   int GetCaptionHeight() const { return m_captionHeight; }
   void SetSizingBorder(int width) { m_sizingBorder = width; }
   int GetSizingBorder() const { return m_sizingBorder; }
+  // The drag mode answered to WM_IUI_WL_GET_DRAG_MODE (WLDRAG_ONE_AXIS: the
+  // host holds the kit's drag to one axis); 0 unless set.
+  void SetDragMode(int mode) { m_dragMode = mode; }
   // Where the left button last went down on the control, in its coordinates.
   CPoint GetPressPoint() const { return m_pressPoint; }
   void SetPressPoint(CPoint pt) { m_pressPoint = pt; }
@@ -143,6 +146,7 @@ private:
   std::map<std::u16string, std::intptr_t> m_props;
   int m_captionHeight = 0;
   int m_sizingBorder = 0;
+  int m_dragMode = 0;
   CPoint m_pressPoint;
   int m_dragCode = 0;    // the hit code of the kit's drag in progress
   CPoint m_dragStart;    // host client point where it began

@@ -346,7 +346,6 @@ int CWnd::SetWindowRgn(HRGN region, BOOL redraw) {
   } else {
     w->clearMask();
   }
-  m_state->hasRegion = region != nullptr;
   delete region;  // the window owns the region it was given
   if (redraw && m_parent) m_parent->Invalidate();
   return 1;
@@ -439,6 +438,14 @@ BOOL CWnd::KillTimer(UINT_PTR id) {
 
 LRESULT CWnd::SendMessage(UINT message, WPARAM wParam, LPARAM lParam) {
   return ::SendMessage(m_hWnd, message, wParam, lParam);
+}
+
+void CWnd::SendMessageToDescendants(UINT message, WPARAM wParam, LPARAM lParam) {
+  for (CWnd* child : std::vector<CWnd*>(m_children)) {
+    const HWND h = child->GetSafeHwnd();
+    ::SendMessage(h, message, wParam, lParam);
+    if (CWnd* still = CWnd::FromHandle(h)) still->SendMessageToDescendants(message, wParam, lParam);
+  }
 }
 
 BOOL CWnd::PostMessage(UINT message, WPARAM wParam, LPARAM lParam) {

@@ -15,6 +15,7 @@ class QWidget;
 class QImage;
 class CWnd;
 class CRgn;
+class CDC;
 using HRGN = CRgn*;
 
 namespace LibUIDK {
@@ -164,6 +165,8 @@ public:
   // Default processing of the message being answered.
   LRESULT Default();
   LRESULT SendMessage(UINT message, WPARAM wParam = 0, LPARAM lParam = 0);
+  // To every descendant, parents before their children, in creation order.
+  void SendMessageToDescendants(UINT message, WPARAM wParam = 0, LPARAM lParam = 0);
   BOOL PostMessage(UINT message, WPARAM wParam = 0, LPARAM lParam = 0);
 
   // The event handler in the window's handler slot; the window owns it.
@@ -233,6 +236,9 @@ public:
   BOOL RedrawWindow(LPCRECT rect = nullptr, CRgn* region = nullptr,
                     UINT flags = RDW_INVALIDATE | RDW_UPDATENOW | RDW_ERASE);
   BOOL GetUpdateRect(LPRECT rect, BOOL erase = FALSE) const;
+  // A context for drawing outside a paint; give it back with ReleaseDC.
+  CDC* GetDC();
+  int ReleaseDC(CDC* dc);
   // The back buffer that WM_PAINT draws into and that is shown after it;
   // it lives as long as the window and has the client size.
   QImage* GetBackBuffer();
