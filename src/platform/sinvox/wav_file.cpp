@@ -1,6 +1,8 @@
 #include "wav_file.h"
 
 #include <algorithm>
+#include <bit>
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 
@@ -96,7 +98,8 @@ long WaveReader::Read(float* out, long maxSampleFrames) {
   if (bytesPerSample_ == 1) {
     for (size_t i = 0; i < count; ++i) out[i] = (int(raw_[i]) - 128) / 128.0f;
   } else {
-    for (size_t i = 0; i < count; ++i) out[i] = int16_t(Le16(&raw_[2 * i])) / 32768.0f;
+    const unsigned char* __restrict raw = raw_.data();
+    for (size_t i = 0; i < count; ++i) out[i] = float(int16_t(raw[2 * i] | raw[2 * i + 1] << 8)) * (1.0f / 32768.0f);
   }
   long frames = long(count) / channels_;
   position_ += frames;
@@ -120,16 +123,15 @@ bool WaveWriter::Open(const std::string& path, int channels) {
 bool WaveWriter::Write(const float* samples, int sampleFrames) {
   if (!file_ || sampleFrames <= 0) return file_ != nullptr;
   size_t count = size_t(sampleFrames) * size_t(channels_);
-  buffer_.resize(count * 2);
-  unsigned char* out = buffer_.data();
+  buffer_.resize(count);
   for (size_t i = 0; i < count; ++i) {
     float v = std::clamp(samples[i], -1.0f, 1.0f) * 32767.0f;
-    auto q = static_cast<uint16_t>(int(v < 0 ? v - 0.5f : v + 0.5f));
-    out[2 * i] = static_cast<unsigned char>(q);
-    out[2 * i + 1] = static_cast<unsigned char>(q >> 8);
+    buffer_[i] = int16_t(v + std::copysign(0.5f, v));
   }
-  if (std::fwrite(out, 1, buffer_.size(), file_) != buffer_.size()) failed_ = true;
-  dataBytes_ += long(buffer_.size());
+  if constexpr (std::endian::native == std::endian::big)
+    for (int16_t& v : buffer_) v = int16_t(uint16_t(v) << 8 | uint16_t(v) >> 8);
+  if (std::fwrite(buffer_.data(), sizeof(int16_t), count, file_) != count) failed_ = true;
+  dataBytes_ += long(count * sizeof(int16_t));
   return !failed_;
 }
 

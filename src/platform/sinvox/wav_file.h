@@ -2,6 +2,7 @@
 // the 16-bit stereo files it writes.
 #pragma once
 
+#include <cstdint>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -58,7 +59,7 @@ class WaveWriter {
   std::FILE* file_ = nullptr;
   int channels_ = 2;
   long dataBytes_ = 0;
-  std::vector<unsigned char> buffer_;
+  std::vector<int16_t> buffer_;
   bool failed_ = false;
 };
 
