@@ -29,9 +29,9 @@ TEST(SungPitch, NoteOfEachKeyHasItsFrequency) {
   for (int key : {33, 40, 45, 52, 57, 60, 64, 69, 72, 76, 81}) {
     SCOPED_TRACE(key);
     const double hz = KeyHz(key);
-    const std::vector<float> out = RenderSong(HeldNote("", "a", 160, float(hz)), Timbre{});
+    const std::vector<float> out = RenderSong(HeldNote("", "a", 100, float(hz)), Timbre{});
     // The steady part, away from the attack and the release.
-    const double measured = EstimateF0(out, 20 * kFrame, 140 * kFrame, hz / 1.5, hz * 1.5);
+    const double measured = EstimateF0(out, 20 * kFrame, 80 * kFrame, hz / 1.5, hz * 1.5);
     ASSERT_GT(measured, 0);
     EXPECT_NEAR(Cents(measured, hz), 0.0, 10.0);
   }

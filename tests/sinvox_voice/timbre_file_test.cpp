@@ -56,7 +56,7 @@ TEST_F(TimbreText, RejectsWhatIsNotATimbreFile) {
       "brightness=1.5\n",                // out of range
       "basePitchHz=0\n",                 // out of range
       "formantScale=nan\n",              // not finite
-      "\x7f" "ELF\x02\x01\x01\0\0\0",   // a binary file
+      "\x7f\x45LF\x02\x01\x01",        // a binary file
   };
   for (const char* text : cases) {
     Timbre t;

@@ -232,17 +232,18 @@ Articulation KeyPath::At(double sample) {
 float VoicedPower(const ControlPoint& p) {
   const float f0 = std::max(p.f0Hz, 20.0f);
   const int harmonics = std::clamp(int(kLoudnessTopHz / f0), 1, kLoudnessHarmonics);
+  float inverse[4];
+  for (int k = 0; k < 4; ++k) inverse[k] = 1.0f / p.formantHz[k];
   float power = 0;
   for (int h = 1; h <= harmonics; ++h) {
     const float f = f0 * float(h);
-    float response = 1.0f / float(h * h);
+    float denominator = float(h * h);
     for (int k = 0; k < 4; ++k) {
-      const float F = p.formantHz[k];
-      const float u = f / F;
-      const float damping = f * p.bandwidthHz[k] / (F * F);
-      response /= (1 - u * u) * (1 - u * u) + damping * damping;
+      const float u = f * inverse[k];
+      const float damping = f * p.bandwidthHz[k] * inverse[k] * inverse[k];
+      denominator *= (1 - u * u) * (1 - u * u) + damping * damping;
     }
-    power += response;
+    power += 1.0f / denominator;
   }
   return power;
 }

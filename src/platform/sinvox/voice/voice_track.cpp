@@ -16,7 +16,13 @@ constexpr float kOutputGain = 0.05f;
 constexpr float kTiltCoefficient = 0.23f;  // one-pole low pass near 2 kHz: the dark part of the source
 constexpr float kDarkest = 0.5f;           // gain above 2 kHz at brightness 0
 constexpr float kBrightest = 4.0f;         // and at brightness 1
+constexpr float kHissCoefficient = 0.65f;  // one-pole low pass near 8 kHz on the frication
 constexpr uint32_t kNoiseSeed = 0x2545F491u;
+
+// The glottal phase runs over 32 bits, the top ones indexing the table.
+constexpr int kPhaseFraction = 32 - 11;
+static_assert(kGlottalTableSize == 1 << 11);
+constexpr uint32_t kFractionMask = (1u << kPhaseFraction) - 1;
 
 // Four lanes, one per formant of the cascade (GCC and clang vectors).
 typedef float Lanes __attribute__((vector_size(16)));
@@ -121,21 +127,22 @@ bool Silent(const ControlPoint& p) { return p.voice <= 0 && p.aspiration <= 0 &&
 // The cascade runs as a pipeline: lane k holds formant k's output for the
 // sample k steps back, so all four formants advance in one vector step.
 struct State {
-  float phase = 0;
+  uint32_t phase = 0;
   float tilt = 0;
   float band[2] = {};
   float white[2] = {};
+  float bandTop = 0;
   Lanes y1{}, y2{};  // formants 1 to 4
   Lanes z1{}, z2{};  // formants 5 to 8
   uint32_t noise = kNoiseSeed;
 
   bool Quiet() const {
-    float most = std::fabs(band[0]) + std::fabs(band[1]);
+    float most = std::fabs(band[0]) + std::fabs(band[1]) + std::fabs(bandTop);
     for (int f = 0; f < 4; ++f) most += std::fabs(y1[f]) + std::fabs(y2[f]) + std::fabs(z1[f]) + std::fabs(z2[f]);
     return most < 1e-6f;
   }
   void Clear() {
-    tilt = band[0] = band[1] = white[0] = white[1] = 0;
+    tilt = band[0] = band[1] = white[0] = white[1] = bandTop = 0;
     y1 = y2 = z1 = z2 = Lanes{};
   }
 };
@@ -151,14 +158,17 @@ void RenderPulses(const Targets& from, const Targets& to, int level, State& s, f
   const float* lower = Glottal()[level].data();
   const float* upper = Glottal()[std::min(level + 1, kGlottalLevels - 1)].data();
   const float k = 1.0f / float(count);
-  float step = from.phaseStep, mix = from.levelMix;
-  const float dStep = (to.phaseStep - step) * k, dMix = (to.levelMix - mix) * k;
-  float phase = s.phase;
+  // The phase in fixed point: the table index in the top bits, wrapping by itself.
+  constexpr float kPhaseUnits = float(1u << kPhaseFraction);
+  int64_t step = int64_t(from.phaseStep * kPhaseUnits);
+  const int64_t dStep = (int64_t(to.phaseStep * kPhaseUnits) - step) / count;
+  float mix = from.levelMix;
+  const float dMix = (to.levelMix - mix) * k;
+  uint32_t phase = s.phase;
   for (int n = 0; n < count; ++n) {
-    phase += step;
-    if (phase >= kGlottalTableSize) phase -= kGlottalTableSize;
-    const int index = int(phase);
-    const float frac = phase - float(index);
+    phase += uint32_t(step);
+    const uint32_t index = phase >> kPhaseFraction;
+    const float frac = float(phase & kFractionMask) * (1.0f / kPhaseUnits);
     const float low = lower[index] + frac * (lower[index + 1] - lower[index]);
     const float high = upper[index] + frac * (upper[index + 1] - upper[index]);
     source[n] = low + mix * (high - low);
@@ -190,16 +200,17 @@ void RenderFrication(const Targets& from, const Targets& to, State& s, float* ou
   float a = from.band.a, b = from.band.b, c = from.band.c, level = from.frication;
   const float da = (to.band.a - a) * k, db = (to.band.b - b) * k, dc = (to.band.c - c) * k;
   const float dLevel = (to.frication - level) * k;
-  float y1 = s.band[0], y2 = s.band[1], w1 = s.white[0], w2 = s.white[1];
+  float y1 = s.band[0], y2 = s.band[1], w1 = s.white[0], w2 = s.white[1], top = s.bandTop;
   uint32_t noise = s.noise;
   for (int n = 0; n < count; ++n) {
     const float white = NextNoise(noise);
     const float y = b * y1 + (c * y2 + a * (white - w2));
     y2 = y1, y1 = y, w2 = w1, w1 = white;
-    out[n] = y * level;
+    top = (1 - kHissCoefficient) * top + kHissCoefficient * y;
+    out[n] = top * level;
     a += da, b += db, c += dc, level += dLevel;
   }
-  s.band[0] = y1, s.band[1] = y2, s.white[0] = w1, s.white[1] = w2, s.noise = noise;
+  s.band[0] = y1, s.band[1] = y2, s.white[0] = w1, s.white[1] = w2, s.bandTop = top, s.noise = noise;
 }
 
 // Adds the vocal tract's output; the cascade's is three samples late (the
