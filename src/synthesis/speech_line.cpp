@@ -13,6 +13,51 @@ std::uint8_t LowByte(double value) { return static_cast<std::uint8_t>(TruncToInt
 
 int SilentCallback(int, int) { return 0; }
 
+// The engine's analysis of one text; a count of 0 when it failed.
+struct Analysis {
+  int count = 0;
+  const SinvoxText* syllables = nullptr;
+  const int* values = nullptr;
+  const float* volumes = nullptr;
+  const int* lengths = nullptr;
+  const float* tones = nullptr;
+};
+
+Analysis Analyse(SpeechEngineHandle engine, const std::string& text) {
+  Analysis a;
+  int totalFrames = 0, sampleRate = 0;
+  const int result = synthesizeSpeechParameter(engine, text.c_str(), static_cast<int>(text.size()), &totalFrames,
+                                               &sampleRate, &a.syllables, &a.values, &a.volumes, &a.lengths, &a.tones,
+                                               &a.count);
+  const bool readable = a.syllables && a.values && a.volumes && a.lengths && a.tones;
+  if (result <= 0 || !readable) a.count = 0;
+  return a;
+}
+
+PhonemeRecord RecordOf(const Analysis& a, int i) {
+  return RecordFromSyllable(a.syllables[i], a.values[i], a.volumes[i], a.lengths[i], a.tones[i]);
+}
+
+// Rebuilt, or refreshed in place: stored texts, defaults and values stay.
+// The sum of the syllable lengths.
+int KeepRecords(SpeakSegment& segment, const Analysis& a, bool rebuild) {
+  if (rebuild) segment.ClearPhonemes();
+  int frames = 0;
+  for (int i = 0; i < a.count; ++i) {
+    frames += a.lengths[i];
+    const PhonemeRecord fresh = RecordOf(a, i);
+    if (rebuild) {
+      segment.phonemes.push_back(new PhonemeRecord(fresh));
+    } else if (i < static_cast<int>(segment.phonemes.size())) {
+      PhonemeRecord& kept = *segment.phonemes[static_cast<std::size_t>(i)];
+      kept.volume = fresh.volume;
+      kept.length = fresh.length;
+      kept.tone = fresh.tone;
+    }
+  }
+  return frames;
+}
+
 }  // namespace
 
 PhonemeRecord RecordFromSyllable(const char* syllable, int value, float volume, int length, float tone) {
@@ -42,35 +87,14 @@ SyllableArrays::SyllableArrays(const SpeakSegment& segment)
 int SynthesizeSpeakSegment(SpeechEngineHandle engine, SpeakSegment* segment, bool rebuild) {
   if (!segment) return 0;
   const std::string text = ToAnsi(segment->text);
-  int sum = 0;
+  int frames = 0;
   if (engine) {
     std::printf(">> ***********  start calling synthesizeSpeechParameter(%s) *********** \n", text.c_str());
-    int totalFrames = 0, sampleRate = 0, count = 0;
-    const SinvoxText* syllables = nullptr;
-    const int* values = nullptr;
-    const float* volumes = nullptr;
-    const int* lengths = nullptr;
-    const float* tones = nullptr;
-    const int result = synthesizeSpeechParameter(engine, text.c_str(), static_cast<int>(text.size()), &totalFrames,
-                                                 &sampleRate, &syllables, &values, &volumes, &lengths, &tones, &count);
-    if (result > 0 && count > 0) {
-      if (rebuild) segment->ClearPhonemes();
-      for (int i = 0; i < count; ++i) {
-        sum += lengths[i];
-        const PhonemeRecord fresh = RecordFromSyllable(syllables[i], values[i], volumes[i], lengths[i], tones[i]);
-        if (rebuild) {
-          segment->phonemes.push_back(new PhonemeRecord(fresh));
-        } else if (i < static_cast<int>(segment->phonemes.size())) {
-          PhonemeRecord& kept = *segment->phonemes[static_cast<std::size_t>(i)];
-          kept.volume = fresh.volume;
-          kept.length = fresh.length;
-          kept.tone = fresh.tone;
-        }
-      }
-    }
+    const Analysis a = Analyse(engine, text);
+    if (a.count > 0) frames = KeepRecords(*segment, a, rebuild);
   }
   std::printf("\n ======= done ======== \n");
-  return sum;
+  return frames;
 }
 
 int SetSpeakSegmentText(SpeakSegment* segment, std::u16string_view text, CZovaDoc* doc) {
