@@ -564,7 +564,7 @@ void WriteProjectBytes(const CZovaDoc& doc, std::vector<std::uint8_t>& file) {
 }
 
 int WriteProject(const CZovaDoc* doc, std::u16string_view path) {
-  if (!doc) return PROJECT_NOT_CREATED;
+  if (!doc || path.empty()) return PROJECT_NOT_CREATED;
   std::vector<std::uint8_t> bytes;
   WriteProjectBytes(*doc, bytes);
   return ReplaceFile(path, bytes);

@@ -605,6 +605,8 @@ TEST_F(ProjectFiles, ASaveThatCannotCreateTheFileFailsAndTouchesNothing) {
   CZovaDoc doc;
   FillEveryKind(doc);
   EXPECT_EQ(WriteProject(&doc, Path("plain/a.zvp")), PROJECT_NOT_CREATED);
+  EXPECT_EQ(WriteProject(&doc, FromUtf8(folder.string())), PROJECT_NOT_CREATED) << "a folder";
+  EXPECT_EQ(WriteProject(&doc, u""), PROJECT_NOT_CREATED);
   EXPECT_EQ(Contents(folder / "plain"), Bytes({'n', 'o', 't', ' ', 'a', ' ', 'f', 'o', 'l', 'd', 'e', 'r'}));
   EXPECT_EQ(Names(), std::vector<std::string>{"plain"});
 }
