@@ -193,6 +193,7 @@ TEST(SpokenBadInput, GivesSilenceNotACrash) {
   };
   SpokenSyllable unknown = Syllable("", "qq", 1, 30);
   SpokenSyllable negative = Syllable("", "a", 1, -30);
+  SpokenSyllable endless = Syllable("", "", 5, std::numeric_limits<int>::max());
   SpokenSyllable silentGain = Syllable("", "a", 1, 30);
   silentGain.gain = 0;
   SpokenSyllable nanGain = Syllable("", "a", 1, 30);
@@ -204,6 +205,7 @@ TEST(SpokenBadInput, GivesSilenceNotACrash) {
       {"negative length", {negative}, 0},
       {"zero gain", {silentGain}, 30},
       {"only pauses", {Syllable("", "", 5, 10), Syllable("", "", 5, 10)}, 20},
+      {"endless pause", {endless}, 10000},
   };
   for (const Case& c : cases) {
     const std::vector<float> out = RenderSpeech(c.line, Prosody{}, Flat());

@@ -117,29 +117,25 @@ bool IsRetroflex(std::string_view initial) {
 
 bool IsPalatal(std::string_view initial) { return initial == "j" || initial == "q" || initial == "x"; }
 
+// The shape named `name` in a table of {name, shape} rows.
+template <typename Row, size_t N, typename Shape>
+bool FindNamed(const Row (&table)[N], std::string_view name, Shape& out) {
+  for (const Row& row : table) {
+    if (row.name == name) {
+      out = row.shape;
+      return true;
+    }
+  }
+  return false;
+}
+
 }  // namespace
 
 const FormantTarget& TargetOf(Vowel vowel) { return kTargets[static_cast<size_t>(vowel)]; }
 
-bool FindFinal(std::string_view name, FinalShape& out) {
-  for (const NamedFinal& f : kFinals) {
-    if (f.name == name) {
-      out = f.shape;
-      return true;
-    }
-  }
-  return false;
-}
+bool FindFinal(std::string_view name, FinalShape& out) { return FindNamed(kFinals, name, out); }
 
-bool FindInitial(std::string_view name, InitialShape& out) {
-  for (const NamedInitial& i : kInitials) {
-    if (i.name == name) {
-      out = i.shape;
-      return true;
-    }
-  }
-  return false;
-}
+bool FindInitial(std::string_view name, InitialShape& out) { return FindNamed(kInitials, name, out); }
 
 bool ResolvePhones(std::string_view initial, std::string_view final, Phones& out) {
   Phones phones;

@@ -15,6 +15,7 @@ constexpr float kNeutralToneGain = 0.8f;
 constexpr float kSyllableDecay = 0.2f;      // the level falls this much through a syllable
 constexpr float kPitchSmoothing = 0.22f;    // per control point: about a 10 ms lag
 constexpr double kInitialShare = 0.35;      // at most this much of a syllable is its initial
+constexpr int kMostFrames = 10000;          // a syllable's length at most: 50 s
 
 struct Spoken {
   Phones phones;
@@ -74,7 +75,7 @@ std::vector<Spoken> Lay(const std::vector<SpokenSyllable>& syllables, float spee
   for (const SpokenSyllable& s : syllables) {
     Spoken spoken;
     spoken.start = at;
-    at += std::round(double(std::max(s.frames, 0)) * kFrameSamples * speed);
+    at += std::round(double(std::clamp(s.frames, 0, kMostFrames)) * kFrameSamples * speed);
     spoken.end = at;
     spoken.vowelStart = spoken.end;
     if (!s.final.empty() && spoken.end > spoken.start && ResolvePhones(s.initial, s.final, spoken.phones)) {

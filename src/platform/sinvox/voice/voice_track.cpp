@@ -28,7 +28,8 @@ constexpr uint32_t kFractionMask = (1u << kPhaseFraction) - 1;
 typedef float Lanes __attribute__((vector_size(16)));
 
 // Formants 5 to 8, fixed and in parallel with the cascade: they give the
-// voice the energy above 4 kHz that four formants in cascade cut off.
+// voice the energy above 4 kHz that four formants in cascade cut off. Their
+// signs alternate so that they meet the cascade's slope without a notch.
 constexpr float kUpperHz[4] = {4500, 5500, 6500, 7500};
 constexpr float kUpperBw[4] = {300, 400, 500, 600};
 constexpr float kUpperGain[4] = {-0.35f, 0.3f, -0.25f, 0.2f};
