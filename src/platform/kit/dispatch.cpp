@@ -166,6 +166,8 @@ LRESULT CWnd::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
       if (m_parent && IsChild()) return m_parent->SendMessage(message, wParam, lParam);
       return 0;
     default:
+      // This includes WM_IUI_WLMOUSE_BASE + message: 0 lets the kit go on
+      // with its own handling of the control; an answer of 1 stops it.
       return 0;
   }
 }

@@ -213,6 +213,8 @@ void DeliverMouse(KitWidget* widget, QEvent* e) {
   dispatchInput(hWnd, message, keys, packPoint(client), true);
 }
 
+// Every window hears of the pointer leaving it, as if it had asked for it:
+// the program's windows rely on WM_MOUSELEAVE without arming it.
 void DeliverLeave(KitWidget* widget) {
   CWnd* wnd = widget->Owner();
   const HWND hWnd = wnd->GetSafeHwnd();
