@@ -150,7 +150,7 @@ void BM_CppjiebaLoad(benchmark::State& state) {
   }
 }
 
-BENCHMARK(BM_CutSideBySide)->Arg(kWholeText)->Iterations(6)->Unit(benchmark::kSecond);
+BENCHMARK(BM_CutSideBySide)->Arg(kWholeText)->Iterations(10)->Unit(benchmark::kSecond);
 BENCHMARK(BM_CutSideBySide)->Arg(kLineByLine)->Iterations(2)->Unit(benchmark::kSecond);
 BENCHMARK(BM_NewJieba)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_NewExtractor)->Unit(benchmark::kMillisecond)->Iterations(5);

@@ -7,10 +7,14 @@
  * text and stay valid as long as that text does.
  *
  * Failures: NewJieba and NewExtractor answer NULL, with a message on
- * standard error, when a data file is missing, unreadable or malformed.
+ * standard error, when a data file is missing, unreadable or of a form
+ * cppjieba cannot load.
  * A NULL handle, text or result pointer is answered with NULL (or false,
  * or a count of 0). Text that is not valid UTF-8 makes Cut answer NULL and
- * CutWithoutTagName, Tag and Extract answer an empty result. */
+ * CutWithoutTagName, Tag and Extract answer an empty result.
+ *
+ * Calls on one handle may overlap, except JiebaInsertUserWord, which
+ * changes the dictionary the others read. */
 #ifndef LEXCUT_JIEBA_H
 #define LEXCUT_JIEBA_H
 
