@@ -18,7 +18,8 @@ namespace LibUIDK {
 class CWLWnd;
 
 // lParam of WM_IUI_WLMOUSE_BASE + message: the mouse message's own
-// parameters, the point in the control's coordinates.
+// parameters, the point in the control's coordinates (its left top is 0, 0;
+// for a control standing at the host's top edge y is the host's y too).
 struct WLMOUSE {
   WPARAM wParam;
   LPARAM lParam;
