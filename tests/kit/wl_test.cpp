@@ -348,4 +348,86 @@ TEST_F(KitWindowless, DestroyingLeavesTheListAndTheHostsEndDetachesTheRest) {
   EXPECT_FALSE(control.IsCreated());
 }
 
+// A note control makes its timing marks while its own creation is being
+// announced; each of them is announced in turn, and the list keeps the order
+// of creation until the host reorders it.
+class NestingHost : public CWnd {
+public:
+  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
+    if (message == WM_IUI_WL_CREATED) {
+      auto* created = reinterpret_cast<CWLWnd*>(lParam);
+      announced.push_back(created);
+      if (created->GetClassName() == u"IUIWL_Note") {
+        for (auto& mark : marks) {
+          mark = std::make_unique<Control>();
+          mark->Create(u"IUIWL_TMGLine", u"", 0, CRect(0, 0, 4, 20), this, 12);
+        }
+      }
+    }
+    return CWnd::WindowProc(message, wParam, lParam);
+  }
+  std::vector<CWLWnd*> announced;
+  std::unique_ptr<Control> marks[2];
+};
+
+TEST(KitWindowlessOrders, CreationsNestInsideTheAnnouncement) {
+  NestingHost host;
+  ASSERT_TRUE(host.Create(nullptr, u"", WS_POPUP, CRect(0, 0, 100, 100), nullptr, 0));
+  Control key, note;
+  ASSERT_TRUE(key.Create(u"IUIWL_Key", u"", WS_VISIBLE, CRect(0, 0, 10, 10), &host, 4000));
+  ASSERT_TRUE(note.Create(u"IUIWL_Note", u"", WS_VISIBLE, CRect(0, 0, 10, 10), &host, 3000));
+  const std::vector<CWLWnd*> order{&key, &note, host.marks[0].get(), host.marks[1].get()};
+  EXPECT_EQ(host.announced, order);
+  EXPECT_EQ(host.GetWindowlessChildren(), order);
+  host.MoveWindowlessBefore(&note, &key);
+  EXPECT_EQ(host.GetWindowlessChildren().front(), &note);
+}
+
+// A mark drag: the first move with the button held takes the windowless
+// capture, and the guide is repainted at once from inside the handler.
+class DragHost : public Host {
+public:
+  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
+    if (message == WM_PAINT) ++paints;
+    if (message == WL(WM_MOUSEMOVE)) {
+      const auto* r = reinterpret_cast<const WLMOUSE*>(lParam);
+      if ((r->wParam & MK_LBUTTON) && LibUIDK::GetWindowlessCapture() != r->pCtrl) {
+        LibUIDK::SetWindowlessCapture(r->pCtrl);
+      }
+      const RECT guide{GET_X_LPARAM(r->lParam) - 2, 0, GET_X_LPARAM(r->lParam) + 2, 15};
+      InvalidateRect(&guide, FALSE);
+      UpdateWindow();
+    }
+    if (message == WL(WM_LBUTTONUP)) LibUIDK::ReleaseWindowlessCapture();
+    return Host::WindowProc(message, wParam, lParam);
+  }
+  int paints = 0;
+};
+
+TEST(KitWindowlessOrders, AMarkDragTakesTheCaptureAtItsFirstMoveAndRepaintsAtOnce) {
+  DragHost host;
+  ASSERT_TRUE(host.Create(nullptr, u"", WS_POPUP | WS_VISIBLE, CRect(0, 0, 200, 100), nullptr, 0));
+  host.UpdateWindow();
+  Control mark;
+  ASSERT_TRUE(mark.Create(u"IUIWL_Tempo", u"", WS_VISIBLE, CRect(20, 40, 80, 60), &host, 1000));
+  QWidget* w = host.GetWidget();
+  auto send = [w](QEvent::Type type, QPoint p, Qt::MouseButtons buttons) {
+    QMouseEvent e(type, p, w->mapToGlobal(p), type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton, buttons,
+                  Qt::NoModifier);
+    QApplication::sendEvent(w, &e);
+  };
+  const int before = host.paints;
+  send(QEvent::MouseButtonPress, QPoint(30, 50), Qt::LeftButton);
+  EXPECT_EQ(LibUIDK::GetWindowlessCapture(), nullptr);
+  send(QEvent::MouseMove, QPoint(32, 50), Qt::LeftButton);  // the first move is still over the mark
+  EXPECT_EQ(LibUIDK::GetWindowlessCapture(), &mark);
+  send(QEvent::MouseMove, QPoint(150, 90), Qt::LeftButton);
+  send(QEvent::MouseButtonRelease, QPoint(150, 90), Qt::NoButton);
+  EXPECT_EQ(LibUIDK::GetWindowlessCapture(), nullptr);
+  EXPECT_EQ(host.Messages(), (std::vector<UINT>{WL(WM_LBUTTONDOWN), WL(WM_MOUSEMOVE), WL(WM_MOUSEMOVE),
+                                                WL(WM_LBUTTONUP)}));
+  EXPECT_EQ(host.events[2].point.x, 130);  // still the mark's coordinates
+  EXPECT_EQ(host.paints, before + 2);
+}
+
 }  // namespace
