@@ -96,7 +96,7 @@ constexpr NamedInitial kInitials[] = {
     {"ch", {Manner::Affricate, true, 3200, 1800, 0.15f, 1500, 120}},
     {"j", {Manner::Affricate, false, 4500, 2500, 0.15f, 2200, 70}},
     {"q", {Manner::Affricate, true, 4500, 2500, 0.15f, 2200, 120}},
-    {"f", {Manner::Fricative, false, 7000, 7000, 0.04f, 900, 90}},
+    {"f", {Manner::Fricative, false, 7000, 7000, 0.02f, 900, 90}},
     {"s", {Manner::Fricative, false, 6500, 3000, 0.15f, 1600, 110}},
     {"sh", {Manner::Fricative, false, 3200, 1800, 0.15f, 1500, 110}},
     {"x", {Manner::Fricative, false, 4500, 2500, 0.15f, 2200, 110}},
