@@ -298,7 +298,8 @@ int synthesizeSongParameter(SongEngineHandle engine, SongBankHandle bankHandle, 
         (*splitCount > 0 && !splitTexts) || kind < 0 || kind > 4)
       return kBadSongArgument;
 
-    SongPlan plan = PlanSong(ReadPhonemes(phonemes, starts, lengths, keys, phonemeCount), *bank, frameCount);
+    std::vector<Phoneme> list = ReadPhonemes(phonemes, starts, lengths, keys, phonemeCount);
+    SongPlan plan = PlanSong(list, *bank);
     int room = std::max(*splitCount, 0);
     int written = 0;
     for (size_t j = 0; j < plan.notes.size(); ++j) {
@@ -317,11 +318,7 @@ int synthesizeSongParameter(SongEngineHandle engine, SongBankHandle bankHandle, 
       }
     }
     *splitCount = written;
-    const SongCurves& c = plan.curves;
-    std::copy(c.pitchHz.begin(), c.pitchHz.end(), pitchHz);
-    std::copy(c.volume.begin(), c.volume.end(), volume);
-    std::copy(c.vibratoDepth.begin(), c.vibratoDepth.end(), vibratoAmplitude);
-    std::copy(c.vibratoRate.begin(), c.vibratoRate.end(), vibratoFrequency);
+    DrawCurves(list, {pitchHz, volume, vibratoAmplitude, vibratoFrequency, frameCount});
     return plan.result;
   });
 }

@@ -28,17 +28,12 @@ void PlaceMarks(const std::string& final, PlannedNote& note) {
 
 float Smoothstep(float x) { return x * x * (3.0f - 2.0f * x); }
 
-void FillRange(std::vector<float>& v, int from, int to, float value) {
-  from = std::max(from, 0);
-  to = std::min(to, int(v.size()));
-  for (int i = from; i < to; ++i) v[i] = value;
+void FillRange(float* v, int size, int from, int to, float value) {
+  std::fill(v + std::clamp(from, 0, size), v + std::clamp(to, 0, size), value);
 }
 
-// Key per frame, NaN in silences, with smooth glides where voiced notes touch.
-std::vector<float> KeyCurve(const std::vector<Phoneme>& phonemes, int frameCount) {
-  std::vector<float> keys(size_t(frameCount), NAN);
-  for (const Phoneme& p : phonemes)
-    if (!p.IsSilence()) FillRange(keys, p.start, p.start + p.length, float(p.key));
+// Smooth glides (in semitones) where voiced notes touch.
+void AddGlides(const std::vector<Phoneme>& phonemes, const CurveSpans& out) {
   for (size_t i = 1; i < phonemes.size(); ++i) {
     const Phoneme& a = phonemes[i - 1];
     const Phoneme& b = phonemes[i];
@@ -46,49 +41,43 @@ std::vector<float> KeyCurve(const std::vector<Phoneme>& phonemes, int frameCount
     int w = std::min({kGlideFrames, a.length / 3, b.length / 3});
     if (w < 1) continue;
     int from = b.start - w;
-    for (int f = std::max(from, 0); f < std::min(b.start + w, frameCount); ++f)
-      keys[size_t(f)] = float(a.key) + float(b.key - a.key) * Smoothstep(float(f - from + 0.5f) / float(2 * w));
-  }
-  return keys;
-}
-
-void AddVolume(const std::vector<Phoneme>& phonemes, std::vector<float>& volume) {
-  for (size_t i = 0; i < phonemes.size(); ++i) {
-    const Phoneme& p = phonemes[i];
-    if (p.IsSilence()) continue;
-    bool afterSilence = i == 0 || phonemes[i - 1].IsSilence();
-    int end = std::min(p.start + p.length, int(volume.size()));
-    int decayFrom = p.start + p.length * 3 / 4;
-    for (int f = std::max(p.start, 0); f < end; ++f) {
-      float v = 1.0f;
-      if (afterSilence && f - p.start < kAttackFrames) v = 0.85f + 0.15f * float(f - p.start) / kAttackFrames;
-      if (f >= decayFrom) v *= 1.0f - 0.08f * float(f - decayFrom) / float(std::max(1, end - decayFrom));
-      volume[size_t(f)] = v;
+    for (int f = std::max(from, 0); f < std::min(b.start + w, out.frames); ++f) {
+      float x = Smoothstep((float(f - from) + 0.5f) / float(2 * w));
+      out.pitchHz[f] = KeyToHz(float(a.key) + float(b.key - a.key) * x);
     }
   }
 }
 
-void AddVibrato(const std::vector<Phoneme>& phonemes, SongCurves& curves) {
-  int frameCount = int(curves.vibratoDepth.size());
-  for (const Phoneme& p : phonemes) {
-    if (p.IsSilence()) continue;
-    FillRange(curves.vibratoRate, p.start, p.start + p.length, kVibratoRate);
-    if (p.length < kVibratoMinFrames) continue;
-    int delay = std::min(40, p.length / 3);
-    int ramp = std::min(30, p.length / 4);
-    int fade = 8;
-    for (int k = delay; k < p.length; ++k) {
-      int f = p.start + k;
-      if (f < 0 || f >= frameCount) continue;
-      float shape = std::min({1.0f, float(k - delay) / float(ramp), float(p.length - k) / float(fade)});
-      curves.vibratoDepth[size_t(f)] = kVibratoDepth * shape;
-    }
+// A short attack after a silence and a slight fall over a note's last quarter.
+void AddVolume(const Phoneme& p, bool afterSilence, const CurveSpans& out) {
+  int end = std::min(p.start + p.length, out.frames);
+  int decayFrom = p.start + p.length * 3 / 4;
+  for (int f = std::max(p.start, 0); f < end; ++f) {
+    float v = 1.0f;
+    if (afterSilence && f - p.start < kAttackFrames) v = 0.85f + 0.15f * float(f - p.start) / kAttackFrames;
+    if (f >= decayFrom) v *= 1.0f - 0.08f * float(f - decayFrom) / float(std::max(1, end - decayFrom));
+    out.volume[f] = v;
+  }
+}
+
+// Vibrato that sets in after a while on long notes and fades at their end.
+void AddVibrato(const Phoneme& p, const CurveSpans& out) {
+  FillRange(out.vibratoRate, out.frames, p.start, p.start + p.length, kVibratoRate);
+  if (p.length < kVibratoMinFrames) return;
+  int delay = std::min(40, p.length / 3);
+  int ramp = std::min(30, p.length / 4);
+  int fade = 8;
+  for (int k = delay; k < p.length; ++k) {
+    int f = p.start + k;
+    if (f < 0 || f >= out.frames) continue;
+    float shape = std::min({1.0f, float(k - delay) / float(ramp), float(p.length - k) / float(fade)});
+    out.vibratoDepth[f] = kVibratoDepth * shape;
   }
 }
 
 }  // namespace
 
-SongPlan PlanSong(const std::vector<Phoneme>& phonemes, const SongBank& bank, int frameCount) {
+SongPlan PlanSong(const std::vector<Phoneme>& phonemes, const SongBank& bank) {
   SongPlan plan;
   if (phonemes.empty() || phonemes.front().text != "sil" || phonemes.back().text != "sil")
     plan.result = -1;
@@ -120,18 +109,22 @@ SongPlan PlanSong(const std::vector<Phoneme>& phonemes, const SongBank& bank, in
     if (plan.notes[j + 1].phoneme == plan.notes[j].phoneme + 1)
       plan.notes[j].extension = -plan.notes[j + 1].lead;
 
-  frameCount = std::max(frameCount, 0);
-  SongCurves& c = plan.curves;
-  c.pitchHz.assign(size_t(frameCount), 0.0f);
-  c.volume.assign(size_t(frameCount), 1.0f);
-  c.vibratoDepth.assign(size_t(frameCount), 0.0f);
-  c.vibratoRate.assign(size_t(frameCount), 0.0f);
-  std::vector<float> keys = KeyCurve(phonemes, frameCount);
-  for (int f = 0; f < frameCount; ++f)
-    if (!std::isnan(keys[size_t(f)])) c.pitchHz[size_t(f)] = KeyToHz(keys[size_t(f)]);
-  AddVolume(phonemes, c.volume);
-  AddVibrato(phonemes, c);
   return plan;
+}
+
+void DrawCurves(const std::vector<Phoneme>& phonemes, const CurveSpans& out) {
+  FillRange(out.pitchHz, out.frames, 0, out.frames, 0.0f);
+  FillRange(out.volume, out.frames, 0, out.frames, 1.0f);
+  FillRange(out.vibratoDepth, out.frames, 0, out.frames, 0.0f);
+  FillRange(out.vibratoRate, out.frames, 0, out.frames, 0.0f);
+  for (size_t i = 0; i < phonemes.size(); ++i) {
+    const Phoneme& p = phonemes[i];
+    if (p.IsSilence()) continue;
+    FillRange(out.pitchHz, out.frames, p.start, p.start + p.length, KeyToHz(float(p.key)));
+    AddVolume(p, i == 0 || phonemes[i - 1].IsSilence(), out);
+    AddVibrato(p, out);
+  }
+  AddGlides(phonemes, out);
 }
 
 }  // namespace sinvox

@@ -33,16 +33,17 @@ struct PlannedNote {
   bool sung = true;     // false when it does not split or the bank lacks it
 };
 
-struct SongCurves {
-  std::vector<float> pitchHz;       // 0 in silences
-  std::vector<float> volume;        // gain, 1 normal
-  std::vector<float> vibratoDepth;  // semitones
-  std::vector<float> vibratoRate;   // Hz
+// The four default curves, one float per frame each, written in place.
+struct CurveSpans {
+  float* pitchHz;       // 0 in silences
+  float* volume;        // gain, 1 normal
+  float* vibratoDepth;  // semitones
+  float* vibratoRate;   // Hz
+  int frames;
 };
 
 struct SongPlan {
   std::vector<PlannedNote> notes;  // one per syllable, in order
-  SongCurves curves;
   // 0; -1 when the list does not begin and end with "sil", -2 when a
   // syllable does not split, -3 when the bank does not sing it.
   int result = 0;
@@ -50,6 +51,7 @@ struct SongPlan {
 
 inline float KeyToHz(float key) { return 440.0f * std::exp2((key - 57.0f) / 12.0f); }
 
-SongPlan PlanSong(const std::vector<Phoneme>& phonemes, const SongBank& bank, int frameCount);
+SongPlan PlanSong(const std::vector<Phoneme>& phonemes, const SongBank& bank);
+void DrawCurves(const std::vector<Phoneme>& phonemes, const CurveSpans& out);
 
 }  // namespace sinvox

@@ -52,13 +52,13 @@ void VoiceLeads(const std::vector<SungSyllable>& syllables, std::vector<float>& 
 
 SongScore BuildSongScore(const std::vector<Phoneme>& phonemes, const SongBank& bank,
                          const CallerTiming& timing, const CallerCurves& curves, int frameCount) {
-  SongPlan plan = PlanSong(phonemes, bank, frameCount);
+  SongPlan plan = PlanSong(phonemes, bank);
   SongScore score;
   score.syllables = PlaceSyllables(phonemes, plan, timing, frameCount);
-  score.pitchHz = plan.curves.pitchHz;
-  score.volume = plan.curves.volume;
-  score.vibratoDepth = plan.curves.vibratoDepth;
-  score.vibratoRate = plan.curves.vibratoRate;
+  for (auto* curve : {&score.pitchHz, &score.volume, &score.vibratoDepth, &score.vibratoRate})
+    curve->resize(size_t(frameCount));
+  DrawCurves(phonemes, {score.pitchHz.data(), score.volume.data(), score.vibratoDepth.data(),
+                        score.vibratoRate.data(), frameCount});
   for (size_t f = 0; f < size_t(frameCount); ++f) {
     if (score.pitchHz[f] > 0 && curves.pitchHz[f] > 0) score.pitchHz[f] = curves.pitchHz[f];
     if (Leaves(curves.volume[f], 1.0f)) score.volume[f] = std::clamp(curves.volume[f], 0.0f, 2.0f);
