@@ -3,8 +3,12 @@
 
 #include <QLineEdit>
 #include <QTest>
+#include <thread>
 
+#include "app.h"
 #include "buttons.h"
+#include "list_ctrl.h"
+#include "progress.h"
 #include "edit.h"
 #include "parent_wnd.h"
 #include "scroll_bar.h"
@@ -233,6 +237,144 @@ TEST_F(ScrollBarTest, PressesGiveTheirCodesAndTheThumbTracks) {
   EXPECT_EQ(parent.told, dragged);
   EXPECT_EQ(bar.SetScrollPos(500), 0);
   EXPECT_EQ(bar.GetScrollPos(), 100);
+}
+
+}  // namespace
+
+namespace {
+
+using ListTest = ControlsTest;
+
+TEST_F(ListTest, ClicksOnCellsAndRowsTellTheParent) {
+  CListCtrl list;
+  ASSERT_TRUE(list.Create(WS_CHILD | WS_VISIBLE | LVS_REPORT | LVS_SINGLESEL, CRect(0, 0, 300, 200), &parent, 1068));
+  list.InsertColumn(0, u"台词", LVCFMT_LEFT, 150);
+  list.InsertColumn(1, u"角色", LVCFMT_LEFT, 100);
+  for (const char16_t* text : {u"一", u"二"}) list.SetItemText(list.InsertItem(list.GetItemCount(), text), 1, u"r");
+  parent.told.clear();
+  RECT cellRect;
+  ASSERT_TRUE(list.GetSubItemRect(1, 1, LVIR_BOUNDS, &cellRect));
+  const QPoint inCell((cellRect.left + cellRect.right) / 2, (cellRect.top + cellRect.bottom) / 2);
+  LVHITTESTINFO hit{{inCell.x(), inCell.y()}, 0, -1, -1};
+  EXPECT_EQ(list.SubItemHitTest(&hit), 1);
+  EXPECT_EQ(hit.iSubItem, 1);
+  QWidget* viewport = list.GetTable()->viewport();
+  const QPoint at = viewport->mapFrom(list.GetWidget(), inCell);
+  QTest::mouseClick(viewport, Qt::LeftButton, {}, at);
+  QTest::mousePress(viewport, Qt::RightButton, {}, at);
+  const std::vector<Told> expected{{WM_NOTIFY, 1068, LVN_ITEMCHANGED, 0},
+                                   {WM_NOTIFY, 1068, LVN_CELLCLICKED, 0},
+                                   {WM_NOTIFY, 1068, NM_RCLICK, 0}};
+  EXPECT_EQ(parent.told, expected);
+  EXPECT_EQ(list.GetNextItem(-1, LVNI_SELECTED), 1);
+  EXPECT_EQ(list.GetItemText(1, 0), u"二");
+}
+
+class RecordingList : public ParentWnd {
+public:
+  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
+    if (message == WM_NOTIFY) {
+      const auto* header = reinterpret_cast<const NMHDR*>(lParam);
+      if (header->code == LVN_CELLCLICKED) {
+        const auto* record = reinterpret_cast<const NMLISTVIEW*>(lParam);
+        cells.emplace_back(record->iItem, record->iSubItem);
+      }
+      if (header->code == LVN_ENDLABELEDITW) {
+        const auto* info = reinterpret_cast<const NMLVDISPINFO*>(lParam);
+        edits.push_back(info->item.pszText ? CString(info->item.pszText) : CString(u"<cancel>"));
+        return keep;
+      }
+    }
+    return ParentWnd::WindowProc(message, wParam, lParam);
+  }
+  std::vector<std::pair<int, int>> cells;
+  std::vector<CString> edits;
+  LRESULT keep = 1;
+};
+
+TEST(ListEdit, TheParentKeepsOrRefusesATypedLabel) {
+  RecordingList parent;
+  ASSERT_TRUE(parent.Create(nullptr, u"", WS_POPUP | WS_VISIBLE, CRect(0, 0, 300, 200), nullptr, 0));
+  CListCtrl list;
+  ASSERT_TRUE(list.Create(WS_CHILD | WS_VISIBLE | LVS_REPORT | LVS_EDITLABELS, CRect(0, 0, 300, 200), &parent, 1068));
+  list.InsertColumn(0, u"台词", LVCFMT_LEFT, 150);
+  list.InsertItem(0, u"old");
+  parent.GetWidget()->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(parent.GetWidget()));
+  for (LRESULT keep : {0, 1}) {
+    parent.keep = keep;
+    ASSERT_TRUE(list.EditLabel(0));
+    auto* editor = list.GetTable()->findChild<QLineEdit*>();
+    ASSERT_NE(editor, nullptr);
+    editor->setText(keep ? "kept" : "refused");
+    QTest::keyClick(editor, Qt::Key_Return);
+    kit::ProcessEvents();  // the delegate commits through a queued call
+    EXPECT_EQ(list.GetItemText(0, 0), keep ? u"kept" : u"old");
+  }
+  EXPECT_EQ(parent.edits, (std::vector<CString>{u"refused", u"kept"}));
+}
+
+using ProgressTest = ControlsTest;
+
+TEST_F(ProgressTest, PositionsPostedFromAnotherThreadArriveInRange) {
+  CProgressCtrl bar;
+  ASSERT_TRUE(bar.Create(WS_CHILD | WS_VISIBLE, CRect(0, 0, 100, 10), &parent, 1109));
+  bar.SendMessage(PBM_SETRANGE, 0, MAKELPARAM(0, 100));
+  const HWND hWnd = bar.GetSafeHwnd();
+  std::thread worker([hWnd] {
+    ::PostMessage(hWnd, PBM_SETPOS, 40, 0);
+    ::PostMessage(hWnd, PBM_SETPOS, 140, 0);
+  });
+  worker.join();
+  msgcore::PumpUntil([&] { return bar.GetPos() == 100; }, std::chrono::milliseconds(2000));
+  EXPECT_EQ(bar.GetPos(), 100);
+  EXPECT_EQ(bar.SetPos(-5), 100);
+  EXPECT_EQ(bar.GetPos(), 0);
+}
+
+class SplitParent : public ParentWnd {
+public:
+  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
+    if (message == WM_IUI_SPLITTER_MOVED) moved.push_back(static_cast<UINT>(wParam));
+    return ParentWnd::WindowProc(message, wParam, lParam);
+  }
+  std::vector<UINT> moved;
+};
+
+TEST(Splitter, ADragMovesThePanesThenTellsTheParentWhoseDockPanelLaysOut) {
+  SplitParent parent;
+  ASSERT_TRUE(parent.Create(nullptr, u"", WS_POPUP | WS_VISIBLE, CRect(0, 0, 400, 400), nullptr, 0));
+  parent.GetWidget()->show();
+  CWnd toolbar, top, bottom;
+  ASSERT_TRUE(toolbar.Create(nullptr, u"", WS_CHILD | WS_VISIBLE, CRect(0, 0, 10, 40), &parent, 1));
+  ASSERT_TRUE(top.Create(nullptr, u"", WS_CHILD | WS_VISIBLE, CRect(0, 0, 10, 200), &parent, 3000));
+  LibUIDK::CSplitterBar bar;
+  ASSERT_TRUE(bar.Create(WS_CHILD | WS_VISIBLE | LibUIDK::SPLS_HORZ, CRect(0, 0, 10, 6), &parent, 1027));
+  ASSERT_TRUE(bottom.Create(nullptr, u"", WS_CHILD | WS_VISIBLE, CRect(0, 0, 10, 10), &parent, 3001));
+  LibUIDK::CDockPanel dock;
+  dock.AddChild(&toolbar, LibUIDK::DOCK_TOP);
+  dock.AddChild(&top, LibUIDK::DOCK_TOP);
+  dock.AddChild(&bar, LibUIDK::DOCK_TOP);
+  dock.AddChild(&bottom, LibUIDK::DOCK_FILL);
+  dock.SetRect(CRect(0, 0, 400, 400));
+  auto rectOf = [&parent](CWnd& w) {
+    CRect r;
+    w.GetWindowRect(&r);
+    parent.ScreenToClient(&r);
+    return r;
+  };
+  EXPECT_EQ(rectOf(top), CRect(0, 40, 400, 240));
+  EXPECT_EQ(rectOf(bottom), CRect(0, 246, 400, 400));
+  bar.SetPane(0, &top);
+  bar.SetPane(1, &bottom);
+  QTest::mousePress(bar.GetWidget(), Qt::LeftButton, {}, QPoint(50, 3));
+  QTest::mouseRelease(bar.GetWidget(), Qt::LeftButton, {}, QPoint(50, -57));
+  EXPECT_EQ(parent.moved, std::vector<UINT>{1027});
+  EXPECT_EQ(rectOf(top), CRect(0, 40, 400, 180));
+  EXPECT_EQ(rectOf(bar), CRect(0, 180, 400, 186));
+  EXPECT_EQ(rectOf(bottom), CRect(0, 186, 400, 400));
+  dock.RemoveChild(&toolbar);
+  EXPECT_EQ(rectOf(top), CRect(0, 0, 400, 140));
 }
 
 }  // namespace

@@ -52,3 +52,7 @@ protected:
   }
   ParentWnd parent;
 };
+
+inline void PrintTo(const CRect& r, std::ostream* os) {
+  *os << "(" << r.left << ", " << r.top << ", " << r.right << ", " << r.bottom << ")";
+}

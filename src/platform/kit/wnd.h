@@ -137,6 +137,8 @@ constexpr UINT SWP_NOACTIVATE = 0x0010;
 constexpr UINT SWP_SHOWWINDOW = 0x0040;
 constexpr UINT SWP_HIDEWINDOW = 0x0080;
 
+class CDataExchange;
+
 class CWnd : public CCoreWindow {
 public:
   CWnd();
@@ -162,6 +164,10 @@ public:
   virtual BOOL OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult);
   static const AFX_MSGMAP* GetThisMessageMap();
   virtual const AFX_MSGMAP* GetMessageMap() const { return GetThisMessageMap(); }
+  // Dialog data exchange (controls/data_exchange.h): UpdateData runs
+  // DoDataExchange and answers FALSE when a value failed.
+  virtual void DoDataExchange(CDataExchange*) {}
+  BOOL UpdateData(BOOL saveAndValidate = TRUE);
   // Default processing of the message being answered.
   LRESULT Default();
   LRESULT SendMessage(UINT message, WPARAM wParam = 0, LPARAM lParam = 0);

@@ -2,12 +2,11 @@
 // selection and input methods for Chinese work as Qt does them.
 #pragma once
 
+#include <QComboBox>
+#include <QLineEdit>
 #include <QPointer>
 
 #include "control_wnd.h"
-
-class QLineEdit;
-class QComboBox;
 
 constexpr DWORD ES_LEFT = 0x0000;
 constexpr DWORD ES_CENTER = 0x0001;

@@ -2,12 +2,11 @@
 // background and the thumb, and an optional tracking tool tip.
 #pragma once
 
+#include <QLabel>
 #include <QPointer>
 
 #include "control_wnd.h"
 #include "picture_cache.h"
-
-class QLabel;
 
 constexpr DWORD TBS_HORZ = 0x0000;
 constexpr DWORD TBS_VERT = 0x0002;
