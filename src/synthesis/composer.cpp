@@ -106,10 +106,8 @@ int RunComposer(ComposedNotes& out) {
 
 int ApplyComposedNotes(CZovaDoc* doc, SingSegment* segment, const ComposedNotes& notes) {
   if (!doc || !segment) return 0;
-  const NoteList old = *segment->notes;
-  doc->RemoveNotes(old, segment);
-  // Undo records may still name the old notes; the bin keeps them alive.
-  for (Note* note : old) doc->GetRecycleBin().HoldNote(note, segment);
+  // Frees the old notes and the undo history that could still reach them.
+  doc->DiscardNotes(segment);
   segment->ResetVOLLine();
   segment->ResetPITLine();
   segment->ResetVIALine();

@@ -109,7 +109,7 @@ TEST(ComposedNotes, ReplaceTheSegmentsNotesUnderTheImportLimits) {
     for (const Note* n : *s.notes) got.emplace_back(n->start, n->length, n->key);
     EXPECT_EQ(got, c.notes) << c.label;
     EXPECT_EQ(*s.volUser, (ParamLine{{-1, 0}, {1921, 0}})) << c.label;
-    EXPECT_EQ(p.doc.GetRecycleBin().GetParkedNotes().size(), 1u) << c.label;
+    EXPECT_TRUE(p.doc.GetRecycleBin().GetParkedNotes().empty()) << c.label << ": the old note is freed, not parked";
     // One removal and one addition per note, each to every window.
     EXPECT_EQ(p.log.size(), 4 * (1 + c.notes.size())) << c.label;
   }
