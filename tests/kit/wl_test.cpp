@@ -311,6 +311,22 @@ TEST_F(KitWindowless, SetCursorGoesToTheControlUnderThePointer) {
   EXPECT_EQ(control.setCursors, before);
 }
 
+TEST_F(KitWindowless, WindowsBoundToAPlaceholderMoveWithIt) {
+  LibUIDK::CRectCtrl place;
+  ASSERT_TRUE(place.Create(u"IUIWL_Rect", u"", 0, CRect(245, 66, 273, 93), &host, 1106));
+  CWnd knob;
+  ASSERT_TRUE(knob.Create(nullptr, u"", WS_CHILD | WS_VISIBLE, CRect(0, 0, 1, 1), &host, 100));
+  place.AddBindWindow(&knob);
+  CRect r;
+  knob.GetWindowRect(&r);
+  host.ScreenToClient(&r);
+  EXPECT_EQ(r, CRect(245, 66, 273, 93));
+  place.MoveWindow(10, 20, 28, 27);
+  knob.GetWindowRect(&r);
+  host.ScreenToClient(&r);
+  EXPECT_EQ(r, CRect(10, 20, 38, 47));
+}
+
 TEST_F(KitWindowless, PropertiesHoldPointerSizedValues) {
   int note = 0;
   LibUIDK::SetWindowlessProp(&control, u"IUISWLPROP_GetParentNote", reinterpret_cast<std::intptr_t>(&note));
