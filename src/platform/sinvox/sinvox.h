@@ -64,7 +64,7 @@ SINVOX_API int freeSongEngine(SongEngineHandle engine, SongBankHandle bank);
  * point into the engine: syllable texts (pinyin with its tone digit, or the
  * punctuation mark), syllable codes (see below), volumes (1.0 normal),
  * lengths in frames (1 to 100), tones (the syllable's reference pitch in Hz).
- * totalFrames is the sum of the lengths, sampleRate 48000.
+ * totalFrames (the sum of the lengths) and sampleRate (48000) may be null.
  * Result: the syllable count; 0 when there is nothing to speak; -1 for a bad
  * argument.
  *
