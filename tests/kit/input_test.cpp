@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "app.h"
+#include "kit_widget.h"
 #include "wnd.h"
 
 namespace {
@@ -235,6 +236,17 @@ TEST_F(KitInput, ClosingAskTheWindowWhichDestroysByDefault) {
   top.GetWidget()->close();
   EXPECT_EQ(top.GetSafeHwnd(), nullptr);
   EXPECT_EQ(child.GetSafeHwnd(), nullptr);
+}
+
+TEST_F(KitInput, AUsersSizeOrMoveEndsWithOneExitSizeMoveAfterAPause) {
+  top.watched = {WM_ENTERSIZEMOVE, WM_EXITSIZEMOVE};
+  for (int i = 0; i < 3; ++i) {
+    kit::NoteUserSizeMove(&top);  // what Qt's spontaneous resize and move events call
+    QTest::qWait(50);
+  }
+  EXPECT_EQ(messagesOf(top.got), (std::vector<UINT>{WM_ENTERSIZEMOVE}));
+  EXPECT_TRUE(QTest::qWaitFor([&] { return top.got.size() == 2; }, 2000));
+  EXPECT_EQ(messagesOf(top.got), (std::vector<UINT>{WM_ENTERSIZEMOVE, WM_EXITSIZEMOVE}));
 }
 
 TEST_F(KitInput, TimersSendTheirIds) {
