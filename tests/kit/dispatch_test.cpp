@@ -264,6 +264,10 @@ public:
       kit::EndModalLoop(this, static_cast<int>(wParam));
       return 1;
     }
+    if (message == WM_TIMER && wParam == 10) {
+      DestroyWindow();  // from inside its own timer
+      return 0;
+    }
     if (message == WM_TIMER && wParam == 9) {
       if (++ticks == 3) {
         KillTimer(9);
@@ -304,6 +308,15 @@ TEST(KitThreads, AModalLoopEndedByATimer) {
   wnd.SetTimer(9, 10);
   EXPECT_EQ(kit::RunModalLoop(&wnd), 77);
   EXPECT_EQ(wnd.ticks, 3);
+}
+
+TEST(KitThreads, AWindowMayDestroyItselfInItsTimerWhichEndsItsRunAsCancelled) {
+  ThreadWnd wnd;
+  ASSERT_TRUE(wnd.Create(nullptr, u"", WS_OVERLAPPED, CRect(0, 0, 10, 10), nullptr, 0));
+  wnd.SetTimer(10, 5);
+  EXPECT_EQ(kit::RunModalLoop(&wnd), 2);
+  EXPECT_EQ(wnd.GetSafeHwnd(), nullptr);
+  kit::ProcessEvents();
 }
 
 TEST(KitThreads, PostedMessagesArriveThroughTheEventLoop) {

@@ -130,8 +130,17 @@ BOOL CWnd::DestroyWindow() {
 void CWnd::DestroyTree() {
   kit::ForgetWindow(this);
   kit::DetachWindowless(this);
+  // A window may go from inside one of its own timers: stop now, free later.
+  for (auto& [id, timer] : m_state->timers) {
+    timer->stop();
+    timer.release()->deleteLater();
+  }
   m_state->timers.clear();
-  m_state->sizeMoveEnd.reset();
+  if (m_state->sizeMoveEnd) {
+    m_state->sizeMoveEnd->stop();
+    m_state->sizeMoveEnd.release()->deleteLater();
+  }
+  m_state->inSizeMove = false;
   if (m_parent) {
     auto& siblings = m_parent->m_children;
     siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
