@@ -89,6 +89,11 @@ TEST_F(KitSkin, TheSkinGivesColoursStylesStringsIdsAndCursors) {
   CString text;
   ASSERT_TRUE(LoadStringResource(128, text));
   EXPECT_EQ(text, u"Zova Test\n\nsecond line");
+  CString loaded(u"kept");
+  EXPECT_FALSE(loaded.LoadString(129));
+  EXPECT_EQ(loaded, u"kept");
+  EXPECT_TRUE(loaded.LoadString(128));
+  EXPECT_EQ(loaded, text);
   const LibUIDK::CSkin* skin = LibUIDK::GetSkin();
   ASSERT_NE(skin->FindStyle(u"IDR_HOR_SB_1"), nullptr);
   EXPECT_EQ(skin->FindStyle(u"IDR_HOR_SB_1")->attributes.Get(u"thumb"), u"Thumb.png");

@@ -58,6 +58,10 @@ public:
 
   // printf formats over UTF-16: %d %i %u %x %X %c %s %f %g %e %% with flags,
   // width and precision; %s and %ls take char16_t strings, %hs an 8-bit one.
+  // Takes the skin's string resource `id`; FALSE, leaving the text, when the
+  // skin has none.
+  BOOL LoadString(UINT id);
+
   void Format(const char16_t* format, ...);
   void AppendFormat(const char16_t* format, ...);
 
