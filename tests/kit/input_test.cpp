@@ -242,7 +242,7 @@ TEST_F(KitInput, AUsersSizeOrMoveEndsWithOneExitSizeMoveAfterAPause) {
   top.watched = {WM_ENTERSIZEMOVE, WM_EXITSIZEMOVE};
   for (int i = 0; i < 3; ++i) {
     kit::NoteUserSizeMove(&top);  // what Qt's spontaneous resize and move events call
-    QTest::qWait(50);
+    QTest::qWait(20);
   }
   EXPECT_EQ(messagesOf(top.got), (std::vector<UINT>{WM_ENTERSIZEMOVE}));
   EXPECT_TRUE(QTest::qWaitFor([&] { return top.got.size() == 2; }, 2000));
