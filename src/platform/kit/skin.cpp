@@ -11,7 +11,6 @@
 
 #include "kit_widget.h"
 #include "picture_cache.h"
-#include "resource_file.h"
 
 namespace {
 
@@ -299,8 +298,7 @@ int InitKitSkin(LPCTSTR skinFile) {
     kit::RegisterCursor(c.id, QCursor(picture, c.hotspot.x, c.hotspot.y));
   }
   g_skin = std::move(skin);
-  // The menus and accelerator tables live in the same file.
-  return kit::LoadMenuResources(path);
+  return 0;
 }
 
 void ReleaseKitSkin() {
