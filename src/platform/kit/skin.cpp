@@ -11,6 +11,7 @@
 
 #include "kit_widget.h"
 #include "picture_cache.h"
+#include "resource_file.h"
 
 namespace {
 
@@ -298,7 +299,8 @@ int InitKitSkin(LPCTSTR skinFile) {
     kit::RegisterCursor(c.id, QCursor(picture, c.hotspot.x, c.hotspot.y));
   }
   g_skin = std::move(skin);
-  return 0;
+  // The menus and accelerator tables live in the same file.
+  return kit::LoadMenuResources(path);
 }
 
 void ReleaseKitSkin() {
@@ -311,5 +313,3 @@ BOOL GetSkinColor(LPCTSTR name, COLORREF* color) {
 }
 
 BOOL LoadStringResource(UINT id, CString& text) { return g_skin && g_skin->FindString(id, &text) ? TRUE : FALSE; }
-
-BOOL CString::LoadString(UINT id) { return LoadStringResource(id, *this); }

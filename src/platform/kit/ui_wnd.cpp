@@ -3,6 +3,7 @@
 #include <QImage>
 #include <cstdio>
 
+#include "accelerators.h"
 #include "app.h"
 #include "dc.h"
 #include "kit_widget.h"
@@ -116,7 +117,12 @@ BOOL CUIWnd::CreateFromSkin(UINT resourceId, DWORD style, CWnd* parent, UINT id)
     const int end = resource.Find(u'\n');
     title = end < 0 ? resource : resource.Left(end);
   }
+  m_accelerators = LoadAccelerators(nullptr, MAKEINTRESOURCE(resourceId));
   return Create(kSkinClass, title, style, CRect(0, 0, w->size.cx, w->size.cy), parent, id);
+}
+
+BOOL CUIWnd::PreTranslateMessage(MSG* pMsg) {
+  return m_accelerators && TranslateAccelerator(GetSafeHwnd(), m_accelerators, pMsg);
 }
 
 BOOL CUIWnd::Create(LPCTSTR className, LPCTSTR windowName, DWORD style, const RECT& rect, CWnd* parent, UINT id,

@@ -12,6 +12,8 @@
 #include "wl_wnd.h"
 #include "wnd.h"
 
+struct HACCEL__;
+
 namespace LibUIDK {
 
 // Skin styling for program windows that are not skinned windows themselves.
@@ -68,6 +70,9 @@ public:
   CFont* GetSkinFont() { return m_hasFont ? &m_font : nullptr; }
 
   LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+  // The kit's pre-translation: the accelerator table of the resource id the
+  // window was created from, when there is one (menus/accelerators.h).
+  BOOL PreTranslateMessage(MSG* pMsg) override;
   static const AFX_MSGMAP* GetThisMessageMap();
   const AFX_MSGMAP* GetMessageMap() const override { return GetThisMessageMap(); }
   // The kit's creation: 0 when the skin controls were built, -1 when the
@@ -91,6 +96,7 @@ private:
   std::vector<std::unique_ptr<CWLWnd>> m_wlControls;
   std::vector<std::unique_ptr<CWnd>> m_controls;
   int m_modalCode = 0;
+  HACCEL__* m_accelerators = nullptr;
   bool m_ended = false;
 };
 
