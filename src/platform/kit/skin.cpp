@@ -313,3 +313,5 @@ BOOL GetSkinColor(LPCTSTR name, COLORREF* color) {
 }
 
 BOOL LoadStringResource(UINT id, CString& text) { return g_skin && g_skin->FindString(id, &text) ? TRUE : FALSE; }
+
+BOOL CString::LoadString(UINT id) { return LoadStringResource(id, *this); }
