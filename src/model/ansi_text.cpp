@@ -2,20 +2,51 @@
 
 #include <iconv.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
 
 namespace {
 
 constexpr const char* kAnsiCodePage = "CP936";
 
+// One open iconv descriptor per direction and thread: opening one costs
+// far more than converting a short text.
+class Converter {
+public:
+  Converter(const char* to, const char* from) : m_cd(iconv_open(to, from)) {}
+  ~Converter() {
+    if (ok()) iconv_close(m_cd);
+  }
+  Converter(const Converter&) = delete;
+  Converter& operator=(const Converter&) = delete;
+
+  bool ok() const { return m_cd != reinterpret_cast<iconv_t>(-1); }
+  iconv_t get() {
+    iconv(m_cd, nullptr, nullptr, nullptr, nullptr);  // back to the initial state
+    return m_cd;
+  }
+
+private:
+  iconv_t m_cd;
+};
+
+// Every code page here keeps ASCII byte for byte, and most texts are ASCII.
+template <typename Out, typename In>
+bool copyAscii(const In* in, std::size_t count, Out& out) {
+  if (!std::all_of(in, in + count, [](In c) { return static_cast<std::uint32_t>(c) < 0x80; })) return false;
+  out.assign(in, in + count);
+  return true;
+}
+
 // Converts with iconv; an input sequence the target cannot hold, or that
 // is not valid in the source, becomes "?" in the output.
 template <typename Out>
-Out convert(const char* to, const char* from, const char* in, std::size_t inBytes, std::size_t unitBytes) {
+Out convert(Converter& converter, const char* in, std::size_t inBytes, std::size_t unitBytes) {
   Out out;
-  iconv_t cd = iconv_open(to, from);
-  if (cd == reinterpret_cast<iconv_t>(-1)) return out;
+  if (!converter.ok()) return out;
+  iconv_t cd = converter.get();
   char* src = const_cast<char*>(in);
   char chunk[256];
   while (inBytes > 0) {
@@ -37,7 +68,6 @@ Out convert(const char* to, const char* from, const char* in, std::size_t inByte
     inBytes -= skip;
     out.push_back(static_cast<typename Out::value_type>('?'));
   }
-  iconv_close(cd);
   return out;
 }
 
@@ -46,21 +76,31 @@ bool isHighSurrogate(char16_t c) { return c >= 0xD800 && c < 0xDC00; }
 }  // namespace
 
 std::string ToAnsi(std::u16string_view text) {
-  return convert<std::string>(kAnsiCodePage, "UTF-16LE", reinterpret_cast<const char*>(text.data()),
-                              text.size() * 2, 2);
+  std::string out;
+  if (copyAscii(text.data(), text.size(), out)) return out;
+  thread_local Converter toAnsi(kAnsiCodePage, "UTF-16LE");
+  return convert<std::string>(toAnsi, reinterpret_cast<const char*>(text.data()), text.size() * 2, 2);
 }
 
 std::u16string FromAnsi(std::string_view ansi) {
-  return convert<std::u16string>("UTF-16LE", kAnsiCodePage, ansi.data(), ansi.size(), 1);
+  std::u16string out;
+  if (copyAscii(ansi.data(), ansi.size(), out)) return out;
+  thread_local Converter fromAnsi("UTF-16LE", kAnsiCodePage);
+  return convert<std::u16string>(fromAnsi, ansi.data(), ansi.size(), 1);
 }
 
 std::string ToUtf8(std::u16string_view text) {
-  return convert<std::string>("UTF-8", "UTF-16LE", reinterpret_cast<const char*>(text.data()), text.size() * 2,
-                              2);
+  std::string out;
+  if (copyAscii(text.data(), text.size(), out)) return out;
+  thread_local Converter toUtf8("UTF-8", "UTF-16LE");
+  return convert<std::string>(toUtf8, reinterpret_cast<const char*>(text.data()), text.size() * 2, 2);
 }
 
 std::u16string FromUtf8(std::string_view text) {
-  return convert<std::u16string>("UTF-16LE", "UTF-8", text.data(), text.size(), 1);
+  std::u16string out;
+  if (copyAscii(text.data(), text.size(), out)) return out;
+  thread_local Converter fromUtf8("UTF-16LE", "UTF-8");
+  return convert<std::u16string>(fromUtf8, text.data(), text.size(), 1);
 }
 
 int GetAnsiLength(std::u16string_view text) { return static_cast<int>(ToAnsi(text).size()); }

@@ -43,21 +43,6 @@ constexpr int MAX_DENOMINATOR = 32;
 
 constexpr int MAX_KEY = 127;
 
-// iconv costs about a microsecond a call, and most texts of a project (the
-// syllables' pinyin) are plain ASCII, which GBK keeps byte for byte.
-bool IsAscii(char16_t c) { return c < 0x80; }
-bool IsAsciiByte(char c) { return static_cast<unsigned char>(c) < 0x80; }
-
-std::string ToFileText(std::u16string_view text) {
-  if (std::all_of(text.begin(), text.end(), IsAscii)) return std::string(text.begin(), text.end());
-  return ToAnsi(text);
-}
-
-std::u16string FromFileText(std::string_view bytes) {
-  if (std::all_of(bytes.begin(), bytes.end(), IsAsciiByte)) return std::u16string(bytes.begin(), bytes.end());
-  return FromAnsi(bytes);
-}
-
 // Writes records straight into the file; End closes each. The file grows
 // ahead in large steps and is cut to its length when the writer goes.
 class RecordWriter {
@@ -89,7 +74,7 @@ public:
   }
   // {n + 1, the n ANSI bytes, 0}, however long the text is.
   RecordWriter& AnsiText(std::u16string_view text) {
-    const std::string ansi = ToFileText(text);
+    const std::string ansi = ToAnsi(text);
     Int32(static_cast<std::int32_t>(ansi.size() + 1));
     if (!ansi.empty()) std::memcpy(Grow(ansi.size()), ansi.data(), ansi.size());
     return Byte(0);
@@ -254,7 +239,7 @@ bool ReadAnsiText(RecordReader& in, std::u16string& text) {
   text.clear();
   if (body == 0) return true;
   const char* bytes = reinterpret_cast<const char*>(in.data + in.pos);
-  text = FromFileText(std::string_view(bytes, ::strnlen(bytes, body)));
+  text = FromAnsi(std::string_view(bytes, ::strnlen(bytes, body)));
   in.pos += body;
   return true;
 }
