@@ -6,6 +6,7 @@
 #include <unordered_map>
 
 #include "app.h"
+#include "drop_files.h"
 #include "gdi_objects.h"
 #include "kit_widget.h"
 
@@ -91,6 +92,7 @@ BOOL CWnd::CreateEx(DWORD exStyle, LPCTSTR className, LPCTSTR windowName, DWORD 
                       std::max(0, static_cast<int>(rect.bottom - rect.top)));
   if (!(style & WS_CHILD)) widget->setWindowTitle(toQ(m_text));
   if (style & WS_DISABLED) widget->setEnabled(false);
+  if (exStyle & WS_EX_ACCEPTFILES) DragAcceptFiles(m_hWnd, TRUE);
   if (m_parent) m_parent->m_children.push_back(this);
 
   CREATESTRUCT cs{createParams, m_parent ? m_parent->m_hWnd : nullptr, id,
