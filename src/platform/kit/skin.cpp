@@ -12,6 +12,7 @@
 #include "kit_widget.h"
 #include "picture_cache.h"
 #include "resource_file.h"
+#include "skin_controls.h"
 
 namespace {
 
@@ -299,6 +300,7 @@ int InitKitSkin(LPCTSTR skinFile) {
     kit::RegisterCursor(c.id, QCursor(picture, c.hotspot.x, c.hotspot.y));
   }
   g_skin = std::move(skin);
+  kit::RegisterSkinControlKinds();
   // The menus and accelerator tables live in the same file.
   return kit::LoadMenuResources(path);
 }

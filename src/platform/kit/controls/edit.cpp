@@ -72,6 +72,9 @@ LRESULT CEdit::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
       auto* line = new QLineEdit(host);
       m_line = line;
       line->setFrame(false);
+      // Focus comes by a click or from the program, never by Qt's own
+      // choice when a window shows: a stray EN_KILLFOCUS commits text.
+      line->setFocusPolicy(Qt::ClickFocus);
       line->setAttribute(Qt::WA_InputMethodEnabled);
       const DWORD style = GetStyle();
       line->setAlignment((style & ES_CENTER) ? Qt::AlignHCenter : (style & ES_RIGHT) ? Qt::AlignRight : Qt::AlignLeft);
@@ -167,6 +170,7 @@ LRESULT CComboBox::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
       auto* combo = new QComboBox(GetWidget());
       m_combo = combo;
       combo->setEditable((GetStyle() & 0x3) == CBS_DROPDOWN);
+      combo->setFocusPolicy(Qt::ClickFocus);
       GetWidget()->setFocusProxy(combo);
       QObject::connect(combo, &QComboBox::activated, combo, [this] {
         SyncText();

@@ -251,6 +251,7 @@ LRESULT CListCtrl::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
       auto* table = new QTableWidget(GetWidget());
       m_table = table;
       table->verticalHeader()->hide();
+      table->setFocusPolicy(Qt::ClickFocus);
       table->setSelectionBehavior(QAbstractItemView::SelectRows);
       table->setSelectionMode((GetStyle() & LVS_SINGLESEL) ? QAbstractItemView::SingleSelection
                                                           : QAbstractItemView::ExtendedSelection);

@@ -138,6 +138,20 @@ void CSliderCtrlEx::Notify(int code) {
   }
 }
 
+BOOL CSliderCtrlEx::SetSkinStyle(LPCTSTR name) {
+  const SkinStyle* style = GetSkin() && name ? GetSkin()->FindStyle(name) : nullptr;
+  if (!style) return FALSE;
+  CControlBase::SetSkinStyle(name);
+  ApplySkinAttributes(style->attributes);
+  return TRUE;
+}
+
+void CSliderCtrlEx::ApplySkinAttributes(const SkinAttributes& a) {
+  if (a.Has(u"bk")) SetBkImages(a.Get(u"bk"), a.Get(u"bkdisabled"));
+  if (a.Has(u"thumb")) SetThumbImages(a.Get(u"thumb"), a.Get(u"thumbhover"), a.Get(u"thumbpressed"), a.Get(u"thumbdisabled"));
+  if (a.Has(u"fill")) SetFill(a.GetInt(u"fill") != 0);
+}
+
 BOOL CSliderCtrlEx::AddToolTip(CPoint offset) {
   if (!m_tip) {
     m_tip = new QLabel(nullptr, Qt::ToolTip | Qt::FramelessWindowHint);

@@ -7,6 +7,7 @@
 
 #include "control_wnd.h"
 #include "picture_cache.h"
+#include "skin.h"
 
 constexpr DWORD TBS_HORZ = 0x0000;
 constexpr DWORD TBS_VERT = 0x0002;
@@ -57,6 +58,12 @@ public:
   // The track up to the thumb drawn filled.
   void SetFill(BOOL fill) { m_fill = fill; Invalidate(); }
   BOOL GetFill() const { return m_fill; }
+
+  // Takes the pictures and fill of a skin style (<style kind="slider" bk=
+  // thumb= fill=>); FALSE when the skin has no such style.
+  BOOL SetSkinStyle(LPCTSTR name);
+  // Applies skin attributes: bk, thumb, fill.
+  void ApplySkinAttributes(const SkinAttributes& attributes);
 
   // Switches the tracking tool tip on; it stands at the pointer plus the
   // offset while the pointer is over the slider.

@@ -1,0 +1,90 @@
+// Controls built from a skin window, with pictures rendered from the
+// tests' SVG sources.
+#include <gtest/gtest.h>
+
+#include <QTest>
+
+#include "buttons.h"
+#include "edit.h"
+#include "list_ctrl.h"
+#include "parent_wnd.h"
+#include "skin.h"
+#include "slider.h"
+#include "spin.h"
+#include "ui_wnd.h"
+
+namespace {
+
+class TestWindow : public LibUIDK::CUIWnd {
+public:
+  int SetSkinWindowId() override { return m_skinWindowId = 1000; }
+  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
+    if (message == WM_COMMAND) commands.push_back(static_cast<UINT>(wParam));
+    return LibUIDK::CUIWnd::WindowProc(message, wParam, lParam);
+  }
+  std::vector<UINT> commands;
+};
+
+class SkinControlsTest : public ::testing::Test {
+protected:
+  static void SetUpTestSuite() { ASSERT_EQ(InitKitSkin(u"" KIT_CONTROLS_TEST_DIR "/skin/the.xui"), 0); }
+  static void TearDownTestSuite() { ReleaseKitSkin(); }
+  void SetUp() override {
+    ASSERT_TRUE(window.CreateFromSkin(128, WS_POPUP | WS_VISIBLE));
+    window.GetWidget()->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.GetWidget()));
+  }
+  TestWindow window;
+};
+
+TEST_F(SkinControlsTest, EachKindIsMadeWithItsSkinSettings) {
+  auto* play = dynamic_cast<CButton*>(window.GetDlgItem(1005));
+  ASSERT_NE(play, nullptr);
+  EXPECT_EQ(play->GetWidget()->toolTip(), QString::fromUtf8("试听"));
+  EXPECT_NE(dynamic_cast<CStatic*>(window.GetDlgItem(1071)), nullptr);
+  CString text;
+  window.GetDlgItem(1071)->GetWindowText(text);
+  EXPECT_EQ(text, u"台词");
+  auto* edit = dynamic_cast<CEdit*>(window.GetDlgItem(1050));
+  auto* spin = dynamic_cast<CSpinButtonCtrl*>(window.GetDlgItem(1051));
+  ASSERT_NE(edit, nullptr);
+  ASSERT_NE(spin, nullptr);
+  EXPECT_EQ(spin->GetBuddy(), edit);
+  spin->SetRange32(20, 300);
+  spin->SetPos(120);
+  edit->GetWindowText(text);
+  EXPECT_EQ(text, u"120");
+  EXPECT_NE(dynamic_cast<LibUIDK::CSliderCtrlEx*>(window.GetDlgItem(1100)), nullptr);
+  auto* list = dynamic_cast<CListCtrl*>(window.GetDlgItem(1068));
+  ASSERT_NE(list, nullptr);
+  EXPECT_TRUE(list->GetStyle() & LVS_EDITLABELS);
+}
+
+TEST_F(SkinControlsTest, RadiosOfOneGroupShareTheMarkAndClicksReachTheWindow) {
+  QTest::mouseClick(window.GetDlgItem(1078)->GetWidget(), Qt::LeftButton, {}, QPoint(5, 5));
+  QTest::mouseClick(window.GetDlgItem(1080)->GetWidget(), Qt::LeftButton, {}, QPoint(5, 5));
+  QTest::mouseClick(window.GetDlgItem(1079)->GetWidget(), Qt::LeftButton, {}, QPoint(5, 5));
+  EXPECT_EQ(IsDlgButtonChecked(&window, 1078), 0u);
+  EXPECT_EQ(IsDlgButtonChecked(&window, 1079), 1u);
+  EXPECT_EQ(IsDlgButtonChecked(&window, 1080), 1u);  // a group of its own
+  EXPECT_EQ(window.commands, (std::vector<UINT>{1078, 1080, 1079}));
+}
+
+TEST_F(SkinControlsTest, ButtonsDrawTheirStatePictures) {
+  CWnd* play = window.GetDlgItem(1005);
+  auto pixel = [play] {
+    play->RedrawWindow();
+    return play->GetBackBuffer()->pixelColor(10, 10);
+  };
+  EXPECT_EQ(pixel(), QColor(255, 0, 0));
+  QTest::mousePress(play->GetWidget(), Qt::LeftButton, {}, QPoint(5, 5));
+  EXPECT_EQ(pixel(), QColor(0, 0, 255));
+  QTest::mouseRelease(play->GetWidget(), Qt::LeftButton, {}, QPoint(5, 5));
+  EXPECT_EQ(pixel(), QColor(255, 0, 0));
+  CWnd* radio = window.GetDlgItem(1078);
+  CheckRadioButton(&window, 1078, 1079, 1078);
+  radio->RedrawWindow();
+  EXPECT_EQ(radio->GetBackBuffer()->pixelColor(10, 10), QColor(0, 255, 0));
+}
+
+}  // namespace
