@@ -41,8 +41,7 @@ bool Empty(const std::string& path) {
 
 // Weights of zero or less fail cppjieba's assertions; a word it cannot
 // decode would be stored with a stale weight.
-bool IsDictionaryLine(const std::string& line) {
-  Columns columns;
+bool IsDictionaryLine(const std::string& line, Columns& columns) {
   limonp::Split(line, columns, " ");
   if (columns.size() != 3) {
     return false;
@@ -94,10 +93,11 @@ bool CheckDictionary(const std::string& path) {
     return false;
   }
   std::string line;
+  Columns columns;  // reused: the dictionary has hundreds of thousands of lines
   std::size_t line_number = 0;
   while (std::getline(file, line)) {
     ++line_number;
-    if (!IsDictionaryLine(line)) {
+    if (!IsDictionaryLine(line, columns)) {
       return Malformed(path, line_number);
     }
   }
@@ -149,8 +149,8 @@ bool CheckIdfTable(const std::string& path) {
   std::string line;
   std::size_t line_count = 0;
   double idf_sum = 0.0;
+  Columns columns;
   for (; std::getline(file, line); ++line_count) {
-    Columns columns;
     limonp::Split(line, columns, " ");
     if (columns.size() == 2) {
       idf_sum += std::atof(columns[1].c_str());
