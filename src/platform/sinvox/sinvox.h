@@ -1,7 +1,8 @@
 /* The synthesis engine: speech analysis, song parameters, pinyin, mixers
  * that play through the sound card or export a WAV file.
  *
- * Texts are zero-terminated GBK. Handles are opaque, 0 for none; a stale or
+ * Texts are zero-terminated GBK, paths too: a path opens the file of the
+ * UTF-8 name it converts to. Handles are opaque, 0 for none; a stale or
  * foreign handle is refused like 0. Arrays belong to the caller and nothing
  * keeps a pointer after a call, except the outputs of
  * synthesizeSpeechParameter, which stay readable until the next call on that

@@ -7,9 +7,11 @@
 #include <cstdio>
 #include <cstring>
 #include <exception>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "ansi_path.h"
 #include "handle_registry.h"
 #include "mixer.h"
 #include "pinyin.h"
@@ -92,7 +94,8 @@ std::vector<Phoneme> ReadPhonemes(const SinvoxText* texts, const int* starts, co
 }
 
 bool ReadTimbreFile(const char* path, Timbre& out) {
-  if (path && ReadTimbre(path, out)) return true;
+  std::optional<std::string> name = Utf8Path(path);
+  if (name && ReadTimbre(*name, out)) return true;
   std::printf(">> sinvox: cannot read the voice file %s\n", path ? path : "(null)");
   return false;
 }
@@ -170,7 +173,8 @@ SpeechEngineHandle createSpeechEngine(int fileCount, const char* const* voiceFil
       if (!ReadTimbreFile(voiceFiles[i], *slots[i])) return nullptr;
     // A voice given without its mood variants speaks every mood alike.
     for (int i = fileCount; i < 3; ++i) *slots[i] = engine->timbres.normal;
-    engine->table = LoadPinyinTable(dictFolder);
+    std::optional<std::string> folder = Utf8Path(dictFolder);
+    engine->table = folder ? LoadPinyinTable(*folder) : nullptr;
     if (!engine->table) {
       std::printf(">> sinvox: no pinyin table in %s\n", dictFolder);
       return nullptr;
@@ -185,11 +189,13 @@ int createSongEngineBank(SongEngineHandle* engine, int fileCount, const char* co
   return Guarded<int>(-1, [&]() -> int {
     if (engine) *engine = nullptr;
     if (bank) *bank = nullptr;
-    if (!engine || !bank || fileCount < 1 || !voiceFiles || !infPath || !bnkPath) return -1;
+    if (!engine || !bank || fileCount < 1 || !voiceFiles) return -1;
+    std::optional<std::string> inf = Utf8Path(infPath), bnk = Utf8Path(bnkPath);
+    if (!inf || !bnk) return -1;
     auto song = std::make_shared<SongEngine>();
     if (!ReadTimbreFile(voiceFiles[0], song->timbre)) return -1;
     auto songBank = std::make_shared<SongBank>();
-    if (!ReadSongBank(infPath, bnkPath, nspPath ? nspPath : "", *songBank)) {
+    if (!ReadSongBank(*inf, *bnk, Utf8Path(nspPath).value_or(""), *songBank)) {
       std::printf(">> sinvox: cannot read the voice bank %s with %s\n", infPath, bnkPath);
       return -1;
     }
@@ -324,9 +330,10 @@ int synthesizeSongParameter(SongEngineHandle engine, SongBankHandle bankHandle, 
 }
 
 int getWaveFileLen(const char* path) {
-  if (!path) return kWaveUnreadable;
+  std::optional<std::string> name = Utf8Path(path);
+  if (!name) return kWaveUnreadable;
   WaveReader reader;
-  int result = reader.Open(path);
+  int result = reader.Open(*name);
   return result < 0 ? result : reader.frames();
 }
 
@@ -409,10 +416,11 @@ int addSong(MixerHandle handle, int index, float volume, float pan, SongEngineHa
 int addWave(MixerHandle handle, int index, float volume, float pan, const char* path, int offset, int length) {
   return Guarded<int>(-1, [&]() -> int {
     std::shared_ptr<Mixer> mixer = Mixers().Find(handle);
-    if (!mixer || !path || length < 0 || length > kMaxFrames || offset < -kMaxFrames || offset > kMaxFrames)
+    std::optional<std::string> name = Utf8Path(path);
+    if (!mixer || !name || length < 0 || length > kMaxFrames || offset < -kMaxFrames || offset > kMaxFrames)
       return -1;
     WaveReader header;
-    int result = header.Open(path);
+    int result = header.Open(*name);
     if (result < 0) return result;
     Part part;
     part.volume = Finite(volume, 0.0f);
@@ -420,7 +428,7 @@ int addWave(MixerHandle handle, int index, float volume, float pan, const char* 
     part.channels = header.channels();
     part.startSample = std::max(0, -offset) * kFrameSamples;
     // The recording is read while the mix is made: frames [offset, length).
-    part.produce = [file = std::string(path), offset, length, channels = part.channels](const Part::Take& take) {
+    part.produce = [file = *name, offset, length, channels = part.channels](const Part::Take& take) {
       WaveReader reader;
       if (reader.Open(file) < 0 || reader.channels() != channels) {
         std::printf(">> sinvox: the wave file %s can no longer be read\n", file.c_str());
@@ -448,8 +456,9 @@ int playMixer(MixerHandle handle) {
 
 int exportMixer(MixerHandle handle, const char* wavPath) {
   std::shared_ptr<Mixer> mixer = Mixers().Find(handle);
-  if (!mixer || !wavPath) return -1;
-  return mixer->Export(wavPath);
+  std::optional<std::string> name = Utf8Path(wavPath);
+  if (!mixer || !name) return -1;
+  return mixer->Export(*name);
 }
 
 int pauseMixer(MixerHandle handle) {
