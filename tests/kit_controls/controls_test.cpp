@@ -8,6 +8,7 @@
 #include "app.h"
 #include "buttons.h"
 #include "list_ctrl.h"
+#include "panels.h"
 #include "progress.h"
 #include "edit.h"
 #include "parent_wnd.h"
@@ -352,11 +353,13 @@ TEST(Splitter, ADragMovesThePanesThenTellsTheParentWhoseDockPanelLaysOut) {
   ASSERT_TRUE(bar.Create(WS_CHILD | WS_VISIBLE | LibUIDK::SPLS_HORZ, CRect(0, 0, 10, 6), &parent, 1027));
   ASSERT_TRUE(bottom.Create(nullptr, u"", WS_CHILD | WS_VISIBLE, CRect(0, 0, 10, 10), &parent, 3001));
   LibUIDK::CDockPanel dock;
+  ASSERT_TRUE(dock.Create(u"wldockpanel", u"", WS_VISIBLE, CRect(0, 0, 400, 100), &parent, 1026));
   dock.AddChild(&toolbar, LibUIDK::DOCK_TOP);
   dock.AddChild(&top, LibUIDK::DOCK_TOP);
   dock.AddChild(&bar, LibUIDK::DOCK_TOP);
   dock.AddChild(&bottom, LibUIDK::DOCK_FILL);
-  dock.SetRect(CRect(0, 0, 400, 400));
+  const CRect all(0, 0, 400, 400);
+  dock.MoveWindow(&all);
   auto rectOf = [&parent](CWnd& w) {
     CRect r;
     w.GetWindowRect(&r);

@@ -7,6 +7,7 @@
 #include "buttons.h"
 #include "edit.h"
 #include "list_ctrl.h"
+#include "panels.h"
 #include "parent_wnd.h"
 #include "skin.h"
 #include "slider.h"
@@ -58,6 +59,13 @@ TEST_F(SkinControlsTest, EachKindIsMadeWithItsSkinSettings) {
   auto* list = dynamic_cast<CListCtrl*>(window.GetDlgItem(1068));
   ASSERT_NE(list, nullptr);
   EXPECT_TRUE(list->GetStyle() & LVS_EDITLABELS);
+  auto* dock = dynamic_cast<LibUIDK::CDockPanel*>(window.GetWLControl(1026));
+  ASSERT_NE(dock, nullptr);
+  dock->AddChild(list, LibUIDK::DOCK_FILL);
+  CRect placed;
+  list->GetWindowRect(&placed);
+  window.ScreenToClient(&placed);
+  EXPECT_EQ(placed, CRect(0, 120, 120, 200));
 }
 
 TEST_F(SkinControlsTest, RadiosOfOneGroupShareTheMarkAndClicksReachTheWindow) {

@@ -8,6 +8,7 @@
 #include "dc.h"
 #include "kit_widget.h"
 #include "paint.h"
+#include "panels.h"
 
 namespace {
 
@@ -46,6 +47,7 @@ std::unique_ptr<LibUIDK::CWLWnd> makeWindowless(const LibUIDK::SkinControl& c, C
   }
   if (kind == u"wlpicture") return std::make_unique<CWLPicture>();
   if (kind == u"wlbutton") return std::make_unique<CWLButton>();
+  if (kind == u"wldockpanel") return std::make_unique<CDockPanel>();
   return nullptr;
 }
 

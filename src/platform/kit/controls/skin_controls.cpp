@@ -6,6 +6,7 @@
 #include "buttons.h"
 #include "edit.h"
 #include "list_ctrl.h"
+#include "panels.h"
 #include "progress.h"
 #include "scroll_bar.h"
 #include "slider.h"
