@@ -3,6 +3,7 @@
 #include "buttons.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFont>
 #include <QPainter>
 #include <QWidget>
@@ -131,4 +132,32 @@ QImage PreviewSkinWindow(LibUIDK::CUIWnd& wnd, const LibUIDK::SkinWindow& skinWi
     sketch.Control(c);
   }
   return image;
+}
+
+QImage PictureSheet(const QString& folder) {
+  constexpr int kCell = 300, kColumns = 6, kLabel = 14;
+  QStringList names;
+  QDirIterator it(folder, {QStringLiteral("*.png"), QStringLiteral("*.bmp")}, QDir::Files, QDirIterator::Subdirectories);
+  while (it.hasNext()) {
+    const QString path = QDir(folder).relativeFilePath(it.next());
+    if (!path.startsWith(QLatin1String("Splash/"))) names << path;
+  }
+  names.sort();
+  const int rows = (static_cast<int>(names.size()) + kColumns - 1) / kColumns;
+  QImage sheet(kCell * kColumns, rows * 90, QImage::Format_ARGB32);
+  sheet.fill(QColor(70, 74, 80));
+  QPainter p(&sheet);
+  QFont font(QStringLiteral("DejaVu Sans"));
+  font.setPixelSize(10);
+  p.setFont(font);
+  for (int i = 0; i < names.size(); ++i) {
+    const QImage picture(QDir(folder).filePath(names[i]));
+    const QRect cell((i % kColumns) * kCell, (i / kColumns) * 90, kCell, 90);
+    const int scale = std::max(1, std::min({8, (kCell - 8) / std::max(1, picture.width()), (90 - kLabel - 4) / std::max(1, picture.height())}));
+    const QRect target(cell.left() + 4, cell.top() + kLabel, picture.width() * scale, picture.height() * scale);
+    p.drawImage(target, picture);
+    p.setPen(QColor(230, 230, 230));
+    p.drawText(cell.adjusted(4, 0, 0, 0), Qt::AlignLeft | Qt::AlignTop, QStringLiteral("%1 %2x%3").arg(names[i]).arg(picture.width()).arg(picture.height()));
+  }
+  return sheet;
 }

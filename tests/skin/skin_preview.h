@@ -4,7 +4,12 @@
 #pragma once
 
 #include <QImage>
+#include <QString>
 
 #include "ui_wnd.h"
 
 QImage PreviewSkinWindow(LibUIDK::CUIWnd& wnd, const LibUIDK::SkinWindow& skinWindow);
+
+// Every picture below the folder but the splash frames, enlarged on a grey
+// ground with its name, one sheet to look over.
+QImage PictureSheet(const QString& folder);

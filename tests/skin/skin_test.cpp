@@ -611,7 +611,7 @@ TEST_F(ZovaSkin, EveryWindowIsBuiltByTheKitAndPreviewed) {
     // Windowless controls are the kit's own; window controls are made by the
     // kind's factory once one is registered.
     for (const SkinControl& c : w->controls) {
-      if (c.kind.Left(2) == u"wl" && c.kind != u"wldockpanel") {
+      if (c.kind.Left(2) == u"wl") {
         EXPECT_NE(wnd.GetWLControl(c.id), nullptr) << name << " " << c.id;
       } else if (LibUIDK::FindSkinControlKind(c.kind)) {
         EXPECT_NE(wnd.GetDlgItem(static_cast<int>(c.id)), nullptr) << name << " " << c.id;
@@ -621,6 +621,7 @@ TEST_F(ZovaSkin, EveryWindowIsBuiltByTheKitAndPreviewed) {
     EXPECT_TRUE(preview.save(QStringLiteral(SKIN_PREVIEW_DIR "/%1.png").arg(QString::fromStdString(name))));
     wnd.DestroyWindow();
   }
+  EXPECT_TRUE(PictureSheet(kSkinDir).save(QStringLiteral(SKIN_PREVIEW_DIR "/pictures.png")));
 }
 
 }  // namespace
