@@ -312,7 +312,37 @@ TEST(ListEdit, TheParentKeepsOrRefusesATypedLabel) {
     kit::ProcessEvents();  // the delegate commits through a queued call
     EXPECT_EQ(list.GetItemText(0, 0), keep ? u"kept" : u"old");
   }
-  EXPECT_EQ(parent.edits, (std::vector<CString>{u"refused", u"kept"}));
+  ASSERT_TRUE(list.EditLabel(0));
+  QTest::keyClick(list.GetTable()->findChild<QLineEdit*>(), Qt::Key_Escape);
+  kit::ProcessEvents();
+  EXPECT_EQ(parent.edits, (std::vector<CString>{u"refused", u"kept", u"<cancel>"}));
+  EXPECT_EQ(list.GetItemText(0, 0), u"kept");
+}
+
+// A parent that lends its own picture for the see-through parts of its
+// skinned controls.
+class PictureParent : public ParentWnd {
+public:
+  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
+    if (message == WM_IUI_QUERY_BKBITMAP) return reinterpret_cast<LRESULT>(&picture);
+    return ParentWnd::WindowProc(message, wParam, lParam);
+  }
+  CBitmap picture;
+};
+
+TEST(ControlBackground, SkinnedControlsPaintTheParentsBitmapUnderThem) {
+  PictureParent parent;
+  ASSERT_TRUE(parent.Create(nullptr, u"", WS_POPUP | WS_VISIBLE, CRect(0, 0, 200, 100), nullptr, 0));
+  CDC screen;
+  ASSERT_TRUE(parent.picture.CreateCompatibleBitmap(&screen, 200, 100));
+  QImage* image = parent.picture.GetQImage();
+  image->fill(QColor(0, 0, 255));
+  for (int y = 0; y < 100; ++y) image->setPixelColor(150, y, QColor(255, 255, 0));
+  LibUIDK::CScrollBarEx bar;
+  ASSERT_TRUE(bar.Create(WS_CHILD | WS_VISIBLE | SBS_HORZ, CRect(100, 40, 200, 58), &parent, 1));
+  bar.RedrawWindow();
+  EXPECT_EQ(bar.GetBackBuffer()->pixelColor(50, 9), QColor(255, 255, 0));  // parent's x 150
+  EXPECT_EQ(bar.GetBackBuffer()->pixelColor(49, 9), QColor(0, 0, 255));
 }
 
 using ProgressTest = ControlsTest;
