@@ -6,6 +6,7 @@
 #include <memory>
 #include <vector>
 
+#include "dialogs.h"
 #include "gdi_objects.h"
 #include "picture_cache.h"
 #include "skin.h"
@@ -100,7 +101,9 @@ private:
   bool m_ended = false;
 };
 
-constexpr int IDOK = 1;
-constexpr int IDCANCEL = 2;
+// The dialog results are the global ones of the message boxes, so that code
+// that uses this namespace sees one IDOK.
+using ::IDCANCEL;
+using ::IDOK;
 
 }  // namespace LibUIDK
