@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <QPainter>
 #include <QXmlStreamReader>
 
 #include <map>
@@ -579,6 +580,41 @@ TEST_F(ZovaSkin, EveryPictureLoadsWithRoomForItsResizePoint) {
   }
 }
 
+// The grid's knobs and mood chart are made by the program over their
+// placeholders; the preview shows their pictures there, filled halfway.
+void DrawGridStandIns(QImage& image, const SkinWindow& w) {
+  const std::map<UINT, QString> knobs{{1087, QStringLiteral("CircularSlider2.png")}, {1088, QStringLiteral("CircularSlider2.png")},
+                                      {1089, QStringLiteral("CircularSlider2.png")}, {1090, QStringLiteral("CircularSlider2.png")},
+                                      {1091, QStringLiteral("CircularSlider3.png")}, {1092, QStringLiteral("CircularSlider4.png")},
+                                      {1093, QStringLiteral("CircularSlider5.png")}};
+  QPainter p(&image);
+  for (const SkinControl& c : w.controls) {
+    const QRect r(c.rect.left, c.rect.top, c.rect.right - c.rect.left, c.rect.bottom - c.rect.top);
+    if (auto it = knobs.find(c.id); it != knobs.end()) {
+      const QImage knob(QDir(kSkinDir).filePath(it->second));
+      const int f = knob.width() / 4;
+      p.drawImage(r, knob, QRect(0, 0, f, knob.height()));
+      p.setClipRect(QRect(r.left(), r.top(), r.width() / 2, r.height()));
+      p.drawImage(r, knob, QRect(f, 0, f, knob.height()));
+      p.setClipping(false);
+      p.setPen(QColor(226, 230, 235));
+      p.drawText(r, Qt::AlignCenter, QStringLiteral("50"));
+    } else if (c.id == 1094) {
+      p.drawImage(r, QImage(QDir(kSkinDir).filePath(QStringLiteral("FeelingBk.png"))));
+      const int inner = r.height() - 10;
+      int top = r.top() + 5;
+      for (int k = 1; k <= 3; ++k) {
+        const QRect part(r.left() + 2, top, r.width() - 4, inner / 3 - 4);
+        p.drawImage(part, QImage(QDir(kSkinDir).filePath(QStringLiteral("State%1.png").arg(k))));
+        top += inner / 3;
+        if (k < 3) {
+          p.drawImage(QRect(r.left(), top - 7, r.width(), 10), QImage(QDir(kSkinDir).filePath(QStringLiteral("FeelingSplitter.png"))));
+        }
+      }
+    }
+  }
+}
+
 // A skinned window bound to any skin window id.
 class SkinWindowUnderTest : public LibUIDK::CUIWnd {
 public:
@@ -617,7 +653,8 @@ TEST_F(ZovaSkin, EveryWindowIsBuiltByTheKitAndPreviewed) {
         EXPECT_NE(wnd.GetDlgItem(static_cast<int>(c.id)), nullptr) << name << " " << c.id;
       }
     }
-    const QImage preview = PreviewSkinWindow(wnd, *w);
+    QImage preview = PreviewSkinWindow(wnd, *w);
+    if (id == 1067) DrawGridStandIns(preview, *w);
     EXPECT_TRUE(preview.save(QStringLiteral(SKIN_PREVIEW_DIR "/%1.png").arg(QString::fromStdString(name))));
     wnd.DestroyWindow();
   }
