@@ -93,6 +93,8 @@ std::unique_ptr<CWnd> makeProgress(CUIWnd* parent, const SkinControl& c) {
   auto bar = std::make_unique<CProgressCtrl>();
   if (!bar->Create(baseStyle(c), c.rect, parent, c.id)) return nullptr;
   if (c.attributes.Has(u"track")) bar->SetImages(c.attributes.Get(u"track"), c.attributes.Get(u"filled"));
+  POINT range;
+  if (c.attributes.GetPoint(u"range", &range)) bar->SetRange(range.x, range.y);
   return bar;
 }
 

@@ -62,7 +62,8 @@ public:
   // Takes the pictures and fill of a skin style (<style kind="slider" bk=
   // thumb= fill=>); FALSE when the skin has no such style.
   BOOL SetSkinStyle(LPCTSTR name);
-  // Applies skin attributes: bk, thumb, fill.
+  // Applies skin attributes: bk, bkdisabled, thumb, thumbhover,
+  // thumbpressed, thumbdisabled, bkcombine, thumbcombine, fill.
   void ApplySkinAttributes(const SkinAttributes& attributes);
 
   // Switches the tracking tool tip on; it stands at the pointer plus the
