@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "Resource.h"
 #include "accelerators.h"
 #include "menu.h"
 #include "picture_cache.h"
@@ -46,6 +47,13 @@ std::map<std::string, UINT> headerIds() {
   for (const auto& [name, value] : ids) out[QString::fromStdU16String(name).toStdString()] = value;
   return out;
 }
+
+// The header is the code's too: it compiles and gives the numbers the
+// program binds to.
+static_assert(IDW_MAIN == 1000 && IDW_SPLASH == 1119 && IDW_TRACK == 1095 && IDW_SPEAK_GRID == 1067);
+static_assert(IDC_BTN_OK == 1044 && IDC_BTN_CANCEL == 1045 && IDC_WL_TXT_TITLE == 1055);
+static_assert(IDR_MAINFRAME == 128 && IDR_PIANO_ACCEL == 142 && ID_PIANO_KEY_FIRST == 32839 && ID_PIANO_KEY_LAST == 32876);
+static_assert(IDC_CURSOR_PENCIL == 140 && IDC_CURSOR_RUBBER == 141 && IDC_CURSOR_ARROW == 143 && IDC_CURSOR_LINE == 144);
 
 bool startsWith(const std::string& s, const char* prefix) { return s.rfind(prefix, 0) == 0; }
 
