@@ -664,6 +664,17 @@ TEST_F(ZovaSkin, EveryWindowIsBuiltByTheKitAndPreviewed) {
     QImage preview = PreviewSkinWindow(wnd, *w);
     if (id == 1067) DrawGridStandIns(preview, *w);
     EXPECT_TRUE(preview.save(QStringLiteral(SKIN_PREVIEW_DIR "/%1.png").arg(QString::fromStdString(name))));
+    // The sizes the program gives these windows: the main window after its
+    // creation, a track header on a tall row.
+    const std::map<UINT, CSize> resized{{1000, CSize(1280, 500)}, {1095, CSize(307, 128)}};
+    if (auto it = resized.find(id); it != resized.end()) {
+      wnd.MoveWindow(0, 0, it->second.cx, it->second.cy);
+      const QImage larger = PreviewSkinWindow(wnd, *w);
+      EXPECT_TRUE(larger.save(QStringLiteral(SKIN_PREVIEW_DIR "/%1-%2x%3.png")
+                                  .arg(QString::fromStdString(name))
+                                  .arg(it->second.cx)
+                                  .arg(it->second.cy)));
+    }
     wnd.DestroyWindow();
   }
   EXPECT_TRUE(PictureSheet(kSkinDir).save(QStringLiteral(SKIN_PREVIEW_DIR "/pictures.png")));
