@@ -44,8 +44,6 @@ public:
       m_painter.setPen(QColor(58, 64, 74));
       m_painter.drawRect(r.adjusted(0, 0, -1, -1));
       if (kind == QLatin1String("combo")) Text(QStringLiteral("▾"), r.adjusted(0, 0, -6, 0), Qt::AlignRight, text);
-      const QString first = toQ(a.Get(u"items")).section(QLatin1Char('|'), 0, 0);
-      Text(first, r.adjusted(6, 0, 0, 0), Qt::AlignLeft, text);
     } else if (kind == QLatin1String("spin")) {
       m_painter.fillRect(r, QColor(42, 46, 53));
       Text(QStringLiteral("▴\n▾"), r, Qt::AlignCenter, text);

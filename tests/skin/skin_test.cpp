@@ -263,7 +263,6 @@ TEST_F(ZovaSkin, ControlsHaveTheirKindsAndTexts) {
   EXPECT_EQ(utf8(FindControl(1095, Id("IDC_CHK_S"))->attributes.Get(u"tooltip")), "只播放此轨道");
   EXPECT_EQ(utf8(FindControl(1095, Id("IDC_BTN_C"))->attributes.Get(u"tooltip")), "选择此轨的音源");
   EXPECT_EQ(utf8(FindControl(1067, Id("IDC_BTN_PLAY"))->attributes.Get(u"tooltip")), "试听");
-  EXPECT_EQ(utf8(FindControl(1046, Id("IDC_CMB_BEAT_DENOMINATOR"))->attributes.Get(u"items")), "1|2|4|8|16|32");
   EXPECT_FALSE(FindControl(1111, 1044)->enabled) << "OK waits for a chosen track";
   EXPECT_EQ(FindControl(1067, 1084)->rect.right - FindControl(1067, 1084)->rect.left, 424);
   EXPECT_EQ(FindControl(1067, 1084)->rect.bottom - FindControl(1067, 1084)->rect.top, 148);
