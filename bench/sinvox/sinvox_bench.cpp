@@ -75,27 +75,30 @@ struct Engines {
   SpeechEngineHandle speech = nullptr;
 };
 
+// A 16-bit stereo tone of 110 (index + 1) Hz as long as the mix: whole
+// cycles in a second, so one second is made and written over and over.
 std::string WriteAccompaniment(int index) {
   std::string path = "/tmp/sinvox-bench-accompaniment" + std::to_string(index) + ".wav";
   std::FILE* f = std::fopen(path.c_str(), "wb");
   if (!f) return path;
-  uint32_t samples = uint32_t(kMixFrames) * 240;
-  uint32_t bytes = samples * 4;
+  constexpr int kRate = 48000;
+  uint32_t bytes = uint32_t(kMixFrames) * 240 * 4;
+  std::string header = "RIFF";
   auto put = [&](uint32_t v, int n) {
-    for (int i = 0; i < n; ++i) std::fputc(int(v >> (8 * i)) & 0xFF, f);
+    for (int i = 0; i < n; ++i) header += char(v >> (8 * i));
   };
-  std::fputs("RIFF", f);
   put(36 + bytes, 4);
-  std::fputs("WAVEfmt ", f);
-  put(16, 4), put(1, 2), put(2, 2), put(48000, 4), put(48000 * 4, 4), put(4, 2), put(16, 2);
-  std::fputs("data", f);
+  header += "WAVEfmt ";
+  put(16, 4), put(1, 2), put(2, 2), put(kRate, 4), put(kRate * 4, 4), put(4, 2), put(16, 2);
+  header += "data";
   put(bytes, 4);
+  std::fwrite(header.data(), 1, header.size(), f);
+  std::vector<int16_t> second(2 * kRate);
   double hz = 110.0 * (index + 1);
-  for (uint32_t i = 0; i < samples; ++i) {
-    auto v = int16_t(3000 * std::sin(2 * M_PI * hz * i / 48000.0));
-    put(uint16_t(v), 2);
-    put(uint16_t(v), 2);
-  }
+  for (size_t i = 0; i < size_t(kRate); ++i)
+    second[2 * i] = second[2 * i + 1] = int16_t(3000 * std::sin(2 * M_PI * hz * double(i) / kRate));
+  for (uint32_t written = 0; written < bytes; written += uint32_t(second.size() * 2))
+    std::fwrite(second.data(), sizeof(int16_t), second.size(), f);
   std::fclose(f);
   return path;
 }

@@ -93,13 +93,19 @@ long WaveReader::Read(float* out, long maxSampleFrames) {
   long n = std::min(maxSampleFrames, sampleFrames_ - position_);
   if (!file_ || n <= 0) return 0;
   size_t count = size_t(n) * size_t(channels_);
-  raw_.resize(count * size_t(bytesPerSample_));
-  count = std::fread(raw_.data(), size_t(bytesPerSample_), count, file_);
   if (bytesPerSample_ == 1) {
+    raw_.resize(count);
+    count = std::fread(raw_.data(), 1, count, file_);
     for (size_t i = 0; i < count; ++i) out[i] = (int(raw_[i]) - 128) / 128.0f;
   } else {
-    const unsigned char* __restrict raw = raw_.data();
-    for (size_t i = 0; i < count; ++i) out[i] = float(int16_t(raw[2 * i] | raw[2 * i + 1] << 8)) * (1.0f / 32768.0f);
+    // Read as they lie, little-endian, so that the loop below runs in
+    // vector steps.
+    wide_.resize(count);
+    count = std::fread(wide_.data(), sizeof(int16_t), count, file_);
+    if constexpr (std::endian::native == std::endian::big)
+      for (int16_t& v : wide_) v = int16_t(uint16_t(v) << 8 | uint16_t(v) >> 8);
+    const int16_t* __restrict in = wide_.data();
+    for (size_t i = 0; i < count; ++i) out[i] = float(in[i]) * (1.0f / 32768.0f);
   }
   long frames = long(count) / channels_;
   position_ += frames;
@@ -123,11 +129,14 @@ bool WaveWriter::Open(const std::string& path, int channels) {
 bool WaveWriter::Write(const float* samples, int sampleFrames) {
   if (!file_ || sampleFrames <= 0) return file_ != nullptr;
   size_t count = size_t(sampleFrames) * size_t(channels_);
+  // Scaled and clipped, then rounded half away from zero: two loops written
+  // so that GCC takes vector steps for each (it does not for both in one).
+  scaled_.resize(count);
   buffer_.resize(count);
-  for (size_t i = 0; i < count; ++i) {
-    float v = std::clamp(samples[i], -1.0f, 1.0f) * 32767.0f;
-    buffer_[i] = int16_t(v + std::copysign(0.5f, v));
-  }
+  float* __restrict scaled = scaled_.data();
+  int16_t* __restrict out = buffer_.data();
+  for (size_t i = 0; i < count; ++i) scaled[i] = std::min(std::max(samples[i] * 32767.0f, -32767.0f), 32767.0f);
+  for (size_t i = 0; i < count; ++i) out[i] = int16_t(scaled[i] + std::copysign(0.5f, scaled[i]));
   if constexpr (std::endian::native == std::endian::big)
     for (int16_t& v : buffer_) v = int16_t(uint16_t(v) << 8 | uint16_t(v) >> 8);
   if (std::fwrite(buffer_.data(), sizeof(int16_t), count, file_) != count) failed_ = true;

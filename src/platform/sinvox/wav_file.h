@@ -39,7 +39,8 @@ class WaveReader {
   long dataStart_ = 0;
   long sampleFrames_ = 0;
   long position_ = 0;
-  std::vector<unsigned char> raw_;
+  std::vector<unsigned char> raw_;   // 8-bit samples
+  std::vector<int16_t> wide_;        // 16-bit samples
 };
 
 // Writes interleaved samples as 48 kHz 16-bit PCM, clipping to full scale;
@@ -59,6 +60,7 @@ class WaveWriter {
   std::FILE* file_ = nullptr;
   int channels_ = 2;
   long dataBytes_ = 0;
+  std::vector<float> scaled_;
   std::vector<int16_t> buffer_;
   bool failed_ = false;
 };

@@ -69,10 +69,10 @@ std::vector<float> Synthesise(const std::vector<Harmonic>& harmonics, int count)
   return table;
 }
 
-GlottalTables Build() {
+std::array<std::vector<float>, kGlottalLevels> Build() {
   const int most = int(kTopHz / kGlottalLowestHz);
   const std::vector<Harmonic> harmonics = Harmonics(most);
-  GlottalTables tables;
+  std::array<std::vector<float>, kGlottalLevels> tables;
   double peak = 0;
   for (int k = 0; k < kGlottalLevels; ++k) {
     const int count = std::max(1, int(kTopHz / (kGlottalLowestHz * (1 << k))));
@@ -87,10 +87,20 @@ GlottalTables Build() {
   return tables;
 }
 
+GlottalTables WithSlopes(const std::array<std::vector<float>, kGlottalLevels>& tables) {
+  GlottalTables out;
+  for (int k = 0; k < kGlottalLevels; ++k) {
+    const std::vector<float>& t = tables[k];
+    out[k].resize(t.size());
+    for (size_t i = 0; i < t.size(); ++i) out[k][i] = {t[i], i + 1 < t.size() ? t[i + 1] - t[i] : 0.0f};
+  }
+  return out;
+}
+
 }  // namespace
 
 const GlottalTables& Glottal() {
-  static const GlottalTables tables = Build();
+  static const GlottalTables tables = WithSlopes(Build());
   return tables;
 }
 

@@ -12,8 +12,14 @@ constexpr int kGlottalLevels = 8;
 constexpr float kGlottalLowestHz = 50.0f;  // level k holds pitches up to 50 * 2^k Hz
 constexpr float kGlottalHighestHz = kGlottalLowestHz * (1 << (kGlottalLevels - 1));
 
+// A sample of a table and the step to the next one, read together where
+// the render loop interpolates.
+struct GlottalPoint {
+  float value;
+  float slope;
+};
 // Each table has one guard sample at the end for interpolation.
-using GlottalTables = std::array<std::vector<float>, kGlottalLevels>;
+using GlottalTables = std::array<std::vector<GlottalPoint>, kGlottalLevels>;
 const GlottalTables& Glottal();
 
 }  // namespace sinvox

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <numbers>
 
 #include "glottal_table.h"
@@ -156,8 +157,8 @@ float NextNoise(uint32_t& noise) {
 // Each pass below keeps its values in registers and steps every parameter
 // once per sample from one control point to the next.
 void RenderPulses(const Targets& from, const Targets& to, int level, State& s, float* source, int count) {
-  const float* lower = Glottal()[level].data();
-  const float* upper = Glottal()[std::min(level + 1, kGlottalLevels - 1)].data();
+  const GlottalPoint* lower = Glottal()[level].data();
+  const GlottalPoint* upper = Glottal()[std::min(level + 1, kGlottalLevels - 1)].data();
   const float k = 1.0f / float(count);
   // The phase in fixed point: the table index in the top bits, wrapping by itself.
   constexpr float kPhaseUnits = float(1u << kPhaseFraction);
@@ -170,8 +171,8 @@ void RenderPulses(const Targets& from, const Targets& to, int level, State& s, f
     phase += uint32_t(step);
     const uint32_t index = phase >> kPhaseFraction;
     const float frac = float(phase & kFractionMask) * (1.0f / kPhaseUnits);
-    const float low = lower[index] + frac * (lower[index + 1] - lower[index]);
-    const float high = upper[index] + frac * (upper[index + 1] - upper[index]);
+    const float low = lower[index].value + frac * lower[index].slope;
+    const float high = upper[index].value + frac * upper[index].slope;
     source[n] = low + mix * (high - low);
     step += dStep, mix += dMix;
   }
@@ -214,6 +215,30 @@ void RenderFrication(const Targets& from, const Targets& to, State& s, float* ou
   s.band[0] = y1, s.band[1] = y2, s.white[0] = w1, s.white[1] = w2, s.bandTop = top, s.noise = noise;
 }
 
+// out[n] += kOutputGain * (cascade[n] + the sum of upper[n]'s lanes), four
+// samples at a time: the lanes of four samples are transposed so that the
+// sums take vector steps, added in the same order as one by one.
+void AddTractOutput(const float* cascade, const Lanes* upper, float* out, int count) {
+  int n = 0;
+  for (; n + 4 <= count; n += 4) {
+    const Lanes pairs01 = __builtin_shufflevector(upper[n], upper[n + 1], 0, 2, 4, 6) +
+                          __builtin_shufflevector(upper[n], upper[n + 1], 1, 3, 5, 7);
+    const Lanes pairs23 = __builtin_shufflevector(upper[n + 2], upper[n + 3], 0, 2, 4, 6) +
+                          __builtin_shufflevector(upper[n + 2], upper[n + 3], 1, 3, 5, 7);
+    const Lanes sums = __builtin_shufflevector(pairs01, pairs23, 0, 2, 4, 6) +
+                       __builtin_shufflevector(pairs01, pairs23, 1, 3, 5, 7);
+    Lanes here, late;
+    std::memcpy(&here, out + n, sizeof here);
+    std::memcpy(&late, cascade + n, sizeof late);
+    here += kOutputGain * (late + sums);
+    std::memcpy(out + n, &here, sizeof here);
+  }
+  for (; n < count; ++n) {
+    const Lanes& z = upper[n];
+    out[n] += kOutputGain * (cascade[n] + ((z[0] + z[1]) + (z[2] + z[3])));
+  }
+}
+
 // Adds the vocal tract's output; the cascade's is three samples late (the
 // pipeline's depth).
 void RenderTract(const Targets& from, const Targets& to, const UpperFormants& upper, State& s,
@@ -222,16 +247,20 @@ void RenderTract(const Targets& from, const Targets& to, const UpperFormants& up
   Lanes a = from.a, b = from.b, c = from.c;
   const Lanes da = (to.a - a) * k, db = (to.b - b) * k, dc = (to.c - c) * k;
   Lanes y1 = s.y1, y2 = s.y2, z1 = s.z1, z2 = s.z2;
+  float cascade[kControlStep];
+  Lanes upperOut[kControlStep];
   for (int n = 0; n < count; ++n) {
     Lanes in = __builtin_shufflevector(y1, y1, 0, 0, 1, 2);
     in[0] = source[n];
     const Lanes y = (b * y1 + c * y2) + a * in;
     const Lanes z = (upper.b * z1 + upper.c * z2) + upper.a * source[n];
     y2 = y1, y1 = y, z2 = z1, z1 = z;
-    out[n] += kOutputGain * (y[3] + ((z[0] + z[1]) + (z[2] + z[3])));
+    cascade[n] = y[3];
+    upperOut[n] = z;
     a += da, b += db, c += dc;
   }
   s.y1 = y1, s.y2 = y2, s.z1 = z1, s.z2 = z2;
+  AddTractOutput(cascade, upperOut, out, count);
 }
 
 }  // namespace
