@@ -18,8 +18,6 @@ std::string g_exportPath;
 
 namespace {
 
-// The progress bar's position message.
-constexpr UINT kProgressSetPos = WM_USER + 2;
 // Private to the courier window below.
 constexpr UINT WM_PLAYER_RUN_ENDED = WM_USER + 1;
 
@@ -310,7 +308,7 @@ int ExportMixerCallback(int current, int total) {
   if (bar) {
     const int percent = total > 0 ? std::clamp(static_cast<int>(static_cast<double>(current) / total * 100), 0, 100)
                                   : 100;
-    PostMessage(bar, kProgressSetPos, static_cast<WPARAM>(percent), 0);
+    PostMessage(bar, PBM_SETPOS, static_cast<WPARAM>(percent), 0);
   }
   if (current > total) EndBranch();
   return total;

@@ -4,10 +4,6 @@
 #include "control_wnd.h"
 #include "picture_cache.h"
 
-constexpr UINT PBM_SETRANGE = WM_USER + 1;
-constexpr UINT PBM_SETPOS = WM_USER + 2;
-constexpr UINT PBM_SETRANGE32 = WM_USER + 6;
-constexpr UINT PBM_GETPOS = WM_USER + 8;
 
 // Its range and position come by message too, so another thread may post
 // PBM_SETPOS; the position is kept in the range.

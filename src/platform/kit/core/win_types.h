@@ -82,6 +82,12 @@ constexpr UINT WM_MOUSELEAVE = 0x02A3;
 constexpr UINT WM_USER = 0x0400;
 constexpr UINT WM_APP = 0x8000;
 
+// Progress bar messages; the engine's threads post them, so they live here.
+constexpr UINT PBM_SETRANGE = WM_USER + 1;
+constexpr UINT PBM_SETPOS = WM_USER + 2;
+constexpr UINT PBM_SETRANGE32 = WM_USER + 6;
+constexpr UINT PBM_GETPOS = WM_USER + 8;
+
 // More window messages the kit sends.
 constexpr UINT WM_NCCREATE = 0x0081;
 constexpr UINT WM_KEYFIRST = 0x0100;
