@@ -208,6 +208,15 @@ TEST(SungRender, SameScoreGivesTheSameSamples) {
   const std::vector<float> first = RenderSong(score, Timbre{});
   RenderSong(HeldNote("s", "i", 50, 300), Timbre{});  // nothing carries over
   EXPECT_EQ(RenderSong(score, Timbre{}), first);
+
+  // Memory that held a longer part before: nothing of it stays.
+  std::vector<float> used(2 * first.size(), 1.0f);
+  RenderSong(score, Timbre{}, used);
+  EXPECT_EQ(used, first);
+  SongScore rest;
+  rest.pitchHz.assign(50, 0);
+  RenderSong(rest, Timbre{}, used);
+  EXPECT_EQ(used, std::vector<float>(50 * kFrame, 0.0f));
 }
 
 TEST(SungBadInput, GivesSilenceNotACrash) {

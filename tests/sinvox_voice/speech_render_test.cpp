@@ -182,6 +182,13 @@ TEST(SpokenLine, SameLineGivesTheSameSamples) {
   const std::vector<float> first = RenderSpeech(line, prosody, Flat());
   RenderSpeech({Syllable("s", "a", 1)}, Prosody{}, Flat());
   EXPECT_EQ(RenderSpeech(line, prosody, Flat()), first);
+
+  // Memory that held a longer line before: nothing of it stays.
+  std::vector<float> used(2 * first.size(), 1.0f);
+  RenderSpeech(line, prosody, Flat(), used);
+  EXPECT_EQ(used, first);
+  RenderSpeech({Syllable("", "", 5, 20)}, Prosody{}, Flat(), used);
+  EXPECT_EQ(used, std::vector<float>(20 * kFrame, 0.0f));
 }
 
 TEST(SpokenBadInput, GivesSilenceNotACrash) {

@@ -45,10 +45,10 @@ void Accumulate(const Part& part, Gains g, const float* __restrict in, long coun
   }
 }
 
-void AddPart(const Part& part, std::vector<float>& mix) {
+void AddPart(const Part& part, std::vector<float>& room, std::vector<float>& mix) {
   Gains g = GainsOf(part.volume, part.pan);
   long at = part.startSample;
-  part.produce([&](const float* samples, long count) {
+  part.produce(room, [&](const float* samples, long count) {
     Accumulate(part, g, samples, count, at, mix);
     at += count;
   });
@@ -194,11 +194,12 @@ const std::vector<float>* Mixer::Mix() {
   for (auto* slots : {&singing_, &speech_, &accompaniment_})
     for (const auto& part : *slots)
       if (part && part->produce) parts.push_back(&*part);
+  std::vector<float> room;
   if (frames_ > 0) {
     mix_.assign(size_t(frames_) * kFrameSamples * 2, 0.0f);
     for (const Part* part : parts) {
       if (stop_.IsStopped()) return nullptr;
-      AddPart(*part, mix_);
+      AddPart(*part, room, mix_);
     }
   } else {
     // As long as the content: every part is made before the length is known.
@@ -207,18 +208,18 @@ const std::vector<float>* Mixer::Mix() {
     for (const Part* part : parts) {
       if (stop_.IsStopped()) return nullptr;
       auto samples = std::make_shared<std::vector<float>>();
-      part->produce([&](const float* block, long count) {
+      part->produce(room, [&](const float* block, long count) {
         samples->insert(samples->end(), block, block + count * part->channels);
       });
       end = std::max(end, part->startSample + long(samples->size()) / part->channels);
       Part copy = *part;
-      copy.produce = [samples, channels = part->channels](const Part::Take& take) {
+      copy.produce = [samples, channels = part->channels](std::vector<float>&, const Part::Take& take) {
         take(samples->data(), long(samples->size()) / channels);
       };
       made.push_back(std::move(copy));
     }
     mix_.assign(size_t((end + kFrameSamples - 1) / kFrameSamples * kFrameSamples) * 2, 0.0f);
-    for (const Part& part : made) AddPart(part, mix_);
+    for (const Part& part : made) AddPart(part, room, mix_);
   }
   mixed_ = true;
   return &mix_;

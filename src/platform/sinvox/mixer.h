@@ -23,9 +23,11 @@ struct Part {
   int startSample = 0;   // where the part's first sample lands in the mix
   int channels = 1;
   // Hands the part's interleaved samples in order to `take`, in one or more
-  // blocks of sample frames; runs on the engine's thread.
+  // blocks of sample frames; runs on the engine's thread. `room` is memory
+  // the part may make its samples in, handed from one part to the next so
+  // that each long part does not take fresh pages from the system.
   using Take = std::function<void(const float* samples, long sampleFrames)>;
-  std::function<void(const Take& take)> produce;
+  std::function<void(std::vector<float>& room, const Take& take)> produce;
 };
 
 class Mixer {

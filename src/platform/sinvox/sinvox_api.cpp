@@ -377,9 +377,9 @@ int addSpeech(MixerHandle handle, int index, float volume, float pan, SpeechEngi
     part.startSample = offset * kFrameSamples;
     part.produce = [syllables = SpokenSyllables(syllableCodes, volumes, lengths, toneRatios, count),
                     prosody = ProsodyOf(prosodyVolume, speed, pitch, quality, moodShares, moodCount),
-                    timbres = engine->timbres](const Part::Take& take) {
-      std::vector<float> samples = RenderSpeech(syllables, prosody, timbres);
-      take(samples.data(), long(samples.size()));
+                    timbres = engine->timbres](std::vector<float>& room, const Part::Take& take) {
+      RenderSpeech(syllables, prosody, timbres, room);
+      take(room.data(), long(room.size()));
     };
     return mixer->SetPart(PartKind::kSpeech, index, std::move(part)) ? 0 : -1;
   });
@@ -405,9 +405,10 @@ int addSong(MixerHandle handle, int index, float volume, float pan, SongEngineHa
     Part part;
     part.volume = Finite(volume, 0.0f);
     part.pan = Finite(pan, 0.0f);
-    part.produce = [score = std::move(score), timbre = engine->timbre](const Part::Take& take) {
-      std::vector<float> samples = RenderSong(score, timbre);
-      take(samples.data(), long(samples.size()));
+    part.produce = [score = std::move(score), timbre = engine->timbre](std::vector<float>& room,
+                                                                        const Part::Take& take) {
+      RenderSong(score, timbre, room);
+      take(room.data(), long(room.size()));
     };
     return mixer->SetPart(PartKind::kSinging, index, std::move(part)) ? 0 : -1;
   });
@@ -428,7 +429,8 @@ int addWave(MixerHandle handle, int index, float volume, float pan, const char* 
     part.channels = header.channels();
     part.startSample = std::max(0, -offset) * kFrameSamples;
     // The recording is read while the mix is made: frames [offset, length).
-    part.produce = [file = *name, offset, length, channels = part.channels](const Part::Take& take) {
+    part.produce = [file = *name, offset, length, channels = part.channels](std::vector<float>& room,
+                                                                             const Part::Take& take) {
       WaveReader reader;
       if (reader.Open(file) < 0 || reader.channels() != channels) {
         std::printf(">> sinvox: the wave file %s can no longer be read\n", file.c_str());
@@ -437,11 +439,11 @@ int addWave(MixerHandle handle, int index, float volume, float pan, const char* 
       long first = long(std::max(offset, 0)) * kFrameSamples;
       long end = std::min(reader.sampleFrames(), long(length) * kFrameSamples);
       if (first >= end || !reader.Seek(first)) return;
-      std::vector<float> block(size_t(1 << 14) * size_t(channels));
+      room.resize(size_t(1 << 14) * size_t(channels));
       for (long left = end - first; left > 0;) {
-        long n = reader.Read(block.data(), std::min(left, long(1 << 14)));
+        long n = reader.Read(room.data(), std::min(left, long(1 << 14)));
         if (n <= 0) return;
-        take(block.data(), n);
+        take(room.data(), n);
         left -= n;
       }
     };

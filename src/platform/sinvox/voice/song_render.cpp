@@ -78,12 +78,15 @@ std::vector<ArticulationKey> SungKeys(const SongScore& score, const std::vector<
 
 }  // namespace
 
-std::vector<float> RenderSong(const SongScore& score, const Timbre& timbre) {
+void RenderSong(const SongScore& score, const Timbre& timbre, std::vector<float>& samples) {
   const int frames = int(score.pitchHz.size());
-  std::vector<float> samples(size_t(frames) * kFrameSamples, 0.0f);
+  samples.resize(size_t(frames) * kFrameSamples);  // RenderTrack clears what it renders into
   const std::vector<float> pitch = SungPitch(score);
   const std::vector<ArticulationKey> keys = SungKeys(score, pitch);
-  if (keys.empty()) return samples;
+  if (keys.empty()) {
+    std::fill(samples.begin(), samples.end(), 0.0f);
+    return;
+  }
 
   const size_t count = size_t(frames) * kPointsPerFrame + 1;
   std::vector<ControlPoint> points(count);
@@ -110,6 +113,11 @@ std::vector<float> RenderSong(const SongScore& score, const Timbre& timbre) {
     points[p] = MakePoint(path.At(double(p) * kControlStep), timbre, carried, voiced, gain);
   }
   RenderTrack(points, timbre.formantScale, samples);
+}
+
+std::vector<float> RenderSong(const SongScore& score, const Timbre& timbre) {
+  std::vector<float> samples;
+  RenderSong(score, timbre, samples);
   return samples;
 }
 

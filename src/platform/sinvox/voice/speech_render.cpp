@@ -113,12 +113,12 @@ void ShapePhrases(std::vector<Spoken>& line) {
 
 }  // namespace
 
-std::vector<float> RenderSpeech(const std::vector<SpokenSyllable>& syllables, const Prosody& prosody,
-                                const SpeechTimbres& timbres) {
+void RenderSpeech(const std::vector<SpokenSyllable>& syllables, const Prosody& prosody,
+                  const SpeechTimbres& timbres, std::vector<float>& samples) {
   const float speed = std::exp2(-Knob(prosody.speed));
   std::vector<Spoken> line = Lay(syllables, speed);
   const size_t total = line.empty() ? 0 : size_t(line.back().end);
-  std::vector<float> samples(total, 0.0f);
+  samples.resize(total);  // RenderTrack clears what it renders into
   ShapePhrases(line);
 
   Timbre timbre = MixTimbres(timbres, prosody.moods);
@@ -133,7 +133,10 @@ std::vector<float> RenderSpeech(const std::vector<SpokenSyllable>& syllables, co
     const bool joins = i + 1 < line.size() && !IsPause(line[i + 1]);
     AppendSyllable(s.phones, {s.start, s.vowelStart, s.end, joins, false}, keys);
   }
-  if (keys.empty()) return samples;
+  if (keys.empty()) {
+    std::fill(samples.begin(), samples.end(), 0.0f);
+    return;
+  }
 
   const size_t count = total / kControlStep + 2;
   std::vector<ControlPoint> points(count);
@@ -155,6 +158,12 @@ std::vector<float> RenderSpeech(const std::vector<SpokenSyllable>& syllables, co
     points[p] = MakePoint(path.At(at), timbre, f0, true, gain);
   }
   RenderTrack(points, timbre.formantScale, samples);
+}
+
+std::vector<float> RenderSpeech(const std::vector<SpokenSyllable>& syllables, const Prosody& prosody,
+                                const SpeechTimbres& timbres) {
+  std::vector<float> samples;
+  RenderSpeech(syllables, prosody, timbres, samples);
   return samples;
 }
 

@@ -43,8 +43,10 @@ struct SongScore {
 };
 
 // pitchHz.size() frames of samples; the other curves may be shorter
-// (missing frames are neutral).
+// (missing frames are neutral). The second form renders into `samples`,
+// whatever it held, so that its memory serves again.
 std::vector<float> RenderSong(const SongScore& score, const Timbre& timbre);
+void RenderSong(const SongScore& score, const Timbre& timbre, std::vector<float>& samples);
 
 struct SpokenSyllable {
   std::string initial;
@@ -69,7 +71,10 @@ struct SpeechTimbres {
   Timbre sad;
 };
 
+// As for RenderSong, also into a given vector.
 std::vector<float> RenderSpeech(const std::vector<SpokenSyllable>& syllables, const Prosody& prosody,
                                 const SpeechTimbres& timbres);
+void RenderSpeech(const std::vector<SpokenSyllable>& syllables, const Prosody& prosody,
+                  const SpeechTimbres& timbres, std::vector<float>& samples);
 
 }  // namespace sinvox
