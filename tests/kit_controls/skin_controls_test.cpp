@@ -95,4 +95,29 @@ TEST_F(SkinControlsTest, ButtonsDrawTheirStatePictures) {
   EXPECT_EQ(radio->GetBackBuffer()->pixelColor(10, 10), QColor(0, 255, 0));
 }
 
+// Qt shows every child with its parent unless told otherwise; a control the
+// skin marks hidden, or a child window made without WS_VISIBLE, must stay so.
+TEST_F(SkinControlsTest, ChildrenMadeHiddenStayHiddenWhenTheParentShows) {
+  for (int id : {1070, 1069}) {
+    CWnd* hidden = window.GetDlgItem(id);
+    ASSERT_NE(hidden, nullptr) << id;
+    EXPECT_FALSE(hidden->IsWindowVisible()) << id;
+    EXPECT_FALSE(hidden->GetWidget()->isVisible()) << id;
+    hidden->ShowWindow(SW_SHOW);
+    EXPECT_TRUE(hidden->GetWidget()->isVisible()) << id;
+  }
+  EXPECT_TRUE(window.GetDlgItem(1068)->GetWidget()->isVisible());
+
+  class ChildWindow : public LibUIDK::CUIWnd {
+  public:
+    int SetSkinWindowId() override { return m_skinWindowId = 1001; }
+  } child;
+  window.ShowWindow(SW_HIDE);
+  ASSERT_TRUE(child.Create(nullptr, u"", WS_CHILD, CRect(0, 0, 40, 30), &window, 3001));
+  window.ShowWindow(SW_SHOW);
+  EXPECT_FALSE(child.GetWidget()->isVisible());
+  child.ShowWindow(SW_SHOW);
+  EXPECT_TRUE(child.GetWidget()->isVisible());
+}
+
 }  // namespace
