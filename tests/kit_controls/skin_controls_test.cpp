@@ -120,4 +120,44 @@ TEST_F(SkinControlsTest, ChildrenMadeHiddenStayHiddenWhenTheParentShows) {
   EXPECT_TRUE(child.GetWidget()->isVisible());
 }
 
+class LookWindow : public LibUIDK::CUIWnd {
+public:
+  int SetSkinWindowId() override { return m_skinWindowId = 1002; }
+};
+
+// Qt's edits, combos and lists take the skin's colours and the window's font,
+// and paint with them: light text on a dark ground.
+TEST_F(SkinControlsTest, QtControlsTakeTheSkinColoursAndFont) {
+  LookWindow look;
+  ASSERT_TRUE(look.CreateFromSkin(0, WS_POPUP | WS_VISIBLE));
+  auto* edit = dynamic_cast<CEdit*>(look.GetDlgItem(1101));
+  auto* combo = dynamic_cast<CComboBox*>(look.GetDlgItem(1102));
+  auto* list = dynamic_cast<CListCtrl*>(look.GetDlgItem(1103));
+  ASSERT_TRUE(edit && combo && list);
+  struct Case {
+    const char* name;
+    QWidget* widget;
+    QColor text, base, highlight;
+  };
+  const QColor windowText(214, 219, 225), windowBack(36, 40, 46), select(52, 92, 120);
+  const QColor qtHighlight = QPalette().color(QPalette::Highlight);
+  const Case cases[] = {
+      {"edit", edit->GetLineEdit(), QColor(200, 0, 0), QColor(28, 31, 36), select},
+      {"combo", combo->GetComboBox(), windowText, windowBack, qtHighlight},
+      {"combo list", combo->GetComboBox()->view(), windowText, windowBack, qtHighlight},
+      {"list", list->GetTable()->viewport(), QColor(0, 200, 0), QColor(28, 31, 36), select},
+  };
+  for (const Case& c : cases) {
+    const QPalette palette = c.widget->palette();
+    EXPECT_EQ(palette.color(QPalette::Active, QPalette::Text), c.text) << c.name;
+    EXPECT_EQ(palette.color(QPalette::Inactive, QPalette::HighlightedText), c.text) << c.name;
+    EXPECT_EQ(palette.color(QPalette::Base), c.base) << c.name;
+    EXPECT_EQ(palette.color(QPalette::Disabled, QPalette::Base), c.base) << c.name;
+    EXPECT_EQ(palette.color(QPalette::Highlight), c.highlight) << c.name;
+    EXPECT_EQ(c.widget->font().pixelSize(), 12) << c.name;
+  }
+  EXPECT_EQ(edit->GetLineEdit()->grab().toImage().pixelColor(3, 3), QColor(28, 31, 36));
+  EXPECT_EQ(list->GetTable()->viewport()->grab().toImage().pixelColor(3, 3), QColor(28, 31, 36));
+}
+
 }  // namespace

@@ -273,6 +273,27 @@ TEST_F(ZovaSkin, ControlsHaveTheirKindsAndTexts) {
   }
 }
 
+// Qt paints edits, combos and lists with the colours the skin gives them or
+// their window; without both a text and a ground colour they come out white.
+TEST_F(ZovaSkin, EditsCombosAndListsHaveReadableColours) {
+  auto lightness = [](COLORREF c) { return (GetRValue(c) * 299 + GetGValue(c) * 587 + GetBValue(c) * 114) / 1000; };
+  for (const auto& [name, id] : ids) {
+    if (!startsWith(name, "IDW_")) continue;
+    const SkinWindow* w = skin->FindWindow(id);
+    ASSERT_NE(w, nullptr) << name;
+    for (const SkinControl& c : w->controls) {
+      if (c.kind != u"edit" && c.kind != u"combo" && c.kind != u"list") continue;
+      COLORREF text = 0, ground = 0;
+      ASSERT_TRUE(c.attributes.GetColor(u"textcolor", &text) || w->attributes.GetColor(u"textcolor", &text))
+          << name << " " << c.id;
+      ASSERT_TRUE(c.attributes.GetColor(u"bkcolor", &ground) || w->attributes.GetColor(u"bkcolor", &ground))
+          << name << " " << c.id;
+      EXPECT_GE(lightness(text) - lightness(ground), 100) << name << " " << c.id;
+      EXPECT_TRUE(c.attributes.Has(u"selectcolor")) << name << " " << c.id;
+    }
+  }
+}
+
 TEST_F(ZovaSkin, EveryIdOfTheHeaderIsInTheSkin) {
   std::set<UINT> cursors;
   for (const CSkin::Cursor& c : skin->GetCursors()) cursors.insert(c.id);

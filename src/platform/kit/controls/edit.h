@@ -63,6 +63,7 @@ public:
   int SetCurSel(int index);
   void GetLBText(int index, CString& text) const;
   void ResetContent();
+  QComboBox* GetComboBox() const { return m_combo; }
 
   LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
 

@@ -1,5 +1,7 @@
 #include "skin_controls.h"
 
+#include <QAbstractItemView>
+#include <QPalette>
 #include <QWidget>
 #include <map>
 
@@ -18,6 +20,7 @@ namespace {
 using LibUIDK::CUIWnd;
 using LibUIDK::SkinAttributes;
 using LibUIDK::SkinControl;
+using LibUIDK::SkinWindow;
 
 DWORD baseStyle(const SkinControl& c) {
   return WS_CHILD | (c.visible ? WS_VISIBLE : 0) | (c.enabled ? 0 : WS_DISABLED);
@@ -36,6 +39,42 @@ DWORD groupStyle(CUIWnd* parent, const SkinAttributes& a) {
   const bool starts = it == lastGroup.end() || it->second != group || parent->GetChildren().empty();
   lastGroup[parent] = group;
   return starts ? WS_GROUP : 0;
+}
+
+QColor toQColor(COLORREF c) { return QColor(GetRValue(c), GetGValue(c), GetBValue(c)); }
+
+// Qt's own edits, combos and lists take the window's skin font and the
+// skin's colours through their palette: the control's text and background
+// colours, else the window's, and its select colour for selections. Disabled
+// text keeps Qt's muted colour.
+bool controlOrWindowColor(const SkinAttributes& a, const SkinWindow* w, const char16_t* name, COLORREF* color) {
+  return a.GetColor(name, color) || (w && w->attributes.GetColor(name, color));
+}
+
+QPalette skinPalette(QPalette palette, CUIWnd* parent, const SkinAttributes& a) {
+  const SkinWindow* w = parent->GetSkinWindow();
+  COLORREF color;
+  if (controlOrWindowColor(a, w, u"textcolor", &color)) {
+    for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive}) {
+      for (QPalette::ColorRole role : {QPalette::Text, QPalette::WindowText, QPalette::ButtonText,
+                                       QPalette::HighlightedText}) {
+        palette.setColor(group, role, toQColor(color));
+      }
+    }
+  }
+  if (controlOrWindowColor(a, w, u"bkcolor", &color)) {
+    for (QPalette::ColorRole role : {QPalette::Base, QPalette::AlternateBase, QPalette::Window, QPalette::Button}) {
+      palette.setColor(role, toQColor(color));
+    }
+  }
+  if (a.GetColor(u"selectcolor", &color)) palette.setColor(QPalette::Highlight, toQColor(color));
+  return palette;
+}
+
+void applySkinLook(QWidget* widget, CUIWnd* parent, const SkinControl& c) {
+  if (!widget) return;
+  if (CFont* font = parent->GetSkinFont()) widget->setFont(font->GetQFont());
+  widget->setPalette(skinPalette(widget->palette(), parent, c.attributes));
 }
 
 template <DWORD kind>
@@ -69,6 +108,7 @@ std::unique_ptr<CWnd> makeEdit(CUIWnd* parent, const SkinControl& c) {
   auto edit = std::make_unique<CEdit>();
   const DWORD style = ES_AUTOHSCROLL | (c.attributes.GetInt(u"number") ? ES_NUMBER : 0);
   if (!edit->Create(baseStyle(c) | style, c.rect, parent, c.id)) return nullptr;
+  applySkinLook(edit->GetWidget(), parent, c);
   if (!c.text.IsEmpty()) edit->SetWindowText(c.text);
   return edit;
 }
@@ -77,6 +117,9 @@ std::unique_ptr<CWnd> makeCombo(CUIWnd* parent, const SkinControl& c) {
   auto combo = std::make_unique<CComboBox>();
   const DWORD style = c.attributes.GetInt(u"editable") ? CBS_DROPDOWN : CBS_DROPDOWNLIST;
   if (!combo->Create(baseStyle(c) | style, c.rect, parent, c.id)) return nullptr;
+  applySkinLook(combo->GetWidget(), parent, c);
+  // The drop-down list is a window of its own, out of the palette's reach.
+  if (QComboBox* box = combo->GetComboBox()) applySkinLook(box->view()->window(), parent, c);
   return combo;
 }
 
@@ -86,6 +129,7 @@ std::unique_ptr<CWnd> makeList(CUIWnd* parent, const SkinControl& c) {
   const DWORD style = LVS_REPORT | (a.GetInt(u"single") ? LVS_SINGLESEL : 0) | (a.GetInt(u"editlabels") ? LVS_EDITLABELS : 0);
   if (!list->Create(baseStyle(c) | style, c.rect, parent, c.id)) return nullptr;
   list->SetExtendedStyle((a.GetInt(u"fullrow") ? LVS_EX_FULLROWSELECT : 0) | (a.GetInt(u"grid") ? LVS_EX_GRIDLINES : 0));
+  applySkinLook(list->GetWidget(), parent, c);
   return list;
 }
 
