@@ -143,16 +143,25 @@ bool KitWidget::event(QEvent* e) {
 void KitWidget::resizeEvent(QResizeEvent* e) {
   if (!m_owner) return;
   CWnd* wnd = m_owner;
+  if (QMenuBar* bar = wnd->State().menuBar) bar->resize(width(), bar->height());
   wnd->Invalidate();
   const WPARAM kind = isMinimized() ? SIZE_MINIMIZED : isMaximized() ? SIZE_MAXIMIZED : SIZE_RESTORED;
-  ::SendMessage(wnd->GetSafeHwnd(), WM_SIZE, kind, MAKELPARAM(width(), height()));
+  SendClientSize(wnd, kind);
   if (e->spontaneous() && isWindow() && m_owner) NoteUserSizeMove(wnd);
 }
 
 void KitWidget::moveEvent(QMoveEvent* e) {
   if (!m_owner) return;
-  const QPoint origin = isWindow() ? mapToGlobal(QPoint(0, 0)) : pos();
-  ::SendMessage(m_owner->GetSafeHwnd(), WM_MOVE, 0, packPoint(origin));
+  // The client area's origin: on the screen for a window, in the parent's
+  // client area for a child.
+  POINT origin{0, 0};
+  if (isWindow()) {
+    m_owner->ClientToScreen(&origin);
+  } else {
+    CWnd* parent = m_owner->GetParent();
+    origin = POINT{x(), y() - (parent ? ClientTop(parent) : 0)};
+  }
+  ::SendMessage(m_owner->GetSafeHwnd(), WM_MOVE, 0, packPoint(QPoint(origin.x, origin.y)));
   if (e->spontaneous() && isWindow() && m_owner) NoteUserSizeMove(m_owner);
 }
 
@@ -209,8 +218,9 @@ void DeliverMouse(KitWidget* widget, QEvent* e) {
     ::SendMessage(hWnd, WM_SETCURSOR, reinterpret_cast<WPARAM>(hWnd), MAKELPARAM(HTCLIENT, message));
     if (!CWnd::FromHandle(hWnd)) return;
   }
-  const QPoint client = target->GetWidget()->mapFromGlobal(g_cursorPos);
-  dispatchInput(hWnd, message, keys, packPoint(client), true);
+  POINT client{g_cursorPos.x(), g_cursorPos.y()};
+  target->ScreenToClient(&client);
+  dispatchInput(hWnd, message, keys, packPoint(QPoint(client.x, client.y)), true);
 }
 
 // Every window hears of the pointer leaving it, as if it had asked for it:

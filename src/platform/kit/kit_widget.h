@@ -4,6 +4,7 @@
 
 #include <QCursor>
 #include <QImage>
+#include <QMenuBar>
 #include <QPointer>
 #include <QRegion>
 #include <QTimer>
@@ -47,7 +48,21 @@ struct WndState {
   bool inSizeMove = false;
   // Windowless input: the control under the pointer and the pressed one.
   LibUIDK::CWLWnd* hover = nullptr;
+  // A top-level window's menu bar is a child of its widget laid over a strip
+  // at the top; that strip stands for the non-client bar of Windows. The
+  // client area starts below it: every client-coordinate path (geometry,
+  // children, input, painting) goes through ClientTop.
+  QPointer<QMenuBar> menuBar;
 };
+
+// Where the client area starts inside the window's widget: the menu bar's
+// height, or 0.
+int ClientTop(const CWnd* wnd);
+// The menu bar came, went or changed height: the children keep their client
+// positions, the window repaints and hears WM_SIZE of its new client size.
+void ClientTopChanged(CWnd* wnd, int oldTop);
+// WM_SIZE with the size of the client area.
+void SendClientSize(CWnd* wnd, WPARAM kind);
 
 // Input (input.cpp).
 void DeliverMouse(KitWidget* widget, QEvent* e);

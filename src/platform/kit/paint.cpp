@@ -10,12 +10,13 @@
 
 namespace {
 
-QRect clientRect(CWnd* wnd) {
-  QWidget* w = wnd->GetWidget();
-  return w ? w->rect() : QRect();
-}
-
 QRect toQ(const RECT& r) { return QRect(r.left, r.top, r.right - r.left, r.bottom - r.top); }
+
+QRect clientRect(const CWnd* wnd) {
+  RECT r;
+  wnd->GetClientRect(&r);
+  return toQ(r);
+}
 
 RECT toRect(const QRect& r) { return RECT{r.left(), r.top(), r.left() + r.width(), r.top() + r.height()}; }
 
@@ -48,7 +49,7 @@ void PaintNow(CWnd* wnd) {
 
 void ShowBackBuffer(CWnd* wnd, QWidget* widget) {
   QPainter painter(widget);
-  painter.drawImage(0, 0, wnd->State().backBuffer);
+  painter.drawImage(0, kit::ClientTop(wnd), wnd->State().backBuffer);
 }
 
 LRESULT EraseBackground(CWnd* wnd, HDC dc) {
@@ -82,11 +83,12 @@ void CWnd::Invalidate(BOOL erase) { InvalidateRect(nullptr, erase); }
 void CWnd::InvalidateRect(LPCRECT rect, BOOL erase) {
   QWidget* w = GetWidget();
   if (!w) return;
-  const QRect area = rect ? toQ(*rect).intersected(w->rect()) : w->rect();
+  const QRect client = clientRect(this);
+  const QRect area = rect ? toQ(*rect).intersected(client) : client;
   if (area.isEmpty()) return;
   m_state->invalid += area;
   m_state->erase = m_state->erase || erase;
-  w->update(area);
+  w->update(area.translated(0, kit::ClientTop(this)));
 }
 
 void CWnd::ValidateRect(LPCRECT rect) {

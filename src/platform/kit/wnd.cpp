@@ -30,7 +30,36 @@ Qt::WindowFlags flagsOfStyle(DWORD style) {
   return flags;
 }
 
+// A child's widget sits in its parent's widget, below the parent's menu bar.
+int parentTop(const CWnd* wnd) { return wnd->IsChild() && wnd->GetParent() ? kit::ClientTop(wnd->GetParent()) : 0; }
+
 }  // namespace
+
+namespace kit {
+
+void SendClientSize(CWnd* wnd, WPARAM kind) {
+  RECT client;
+  wnd->GetClientRect(&client);
+  ::SendMessage(wnd->GetSafeHwnd(), WM_SIZE, kind, MAKELPARAM(client.right, client.bottom));
+}
+
+int ClientTop(const CWnd* wnd) {
+  const QMenuBar* bar = wnd->State().menuBar;
+  return bar && !bar->isHidden() ? bar->height() : 0;
+}
+
+void ClientTopChanged(CWnd* wnd, int oldTop) {
+  const int shift = ClientTop(wnd) - oldTop;
+  if (shift == 0) return;
+  for (CWnd* child : wnd->GetChildren()) {
+    QWidget* w = child->GetWidget();
+    if (w && child->IsChild()) w->move(w->x(), w->y() + shift);
+  }
+  wnd->Invalidate();
+  SendClientSize(wnd, wnd->IsZoomed() ? SIZE_MAXIMIZED : SIZE_RESTORED);
+}
+
+}  // namespace kit
 
 BOOL AfxRegisterClass(const WNDCLASS* wc) {
   if (!wc || !wc->lpszClassName || !*wc->lpszClassName) return FALSE;
@@ -88,7 +117,7 @@ BOOL CWnd::CreateEx(DWORD exStyle, LPCTSTR className, LPCTSTR windowName, DWORD 
   QWidget* parentWidget = (style & WS_CHILD) ? parent->GetWidget() : nullptr;
   auto* widget = new kit::KitWidget(this, parentWidget, flagsOfStyle(style));
   m_state->widget = widget;
-  widget->setGeometry(rect.left, rect.top, std::max(0, static_cast<int>(rect.right - rect.left)),
+  widget->setGeometry(rect.left, rect.top + parentTop(this), std::max(0, static_cast<int>(rect.right - rect.left)),
                       std::max(0, static_cast<int>(rect.bottom - rect.top)));
   if (!(style & WS_CHILD)) widget->setWindowTitle(toQ(m_text));
   if (style & WS_DISABLED) widget->setEnabled(false);
@@ -105,7 +134,7 @@ BOOL CWnd::CreateEx(DWORD exStyle, LPCTSTR className, LPCTSTR windowName, DWORD 
     return FALSE;
   }
   if (!m_hWnd) return FALSE;
-  ::SendMessage(self, WM_SIZE, SIZE_RESTORED, MAKELPARAM(widget->width(), widget->height()));
+  kit::SendClientSize(this, SIZE_RESTORED);
   Invalidate();
   if (style & WS_VISIBLE) ShowWindow(SW_SHOW);
   return TRUE;
@@ -143,6 +172,7 @@ void CWnd::DestroyTree() {
     m_state->sizeMoveEnd.release()->deleteLater();
   }
   m_state->inSizeMove = false;
+  m_state->menuBar.clear();  // it goes with the widget
   if (m_parent) {
     auto& siblings = m_parent->m_children;
     siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
@@ -217,7 +247,7 @@ BOOL CWnd::ModifyStyleEx(DWORD remove, DWORD add, UINT) {
 void CWnd::GetClientRect(LPRECT rect) const {
   if (!rect) return;
   QWidget* w = GetWidget();
-  *rect = RECT{0, 0, w ? w->width() : 0, w ? w->height() : 0};
+  *rect = w ? RECT{0, 0, w->width(), std::max(0, w->height() - kit::ClientTop(this))} : RECT{0, 0, 0, 0};
 }
 
 void CWnd::GetWindowRect(LPRECT rect) const {
@@ -239,7 +269,7 @@ void CWnd::GetWindowRect(LPRECT rect) const {
 void CWnd::ClientToScreen(LPPOINT point) const {
   QWidget* w = GetWidget();
   if (!point || !w) return;
-  const QPoint p = w->mapToGlobal(QPoint(point->x, point->y));
+  const QPoint p = w->mapToGlobal(QPoint(point->x, point->y + kit::ClientTop(this)));
   *point = POINT{p.x(), p.y()};
 }
 
@@ -253,7 +283,7 @@ void CWnd::ScreenToClient(LPPOINT point) const {
   QWidget* w = GetWidget();
   if (!point || !w) return;
   const QPoint p = w->mapFromGlobal(QPoint(point->x, point->y));
-  *point = POINT{p.x(), p.y()};
+  *point = POINT{p.x(), p.y() - kit::ClientTop(this)};
 }
 
 void CWnd::ScreenToClient(LPRECT rect) const {
@@ -289,13 +319,13 @@ void CWnd::MoveWindow(int x, int y, int width, int height, BOOL repaint) {
     w->move(x, y);
     w->resize(width, height);
   } else {
-    w->setGeometry(x, y, width, height);
+    w->setGeometry(x, y + parentTop(this), width, height);
   }
   // Qt tells a hidden widget of its new size only when it is shown.
   if (resized && !w->isVisible()) {
     State().backBuffer = QImage();
     Invalidate();
-    ::SendMessage(m_hWnd, WM_SIZE, SIZE_RESTORED, MAKELPARAM(width, height));
+    kit::SendClientSize(this, SIZE_RESTORED);
   }
   if (repaint && m_hWnd) {
     Invalidate();

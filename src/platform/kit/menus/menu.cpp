@@ -46,13 +46,9 @@ kit::PopupResponder& popupResponder() {
   return r;
 }
 
-struct MenuBar {
-  HMENU menu = nullptr;
-  QPointer<QMenuBar> widget;
-};
-
-std::map<HWND, MenuBar>& menuBars() {
-  static std::map<HWND, MenuBar> bars;
+// The menu of each window's bar; the bar's widget is in the window's state.
+std::map<HWND, HMENU>& menuBars() {
+  static std::map<HWND, HMENU> bars;
   return bars;
 }
 
@@ -70,7 +66,7 @@ void destroyMenu(HMENU menu) {
   liveMenus().erase(menu);
   for (auto& item : menu->items) destroyMenu(item.popup);
   for (auto& [wnd, bar] : menuBars()) {
-    if (bar.menu == menu) bar.menu = nullptr;
+    if (bar == menu) bar = nullptr;
   }
   delete menu;
 }
@@ -161,22 +157,12 @@ UINT runPopup(HMENU menu, POINT point, UINT flags, HWND owner) {
   return chosen ? chosen->data().toUInt() : 0;
 }
 
-void rebuildMenuBar(HWND wnd) {
-  auto it = menuBars().find(wnd);
-  CWnd* window = CWnd::FromHandle(wnd);
-  if (it == menuBars().end() || !window || !window->GetWidget()) return;
-  MenuBar& bar = it->second;
-  if (!bar.widget) bar.widget = new QMenuBar(window->GetWidget());
-  bar.widget->clear();
-  if (!isLive(bar.menu)) {
-    bar.widget->hide();
-    return;
-  }
-  for (size_t pos = 0; pos < bar.menu->items.size(); ++pos) {
-    const HMENU__::Item& item = bar.menu->items[pos];
+void fillMenuBar(QMenuBar* qbar, HMENU menu, HWND wnd) {
+  for (size_t pos = 0; pos < menu->items.size(); ++pos) {
+    const HMENU__::Item& item = menu->items[pos];
     const bool enabled = !(item.flags & (MF_GRAYED | MF_DISABLED));
     if (item.popup) {
-      QMenu* popup = bar.widget->addMenu(kit::ToQString(item.text));
+      QMenu* popup = qbar->addMenu(kit::ToQString(item.text));
       popup->setEnabled(enabled);
       const HMENU sub = item.popup;
       QObject::connect(popup, &QMenu::aboutToShow, popup, [popup, sub, wnd, pos] {
@@ -184,14 +170,34 @@ void rebuildMenuBar(HWND wnd) {
         fill(popup, sub, wnd, true);
       });
     } else if (!(item.flags & MF_SEPARATOR)) {
-      QAction* action = bar.widget->addAction(kit::ToQString(item.text));
+      QAction* action = qbar->addAction(kit::ToQString(item.text));
       action->setEnabled(enabled);
       const UINT id = item.id;
       QObject::connect(action, &QAction::triggered, action, [wnd, id] { sendCommand(wnd, id); });
     }
   }
-  bar.widget->setGeometry(0, 0, window->GetWidget()->width(), bar.widget->sizeHint().height());
-  bar.widget->show();
+}
+
+// The bar takes the strip at the top of the window's widget; the client
+// area moves below it or takes the strip back (kit_widget.h).
+void rebuildMenuBar(HWND wnd) {
+  auto it = menuBars().find(wnd);
+  CWnd* window = CWnd::FromHandle(wnd);
+  if (it == menuBars().end() || !window || !window->GetWidget()) return;
+  QWidget* widget = window->GetWidget();
+  QPointer<QMenuBar>& qbar = window->State().menuBar;
+  const int oldTop = kit::ClientTop(window);
+  if (!qbar) qbar = new QMenuBar(widget);
+  qbar->clear();
+  if (isLive(it->second)) {
+    fillMenuBar(qbar, it->second, wnd);
+    qbar->setGeometry(0, 0, widget->width(), qbar->sizeHint().height());
+    qbar->show();
+    qbar->raise();
+  } else {
+    qbar->hide();
+  }
+  kit::ClientTopChanged(window, oldTop);
 }
 
 }  // namespace
@@ -341,15 +347,17 @@ BOOL CMenu::TrackPopupMenu(UINT flags, int x, int y, CWnd* owner, LPCRECT) {
 }
 
 BOOL SetMenu(HWND wnd, HMENU menu) {
-  if (!CWnd::FromHandle(wnd) || (menu && !isLive(menu))) return FALSE;
-  menuBars()[wnd].menu = menu;
+  // Only a top-level window has a menu bar, as on Windows.
+  const CWnd* window = CWnd::FromHandle(wnd);
+  if (!window || window->IsChild() || (menu && !isLive(menu))) return FALSE;
+  menuBars()[wnd] = menu;
   rebuildMenuBar(wnd);
   return TRUE;
 }
 
 HMENU GetMenu(HWND wnd) {
   auto it = menuBars().find(wnd);
-  return it != menuBars().end() && isLive(it->second.menu) ? it->second.menu : nullptr;
+  return it != menuBars().end() && isLive(it->second) ? it->second : nullptr;
 }
 
 BOOL DrawMenuBar(HWND wnd) {
