@@ -156,7 +156,7 @@ float NextNoise(uint32_t& noise) {
 
 // Each pass below keeps its values in registers and steps every parameter
 // once per sample from one control point to the next.
-void RenderPulses(const Targets& from, const Targets& to, int level, State& s, float* source, int count) {
+void RenderPulses(const Targets& from, const Targets& to, int level, State& s, float* pulses, int count) {
   const GlottalPoint* lower = Glottal()[level].data();
   const GlottalPoint* upper = Glottal()[std::min(level + 1, kGlottalLevels - 1)].data();
   const float k = 1.0f / float(count);
@@ -173,28 +173,10 @@ void RenderPulses(const Targets& from, const Targets& to, int level, State& s, f
     const float frac = float(phase & kFractionMask) * (1.0f / kPhaseUnits);
     const float low = lower[index].value + frac * lower[index].slope;
     const float high = upper[index].value + frac * upper[index].slope;
-    source[n] = low + mix * (high - low);
+    pulses[n] = low + mix * (high - low);
     step += dStep, mix += dMix;
   }
   s.phase = phase;
-}
-
-// The pulses' tilt and level, and the breath noise beside them.
-void ShapeSource(const Targets& from, const Targets& to, State& s, float* source, int count) {
-  const float k = 1.0f / float(count);
-  float bright = from.brightness, voice = from.voice, breath = from.aspiration;
-  const float dBright = (to.brightness - bright) * k, dVoice = (to.voice - voice) * k;
-  const float dBreath = (to.aspiration - breath) * k;
-  float tilt = s.tilt;
-  uint32_t noise = s.noise;
-  for (int n = 0; n < count; ++n) {
-    const float pulse = source[n];
-    tilt = (1 - kTiltCoefficient) * tilt + kTiltCoefficient * pulse;
-    const float glottal = tilt + (kDarkest + bright * (kBrightest - kDarkest)) * (pulse - tilt);
-    source[n] = glottal * voice + NextNoise(noise) * breath;
-    bright += dBright, voice += dVoice, breath += dBreath;
-  }
-  s.tilt = tilt, s.noise = noise;
 }
 
 void RenderFrication(const Targets& from, const Targets& to, State& s, float* out, int count) {
@@ -239,26 +221,40 @@ void AddTractOutput(const float* cascade, const Lanes* upper, float* out, int co
   }
 }
 
-// Adds the vocal tract's output; the cascade's is three samples late (the
-// pipeline's depth).
+// Gives the pulses their tilt and level and the breath noise beside them,
+// and adds what the vocal tract makes of that source; the cascade's output
+// is three samples late (the pipeline's depth). One loop, so that the
+// source's recurrence and the formants' overlap in the processor.
 void RenderTract(const Targets& from, const Targets& to, const UpperFormants& upper, State& s,
-                 const float* source, float* out, int count) {
+                 const float* pulses, float* out, int count) {
   const float k = 1.0f / float(count);
+  float bright = from.brightness, voice = from.voice, breath = from.aspiration;
+  const float dBright = (to.brightness - bright) * k, dVoice = (to.voice - voice) * k;
+  const float dBreath = (to.aspiration - breath) * k;
+  float tilt = s.tilt;
+  uint32_t noise = s.noise;
   Lanes a = from.a, b = from.b, c = from.c;
   const Lanes da = (to.a - a) * k, db = (to.b - b) * k, dc = (to.c - c) * k;
   Lanes y1 = s.y1, y2 = s.y2, z1 = s.z1, z2 = s.z2;
   float cascade[kControlStep];
   Lanes upperOut[kControlStep];
   for (int n = 0; n < count; ++n) {
+    const float pulse = pulses[n];
+    tilt = (1 - kTiltCoefficient) * tilt + kTiltCoefficient * pulse;
+    const float glottal = tilt + (kDarkest + bright * (kBrightest - kDarkest)) * (pulse - tilt);
+    const float source = glottal * voice + NextNoise(noise) * breath;
+    bright += dBright, voice += dVoice, breath += dBreath;
+
     Lanes in = __builtin_shufflevector(y1, y1, 0, 0, 1, 2);
-    in[0] = source[n];
+    in[0] = source;
     const Lanes y = (b * y1 + c * y2) + a * in;
-    const Lanes z = (upper.b * z1 + upper.c * z2) + upper.a * source[n];
+    const Lanes z = (upper.b * z1 + upper.c * z2) + upper.a * source;
     y2 = y1, y1 = y, z2 = z1, z1 = z;
     cascade[n] = y[3];
     upperOut[n] = z;
     a += da, b += db, c += dc;
   }
+  s.tilt = tilt, s.noise = noise;
   s.y1 = y1, s.y2 = y2, s.z1 = z1, s.z2 = z2;
   AddTractOutput(cascade, upperOut, out, count);
 }
@@ -270,7 +266,7 @@ void RenderTrack(const std::vector<ControlPoint>& points, float tractScale, std:
   if (points.empty()) return;
   State state;
   const int total = int(samples.size());
-  float source[kControlStep];
+  float pulses[kControlStep];
   const UpperFormants upper(tractScale);
   Targets from = TargetsOf(points.front());
   for (size_t i = 0; i * kControlStep < size_t(total); ++i) {
@@ -287,9 +283,8 @@ void RenderTrack(const std::vector<ControlPoint>& points, float tractScale, std:
       to.levelMix = LevelMix(PitchOf(b), level);
       float* out = samples.data() + start;
       if (a.frication > 0 || b.frication > 0) RenderFrication(from, to, state, out, count);
-      RenderPulses(from, to, level, state, source, count);
-      ShapeSource(from, to, state, source, count);
-      RenderTract(from, to, upper, state, source, out, count);
+      RenderPulses(from, to, level, state, pulses, count);
+      RenderTract(from, to, upper, state, pulses, out, count);
     }
     from = to;
   }
