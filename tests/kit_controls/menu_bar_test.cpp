@@ -20,6 +20,7 @@ public:
   LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
     if (message == WM_SIZE) sizes.push_back(CSize(LOWORD(lParam), HIWORD(lParam)));
     if (message == WM_LBUTTONDOWN) presses.push_back(CPoint(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)));
+    if (message == WM_MOUSELEAVE) ++leaves;
     if (message == WM_PAINT) {
       CPaintDC dc(this);
       dc.FillSolidRect(0, 0, 10, 10, kRed);
@@ -29,6 +30,7 @@ public:
   }
   std::vector<CSize> sizes;
   std::vector<CPoint> presses;
+  int leaves = 0;
 };
 
 class MenuBarTest : public ::testing::Test {
@@ -127,6 +129,14 @@ TEST_F(MenuBarTest, PressesArriveInClientCoordinates) {
     QTest::mouseRelease(wnd.GetWidget(), Qt::LeftButton, {}, QPoint(p.x, p.y + bar));
     EXPECT_EQ(wnd.presses, std::vector<CPoint>{p});
   }
+}
+
+TEST_F(MenuBarTest, ThePointerOnTheBarHasLeftTheClientArea) {
+  const int bar = SetBar();
+  QTest::mouseMove(wnd.GetWidget(), QPoint(20, bar + 20));
+  EXPECT_EQ(wnd.leaves, 0);
+  QTest::mouseMove(wnd.GetWidget(), QPoint(20, bar / 2));
+  EXPECT_EQ(wnd.leaves, 1);
 }
 
 TEST_F(MenuBarTest, PaintingAtTheClientOriginLandsBelowTheBar) {

@@ -157,6 +157,22 @@ UINT runPopup(HMENU menu, POINT point, UINT flags, HWND owner) {
   return chosen ? chosen->data().toUInt() : 0;
 }
 
+// The pointer on the bar has left the client area: the window hears of it
+// as it does of leaving for its non-client bar on Windows.
+class KitMenuBar : public QMenuBar {
+public:
+  explicit KitMenuBar(kit::KitWidget* window) : QMenuBar(window), m_window(window) {}
+
+protected:
+  void enterEvent(QEnterEvent* e) override {
+    QMenuBar::enterEvent(e);
+    if (m_window->Owner()) kit::DeliverLeave(m_window);
+  }
+
+private:
+  kit::KitWidget* m_window;  // the bar's parent, which outlives it
+};
+
 void fillMenuBar(QMenuBar* qbar, HMENU menu, HWND wnd) {
   for (size_t pos = 0; pos < menu->items.size(); ++pos) {
     const HMENU__::Item& item = menu->items[pos];
@@ -184,10 +200,10 @@ void rebuildMenuBar(HWND wnd) {
   auto it = menuBars().find(wnd);
   CWnd* window = CWnd::FromHandle(wnd);
   if (it == menuBars().end() || !window || !window->GetWidget()) return;
-  QWidget* widget = window->GetWidget();
+  kit::KitWidget* widget = window->State().widget;
   QPointer<QMenuBar>& qbar = window->State().menuBar;
   const int oldTop = kit::ClientTop(window);
-  if (!qbar) qbar = new QMenuBar(widget);
+  if (!qbar) qbar = new KitMenuBar(widget);
   qbar->clear();
   if (isLive(it->second)) {
     fillMenuBar(qbar, it->second, wnd);
