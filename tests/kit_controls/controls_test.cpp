@@ -75,17 +75,18 @@ TEST_F(ButtonsTest, ADisabledButtonIsNotClicked) {
   EXPECT_TRUE(parent.told.empty());
 }
 
-using EditTest = ControlsTest;
+// Single-line and multi-line edits answer alike.
+class EditTest : public ControlsTest, public ::testing::WithParamInterface<DWORD> {};
 
-TEST_F(EditTest, TypingChangesTheTextAndLosingFocusIsReported) {
+TEST_P(EditTest, TypingChangesTheTextAndLosingFocusIsReported) {
   CEdit edit;
   CButton other;
-  ASSERT_TRUE(edit.Create(WS_CHILD | WS_VISIBLE | ES_AUTOHSCROLL, CRect(10, 10, 110, 30), &parent, 10));
-  ASSERT_TRUE(other.Create(u"x", WS_CHILD | WS_VISIBLE, CRect(10, 40, 60, 60), &parent, 11));
+  ASSERT_TRUE(edit.Create(WS_CHILD | WS_VISIBLE | GetParam(), CRect(10, 10, 110, 60), &parent, 10));
+  ASSERT_TRUE(other.Create(u"x", WS_CHILD | WS_VISIBLE, CRect(10, 70, 60, 90), &parent, 11));
   edit.SetLimitText(8);
   edit.SetFocus();
   parent.told.clear();
-  QTest::keyClicks(edit.GetLineEdit(), u8"ab");
+  QTest::keyClicks(edit.GetEditor(), u8"ab");
   CString text;
   edit.GetWindowText(text);
   EXPECT_EQ(text, u"ab");
@@ -96,21 +97,69 @@ TEST_F(EditTest, TypingChangesTheTextAndLosingFocusIsReported) {
   EXPECT_EQ(parent.told, expected);
 }
 
-TEST_F(EditTest, SetTextLimitAndSelection) {
+TEST_P(EditTest, SetTextAndSelection) {
   CEdit edit;
-  ASSERT_TRUE(edit.Create(WS_CHILD | WS_VISIBLE, CRect(10, 10, 110, 30), &parent, 10));
-  edit.SetLimitText(8);
+  ASSERT_TRUE(edit.Create(WS_CHILD | WS_VISIBLE | GetParam(), CRect(10, 10, 110, 60), &parent, 10));
+  parent.told.clear();
   edit.SetWindowText(u"歌词");
-  EXPECT_EQ(edit.GetLineEdit()->text(), QString::fromUtf8("歌词"));
+  CString text;
+  edit.GetWindowText(text);
+  EXPECT_EQ(text, u"歌词");
+  EXPECT_EQ(parent.told, (std::vector<Told>{{WM_COMMAND, 10, EN_CHANGE, 0}}));
   edit.SetSel(0, -1);
   int start = -1, end = -1;
   edit.GetSel(start, end);
   EXPECT_EQ(start, 0);
   EXPECT_EQ(end, 2);
+  edit.SetSel(1, 2);
+  edit.GetSel(start, end);
+  EXPECT_EQ(start, 1);
+  EXPECT_EQ(end, 2);
+  edit.SetSel(-1, 0);
+  edit.GetSel(start, end);
+  EXPECT_EQ(start, end);
+  edit.SetFocus();
+  EXPECT_EQ(GetCaretOwner(), edit.GetSafeHwnd());
+}
+
+INSTANTIATE_TEST_SUITE_P(Lines, EditTest, ::testing::Values(ES_AUTOHSCROLL, ES_MULTILINE),
+                         [](const ::testing::TestParamInfo<DWORD>& info) {
+                           return info.param == ES_MULTILINE ? "MultiLine" : "SingleLine";
+                         });
+
+using SingleLineEditTest = ControlsTest;
+
+TEST_F(SingleLineEditTest, TypingStopsAtTheLimit) {
+  CEdit edit;
+  ASSERT_TRUE(edit.Create(WS_CHILD | WS_VISIBLE, CRect(10, 10, 110, 30), &parent, 10));
+  edit.SetLimitText(8);
+  edit.SetWindowText(u"歌词");
+  EXPECT_EQ(edit.GetLineEdit()->text(), QString::fromUtf8("歌词"));
+  EXPECT_EQ(edit.GetPlainTextEdit(), nullptr);
   edit.SetFocus();
   QTest::keyClicks(edit.GetLineEdit(), "abcdefghij");
   EXPECT_EQ(edit.GetWindowTextLength(), 8);
-  EXPECT_EQ(GetCaretOwner(), edit.GetSafeHwnd());
+}
+
+using MultiLineEditTest = ControlsTest;
+
+// Enter breaks the line; breaks set as "\r\n" read back as typed ones.
+TEST_F(MultiLineEditTest, EnterBreaksTheLineAndBreaksReadBackAsTyped) {
+  CEdit edit;
+  ASSERT_TRUE(edit.Create(WS_CHILD | WS_VISIBLE | ES_MULTILINE, CRect(10, 10, 210, 110), &parent, 10));
+  ASSERT_NE(edit.GetPlainTextEdit(), nullptr);
+  EXPECT_EQ(edit.GetLineEdit(), nullptr);
+  edit.SetFocus();
+  QTest::keyClicks(edit.GetEditor(), "ni");
+  QTest::keyClick(edit.GetEditor(), Qt::Key_Return);
+  QTest::keyClicks(edit.GetEditor(), "hao");
+  CString text;
+  edit.GetWindowText(text);
+  EXPECT_EQ(text, u"ni\nhao");
+  edit.SetWindowText(u"一\r\n二\n三");
+  edit.GetWindowText(text);
+  EXPECT_EQ(text, u"一\n二\n三");
+  EXPECT_EQ(edit.GetPlainTextEdit()->document()->blockCount(), 3);
 }
 
 // Keys typed into an edit meet pre-translation of its parents first.

@@ -4,7 +4,9 @@
 #include <QEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QSignalBlocker>
+#include <QTextCursor>
 
 #include "kit_widget.h"
 
@@ -41,6 +43,18 @@ void CEdit::SetLimitText(UINT max) {
 }
 
 void CEdit::SetSel(int start, int end) {
+  if (m_lines) {
+    QTextCursor cursor = m_lines->textCursor();
+    const int length = m_lines->document()->characterCount() - 1;
+    if (start < 0) {
+      cursor.clearSelection();
+    } else {
+      cursor.setPosition(std::min(start, length));
+      cursor.setPosition(end < 0 || end > length ? length : end, QTextCursor::KeepAnchor);
+    }
+    m_lines->setTextCursor(cursor);
+    return;
+  }
   if (!m_line) return;
   if (start < 0) {
     m_line->deselect();
@@ -52,6 +66,12 @@ void CEdit::SetSel(int start, int end) {
 }
 
 void CEdit::GetSel(int& start, int& end) const {
+  if (m_lines) {
+    const QTextCursor cursor = m_lines->textCursor();
+    start = cursor.selectionStart();
+    end = cursor.selectionEnd();
+    return;
+  }
   start = end = m_line ? m_line->cursorPosition() : 0;
   if (m_line && m_line->hasSelectedText()) {
     start = m_line->selectionStart();
@@ -59,48 +79,83 @@ void CEdit::GetSel(int& start, int& end) const {
   }
 }
 
+QWidget* CEdit::GetEditor() const {
+  if (m_lines) return m_lines;
+  return m_line;
+}
+
+QString CEdit::EditorText() const {
+  if (m_lines) return m_lines->toPlainText();
+  return m_line ? m_line->text() : QString();
+}
+
+void CEdit::SetEditorText(const QString& text) {
+  if (m_lines) {
+    const QSignalBlocker quiet(m_lines.data());
+    m_lines->setPlainText(QString(text).replace(QLatin1String("\r\n"), QLatin1String("\n")));
+  } else if (m_line) {
+    const QSignalBlocker quiet(m_line.data());
+    m_line->setText(text);
+  }
+}
+
 void CEdit::TextEdited() {
-  const CString text = kit::FromQString(m_line->text());
+  const CString text = kit::FromQString(EditorText());
   CWnd::DefWindowProc(WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text.GetString()));
   NotifyCommand(EN_CHANGE);
+}
+
+QWidget* CEdit::CreateLineEdit() {
+  auto* line = new QLineEdit(GetWidget());
+  m_line = line;
+  line->setFrame(false);
+  const DWORD style = GetStyle();
+  line->setAlignment((style & ES_CENTER) ? Qt::AlignHCenter : (style & ES_RIGHT) ? Qt::AlignRight : Qt::AlignLeft);
+  line->setReadOnly(style & ES_READONLY);
+  if (style & ES_PASSWORD) line->setEchoMode(QLineEdit::Password);
+  QObject::connect(line, &QLineEdit::textChanged, line, [this] { TextEdited(); });
+  return line;
+}
+
+QWidget* CEdit::CreatePlainTextEdit() {
+  auto* lines = new QPlainTextEdit(GetWidget());
+  m_lines = lines;
+  lines->setFrameShape(QFrame::NoFrame);
+  const DWORD style = GetStyle();
+  lines->setReadOnly(style & ES_READONLY);
+  lines->setLineWrapMode((style & ES_AUTOHSCROLL) ? QPlainTextEdit::NoWrap : QPlainTextEdit::WidgetWidth);
+  QObject::connect(lines, &QPlainTextEdit::textChanged, lines, [this] { TextEdited(); });
+  return lines;
 }
 
 LRESULT CEdit::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
     case WM_CREATE: {
-      QWidget* host = GetWidget();
-      auto* line = new QLineEdit(host);
-      m_line = line;
-      line->setFrame(false);
+      QWidget* editor = (GetStyle() & ES_MULTILINE) ? CreatePlainTextEdit() : CreateLineEdit();
       // Focus comes by a click or from the program, never by Qt's own
       // choice when a window shows: a stray EN_KILLFOCUS commits text.
-      line->setFocusPolicy(Qt::ClickFocus);
-      line->setAttribute(Qt::WA_InputMethodEnabled);
-      const DWORD style = GetStyle();
-      line->setAlignment((style & ES_CENTER) ? Qt::AlignHCenter : (style & ES_RIGHT) ? Qt::AlignRight : Qt::AlignLeft);
-      line->setReadOnly(style & ES_READONLY);
-      if (style & ES_PASSWORD) line->setEchoMode(QLineEdit::Password);
-      line->installEventFilter(new EditEvents(this, line));
-      host->setFocusProxy(line);
-      QObject::connect(line, &QLineEdit::textChanged, line, [this] { TextEdited(); });
-      line->show();
+      editor->setFocusPolicy(Qt::ClickFocus);
+      editor->setAttribute(Qt::WA_InputMethodEnabled);
+      editor->installEventFilter(new EditEvents(this, editor));
+      GetWidget()->setFocusProxy(editor);
+      editor->show();
       break;
     }
     case WM_SIZE:
-      if (m_line) m_line->setGeometry(0, 0, LOWORD(lParam), HIWORD(lParam));
+      if (QWidget* editor = GetEditor()) editor->setGeometry(0, 0, LOWORD(lParam), HIWORD(lParam));
       break;
     case WM_PAINT:
-      return 0;  // the line edit paints itself
-    case WM_SETTEXT:
-      if (m_line) {
-        const QSignalBlocker quiet(m_line.data());
-        m_line->setText(kit::ToQString(reinterpret_cast<LPCTSTR>(lParam)));
-      }
-      CWnd::WindowProc(message, wParam, lParam);
+      return 0;  // the Qt editor paints itself
+    case WM_SETTEXT: {
+      SetEditorText(kit::ToQString(reinterpret_cast<LPCTSTR>(lParam)));
+      // A multi-line box keeps its breaks as "\n", as typed ones are.
+      const CString lines = m_lines ? kit::FromQString(EditorText()) : CString();
+      CWnd::WindowProc(message, wParam, m_lines ? reinterpret_cast<LPARAM>(lines.GetString()) : lParam);
       NotifyCommand(EN_CHANGE);
       return TRUE;
+    }
     case WM_SETFOCUS:
-      if (m_line && !m_line->hasFocus()) m_line->setFocus(Qt::OtherFocusReason);
+      if (QWidget* editor = GetEditor(); editor && !editor->hasFocus()) editor->setFocus(Qt::OtherFocusReason);
       NotifyCommand(EN_SETFOCUS);
       break;
     case WM_KILLFOCUS:

@@ -106,7 +106,8 @@ std::unique_ptr<CWnd> makeStatic(CUIWnd* parent, const SkinControl& c) {
 
 std::unique_ptr<CWnd> makeEdit(CUIWnd* parent, const SkinControl& c) {
   auto edit = std::make_unique<CEdit>();
-  const DWORD style = ES_AUTOHSCROLL | (c.attributes.GetInt(u"number") ? ES_NUMBER : 0);
+  const DWORD lines = c.attributes.GetInt(u"multiline") ? ES_MULTILINE : ES_AUTOHSCROLL;
+  const DWORD style = lines | (c.attributes.GetInt(u"number") ? ES_NUMBER : 0);
   if (!edit->Create(baseStyle(c) | style, c.rect, parent, c.id)) return nullptr;
   applySkinLook(edit->GetWidget(), parent, c);
   if (!c.text.IsEmpty()) edit->SetWindowText(c.text);
