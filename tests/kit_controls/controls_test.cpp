@@ -318,6 +318,7 @@ TEST_F(ListTest, ClicksOnCellsAndRowsTellTheParent) {
   EXPECT_EQ(parent.told, expected);
   EXPECT_EQ(list.GetNextItem(-1, LVNI_SELECTED), 1);
   EXPECT_EQ(list.GetItemText(1, 0), u"二");
+  QTest::mouseRelease(viewport, Qt::RightButton, {}, at);  // no button stays held for the tests after this
 }
 
 class RecordingList : public ParentWnd {
