@@ -262,8 +262,10 @@ void RenderTract(const Targets& from, const Targets& to, const UpperFormants& up
 }  // namespace
 
 void RenderTrack(const std::vector<ControlPoint>& points, float tractScale, std::vector<float>& samples) {
-  std::fill(samples.begin(), samples.end(), 0.0f);
-  if (points.empty()) return;
+  if (points.empty()) {
+    std::fill(samples.begin(), samples.end(), 0.0f);
+    return;
+  }
   State state;
   const int total = int(samples.size());
   float pulses[kControlStep];
@@ -275,14 +277,17 @@ void RenderTrack(const std::vector<ControlPoint>& points, float tractScale, std:
     Targets to = TargetsOf(b);
     const int start = int(i) * kControlStep;
     const int count = std::min(kControlStep, total - start);
+    // Each stretch is cleared as it is rendered, while it is in the cache.
+    float* out = samples.data() + start;
+    const bool hiss = a.frication > 0 || b.frication > 0;
+    if (!hiss) std::fill(out, out + count, 0.0f);
     if (Silent(a) && Silent(b) && state.Quiet()) {
       state.Clear();
     } else {
       const int level = LevelFor(std::max(PitchOf(a), PitchOf(b)));
       from.levelMix = LevelMix(PitchOf(a), level);
       to.levelMix = LevelMix(PitchOf(b), level);
-      float* out = samples.data() + start;
-      if (a.frication > 0 || b.frication > 0) RenderFrication(from, to, state, out, count);
+      if (hiss) RenderFrication(from, to, state, out, count);
       RenderPulses(from, to, level, state, pulses, count);
       RenderTract(from, to, upper, state, pulses, out, count);
     }
