@@ -4,6 +4,7 @@
 
 #include <QMenuBar>
 #include <QTest>
+#include <QWindow>
 
 #include "paint.h"
 #include "menu.h"
@@ -133,9 +134,11 @@ TEST_F(MenuBarTest, PressesArriveInClientCoordinates) {
 
 TEST_F(MenuBarTest, ThePointerOnTheBarHasLeftTheClientArea) {
   const int bar = SetBar();
-  QTest::mouseMove(wnd.GetWidget(), QPoint(20, bar + 20));
+  // Through the window system's queue, where Qt works out enter and leave.
+  QWindow* window = wnd.GetWidget()->windowHandle();
+  QTest::mouseMove(window, QPoint(20, bar + 20));
   EXPECT_EQ(wnd.leaves, 0);
-  QTest::mouseMove(wnd.GetWidget(), QPoint(20, bar / 2));
+  QTest::mouseMove(window, QPoint(20, bar / 2));
   EXPECT_EQ(wnd.leaves, 1);
 }
 
