@@ -160,4 +160,31 @@ TEST_F(SkinControlsTest, QtControlsTakeTheSkinColoursAndFont) {
   EXPECT_EQ(list->GetTable()->viewport()->grab().toImage().pixelColor(3, 3), QColor(28, 31, 36));
 }
 
+// A style of combined pictures: the background's first frame while enabled,
+// its fourth while disabled; the thumb's frame by its state; a vertical bar
+// filled from its bottom up to the thumb.
+TEST_F(SkinControlsTest, CombinedSliderPicturesDrawTheFrameOfTheState) {
+  LookWindow look;
+  ASSERT_TRUE(look.CreateFromSkin(0, WS_POPUP | WS_VISIBLE));
+  auto* bar = dynamic_cast<LibUIDK::CSliderCtrlEx*>(look.GetDlgItem(1104));
+  ASSERT_NE(bar, nullptr);
+  bar->SetRange(0, 100);
+  bar->SetPos(50);  // thumb 10 x 8 at y 46 of a track of 92
+  const QPoint above(5, 10), onThumb(5, 50), below(5, 90);
+  auto pixel = [bar](QPoint at) {
+    bar->RedrawWindow();
+    return bar->GetBackBuffer()->pixelColor(at);
+  };
+  const COLORREF highlight = GetSysColor(COLOR_HIGHLIGHT);
+  EXPECT_EQ(pixel(above), QColor(255, 0, 0));
+  EXPECT_EQ(pixel(onThumb), QColor(255, 0, 255));
+  EXPECT_EQ(pixel(below), QColor(GetRValue(highlight), GetGValue(highlight), GetBValue(highlight)));
+  QTest::mousePress(bar->GetWidget(), Qt::LeftButton, {}, onThumb);
+  EXPECT_EQ(pixel(onThumb), QColor(255, 255, 255));
+  QTest::mouseRelease(bar->GetWidget(), Qt::LeftButton, {}, onThumb);
+  bar->EnableWindow(FALSE);
+  EXPECT_EQ(pixel(above), QColor(255, 255, 0));
+  EXPECT_EQ(pixel(onThumb), QColor(128, 128, 128));
+}
+
 }  // namespace

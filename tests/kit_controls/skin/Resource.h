@@ -24,3 +24,4 @@
 #define IDC_EDT_LOOK 1101
 #define IDC_CMB_LOOK 1102
 #define IDC_LST_LOOK 1103
+#define IDC_SLDEX_BAR 1104

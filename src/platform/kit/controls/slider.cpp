@@ -224,9 +224,10 @@ void CSliderCtrlEx::DrawSlider(CDC& dc) {
   }
   if (m_fill) {
     CRect filled = client;
+    // A vertical bar fills from its bottom up to the thumb.
     if (IsVertical()) {
-      filled.top = m_marginStart;
-      filled.bottom = thumb.CenterPoint().y;
+      filled.top = thumb.CenterPoint().y;
+      filled.bottom = client.bottom - m_marginEnd;
     } else {
       filled.left = m_marginStart;
       filled.right = thumb.CenterPoint().x;
