@@ -2,6 +2,7 @@
 // tests' SVG sources.
 #include <gtest/gtest.h>
 
+#include <QIcon>
 #include <QTest>
 
 #include "buttons.h"
@@ -185,6 +186,17 @@ TEST_F(SkinControlsTest, CombinedSliderPicturesDrawTheFrameOfTheState) {
   bar->EnableWindow(FALSE);
   EXPECT_EQ(pixel(above), QColor(255, 255, 0));
   EXPECT_EQ(pixel(onThumb), QColor(128, 128, 128));
+}
+
+// A window made for a resource id carries the skin's icon of that id; one
+// without an icon in the skin keeps Qt's.
+TEST_F(SkinControlsTest, TheSkinIconOfTheResourceIdIsTheWindowIcon) {
+  const QIcon icon = window.GetWidget()->windowIcon();
+  ASSERT_FALSE(icon.availableSizes().isEmpty());
+  EXPECT_EQ(icon.pixmap(20, 20).toImage().pixelColor(10, 10), QColor(255, 0, 0));
+  LookWindow look;
+  ASSERT_TRUE(look.CreateFromSkin(0, WS_POPUP));
+  EXPECT_TRUE(look.GetWidget()->windowIcon().availableSizes().isEmpty());
 }
 
 }  // namespace

@@ -7,7 +7,9 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <QIcon>
 #include <QPainter>
+#include <QWidget>
 #include <QXmlStreamReader>
 
 #include <map>
@@ -671,6 +673,7 @@ TEST_F(ZovaSkin, EveryWindowIsBuiltByTheKitAndPreviewed) {
       CString title;
       wnd.GetWindowText(title);
       EXPECT_EQ(utf8(title), "Zova");
+      EXPECT_FALSE(wnd.GetWidget()->windowIcon().availableSizes().isEmpty());
     }
     // Windowless controls are the kit's own; window controls are made by the
     // kind's factory once one is registered.

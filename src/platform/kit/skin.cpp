@@ -142,6 +142,14 @@ private:
       m_xml.skipCurrentElement();
       return 0;
     }
+    if (name == QLatin1String("icon")) {
+      UINT id;
+      if (!Id(a, &id)) return -3;
+      if (!a.Has(u"file")) return Fail(-2, "an icon without file=\"...\"");
+      m_skin.m_icons[id] = a.Get(u"file");
+      m_xml.skipCurrentElement();
+      return 0;
+    }
     if (name == QLatin1String("string")) {
       UINT id;
       if (!Id(a, &id)) return -3;
@@ -260,6 +268,13 @@ bool CSkin::FindString(UINT id, CString* text) const {
   auto it = m_strings.find(id);
   if (it == m_strings.end()) return false;
   if (text) *text = it->second;
+  return true;
+}
+
+bool CSkin::FindIcon(UINT id, CString* file) const {
+  auto it = m_icons.find(id);
+  if (it == m_icons.end()) return false;
+  if (file) *file = it->second;
   return true;
 }
 

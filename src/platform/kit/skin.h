@@ -5,6 +5,7 @@
 //     <color name="IDR_COLOR_LINE" rgb="73,109,130"/>
 //     <style name="IDR_HOR_SB_1" kind="scrollbar" thumb="SbThumb.png" .../>
 //     <cursor id="IDC_CURSOR_PENCIL" file="Cursors/Pencil.png" hotspot="0,15"/>
+//     <icon id="IDR_MAINFRAME" file="Zova.png"/>
 //     <string id="128">Zova\n\nZova</string>
 //     <window id="IDW_TRACK" size="281,43" background="TagBkN.png" resize="150,23"
 //             stretch="ninegrid|stretch" font="Tahoma,-11,400" textcolor="r,g,b" bkcolor="r,g,b"
@@ -90,6 +91,8 @@ public:
   const SkinStyle* FindStyle(const char16_t* name) const;
   bool FindColor(const char16_t* name, COLORREF* color) const;
   bool FindString(UINT id, CString* text) const;
+  // The picture of an icon, below the skin folder.
+  bool FindIcon(UINT id, CString* file) const;
   // The value of an id name from the header; false when it is not defined.
   bool FindId(const char16_t* name, UINT* id) const;
   const CString& GetFolder() const { return m_folder; }
@@ -109,6 +112,7 @@ private:
   std::map<std::u16string, SkinStyle> m_styles;
   std::map<std::u16string, COLORREF> m_colors;
   std::map<UINT, CString> m_strings;
+  std::map<UINT, CString> m_icons;
   std::vector<Cursor> m_cursors;
 };
 

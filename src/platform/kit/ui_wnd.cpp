@@ -1,5 +1,7 @@
 #include "ui_wnd.h"
 
+#include <QDir>
+#include <QIcon>
 #include <QImage>
 #include <cstdio>
 
@@ -49,6 +51,19 @@ std::unique_ptr<LibUIDK::CWLWnd> makeWindowless(const LibUIDK::SkinControl& c, C
   if (kind == u"wlbutton") return std::make_unique<CWLButton>();
   if (kind == u"wldockpanel") return std::make_unique<CDockPanel>();
   return nullptr;
+}
+
+// A top-level window takes the skin's icon of its resource id.
+void setSkinIcon(QWidget* widget, const LibUIDK::CSkin& skin, UINT resourceId) {
+  CString file;
+  if (!widget || !widget->isWindow() || !skin.FindIcon(resourceId, &file)) return;
+  const QString name = QString::fromUtf16(file.GetString(), file.GetLength()).replace(QLatin1Char('\\'), QLatin1Char('/'));
+  const QIcon icon(QDir(QString::fromUtf16(skin.GetFolder().GetString(), skin.GetFolder().GetLength())).filePath(name));
+  if (icon.availableSizes().isEmpty()) {
+    std::fprintf(stderr, "kit: icon picture %s cannot be read\n", name.toUtf8().constData());
+    return;
+  }
+  widget->setWindowIcon(icon);
 }
 
 // Settings that need the control to exist in its host.
@@ -120,7 +135,9 @@ BOOL CUIWnd::CreateFromSkin(UINT resourceId, DWORD style, CWnd* parent, UINT id)
     title = end < 0 ? resource : resource.Left(end);
   }
   m_accelerators = LoadAccelerators(nullptr, MAKEINTRESOURCE(resourceId));
-  return Create(kSkinClass, title, style, CRect(0, 0, w->size.cx, w->size.cy), parent, id);
+  if (!Create(kSkinClass, title, style, CRect(0, 0, w->size.cx, w->size.cy), parent, id)) return FALSE;
+  setSkinIcon(GetWidget(), *skin, resourceId);
+  return TRUE;
 }
 
 BOOL CUIWnd::PreTranslateMessage(MSG* pMsg) {
