@@ -119,6 +119,12 @@ TEST_F(SkinControlsTest, ChildrenMadeHiddenStayHiddenWhenTheParentShows) {
   EXPECT_FALSE(child.GetWidget()->isVisible());
   child.ShowWindow(SW_SHOW);
   EXPECT_TRUE(child.GetWidget()->isVisible());
+
+  CWnd plain;
+  window.ShowWindow(SW_HIDE);
+  ASSERT_TRUE(plain.Create(nullptr, u"", WS_CHILD, CRect(0, 0, 20, 20), &window, 3002));
+  window.ShowWindow(SW_SHOW);
+  EXPECT_FALSE(plain.GetWidget()->isVisible()) << "a plain child made by code";
 }
 
 class LookWindow : public LibUIDK::CUIWnd {

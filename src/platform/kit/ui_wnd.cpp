@@ -155,8 +155,6 @@ BOOL CUIWnd::Create(LPCTSTR className, LPCTSTR windowName, DWORD style, const RE
                 createParams)) {
     return FALSE;
   }
-  // Qt shows a child widget with its parent unless it was hidden on purpose.
-  if ((style & WS_CHILD) && !(style & WS_VISIBLE)) ShowWindow(SW_HIDE);
   const HWND self = GetSafeHwnd();
   // The kit asks before it runs a skinned window whether its owner supplies
   // a handler; the answer is not used (the program supplies none).

@@ -121,6 +121,8 @@ BOOL CWnd::CreateEx(DWORD exStyle, LPCTSTR className, LPCTSTR windowName, DWORD 
                       std::max(0, static_cast<int>(rect.bottom - rect.top)));
   if (!(style & WS_CHILD)) widget->setWindowTitle(toQ(m_text));
   if (style & WS_DISABLED) widget->setEnabled(false);
+  // Qt shows a child widget with its parent unless it was hidden on purpose.
+  if ((style & WS_CHILD) && !(style & WS_VISIBLE)) widget->hide();
   if (exStyle & WS_EX_ACCEPTFILES) DragAcceptFiles(m_hWnd, TRUE);
   if (m_parent) m_parent->m_children.push_back(this);
 

@@ -18,10 +18,7 @@ BOOL ControlWnd::CreateControl(LPCTSTR className, LPCTSTR text, DWORD style, con
   wc.hCursor = LoadCursor(nullptr, IDC_ARROW);
   wc.lpszClassName = className;
   AfxRegisterClass(&wc);
-  if (!Create(className, text, style, rect, parent, id)) return FALSE;
-  // Qt shows a child widget with its parent unless it was hidden on purpose.
-  if (!(style & WS_VISIBLE)) ShowWindow(SW_HIDE);
-  return TRUE;
+  return Create(className, text, style, rect, parent, id);
 }
 
 void ControlWnd::NotifyCommand(WORD code) {
