@@ -23,6 +23,15 @@ namespace {
 using lexcut::ReportError;
 using TagPairs = std::vector<std::pair<std::string, std::string>>;
 
+// MixSegment's cut read as byte spans of the caller's text: the same word
+// ranges, without the string cppjieba makes of every word.
+class SpanCutter : public cppjieba::MixSegment {
+public:
+  using MixSegment::MixSegment;
+
+  WordSpan* CutToSpans(const char* text, size_t length) const;
+};
+
 // cppjieba's Jieba class cannot serve: it also loads the keyword files.
 struct Segmenter {
   Segmenter(const std::string& dict_path, const std::string& hmm_path,
@@ -32,7 +41,7 @@ struct Segmenter {
   cppjieba::DictTrie trie;  // not const: JiebaInsertUserWord changes it
   cppjieba::HMMModel model;
   cppjieba::MPSegment mp;
-  cppjieba::MixSegment mix;
+  SpanCutter mix;
   cppjieba::PosTagger tagger;
 };
 
@@ -69,6 +78,39 @@ void* AllocateResult(size_t bytes) { return std::malloc(bytes > 0 ? bytes : 1); 
 
 WordSpan* AllocateSpans(size_t count) {
   return static_cast<WordSpan*>(AllocateResult((count + 1) * sizeof(WordSpan)));
+}
+
+WordSpan* SpanCutter::CutToSpans(const char* text, size_t length) const {
+  const std::string sentence(text, length);
+  cppjieba::PreFilter filter(symbols_, sentence);
+  std::vector<cppjieba::WordRange> ranges;
+  ranges.reserve(length / 2);
+  while (filter.HasNext()) {
+    const cppjieba::PreFilter::Range range = filter.Next();
+    Cut(range.begin, range.end, ranges, true);
+  }
+  WordSpan* spans = AllocateSpans(ranges.size());
+  if (!spans) {
+    return nullptr;
+  }
+  // The words tile the text; anything else is a fault worth refusing.
+  size_t offset = 0;
+  for (size_t i = 0; i < ranges.size(); ++i) {
+    const cppjieba::WordRange& r = ranges[i];
+    const size_t size = r.right->offset + r.right->len - r.left->offset;
+    if (r.left->offset != offset) {
+      std::free(spans);
+      return nullptr;
+    }
+    spans[i] = {text + offset, size};
+    offset += size;
+  }
+  if (offset != length) {
+    std::free(spans);
+    return nullptr;
+  }
+  spans[ranges.size()] = {nullptr, 0};
+  return spans;
 }
 
 WordSpan* EmptySpans() {
@@ -122,25 +164,7 @@ WordSpan* Cut(SegmenterHandle handle, const char* text, size_t length) {
   if (!handle || !text || !IsTextUsable(text, length)) {
     return nullptr;
   }
-  return Guarded<WordSpan*>(nullptr, [&]() -> WordSpan* {
-    std::vector<cppjieba::Word> words;
-    AsSegmenter(handle)->mix.Cut(std::string(text, length), words);
-    WordSpan* spans = AllocateSpans(words.size());
-    if (!spans) {
-      return nullptr;
-    }
-    size_t offset = 0;
-    for (size_t i = 0; i < words.size(); ++i) {
-      spans[i] = {text + offset, words[i].word.size()};
-      offset += words[i].word.size();
-    }
-    if (offset != length) {
-      std::free(spans);
-      return nullptr;
-    }
-    spans[words.size()] = {nullptr, 0};
-    return spans;
-  });
+  return Guarded<WordSpan*>(nullptr, [&] { return AsSegmenter(handle)->mix.CutToSpans(text, length); });
 }
 
 WordSpan* CutWithoutTagName(SegmenterHandle handle, const char* text, size_t length,
