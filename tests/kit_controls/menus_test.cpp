@@ -139,18 +139,8 @@ TEST_F(MenusTest, AcceleratorKeysBecomeCommandsWithHighWordOne) {
   SetMenu(owner.GetSafeHwnd(), nullptr);
 }
 
-class MainFrame : public LibUIDK::CUIWnd {
-public:
-  int SetSkinWindowId() override { return m_skinWindowId = 1000; }
-  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
-    if (message == WM_COMMAND) commands.push_back(static_cast<UINT>(wParam));
-    return LibUIDK::CUIWnd::WindowProc(message, wParam, lParam);
-  }
-  std::vector<UINT> commands;
-};
-
 TEST_F(MenusTest, ASkinnedWindowTranslatesTheTableOfItsResourceId) {
-  MainFrame frame;
+  SkinMainWindow frame;
   ASSERT_TRUE(frame.CreateFromSkin(128, WS_POPUP | WS_VISIBLE));
   QTest::keyClick(frame.GetWidget(), Qt::Key_N, Qt::ControlModifier);
   EXPECT_EQ(frame.commands, std::vector<UINT>{MAKEWPARAM(57600, 1)});

@@ -4,6 +4,7 @@
 #include <QTest>
 #include <vector>
 
+#include "ui_wnd.h"
 #include "wnd.h"
 
 struct Told {
@@ -56,3 +57,14 @@ protected:
 inline void PrintTo(const CRect& r, std::ostream* os) {
   *os << "(" << r.left << ", " << r.top << ", " << r.right << ", " << r.bottom << ")";
 }
+
+// The test skin's window 1000, writing down the commands it is sent.
+class SkinMainWindow : public LibUIDK::CUIWnd {
+public:
+  int SetSkinWindowId() override { return m_skinWindowId = 1000; }
+  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
+    if (message == WM_COMMAND) commands.push_back(static_cast<UINT>(wParam));
+    return LibUIDK::CUIWnd::WindowProc(message, wParam, lParam);
+  }
+  std::vector<UINT> commands;
+};

@@ -17,16 +17,6 @@
 
 namespace {
 
-class TestWindow : public LibUIDK::CUIWnd {
-public:
-  int SetSkinWindowId() override { return m_skinWindowId = 1000; }
-  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
-    if (message == WM_COMMAND) commands.push_back(static_cast<UINT>(wParam));
-    return LibUIDK::CUIWnd::WindowProc(message, wParam, lParam);
-  }
-  std::vector<UINT> commands;
-};
-
 class SkinControlsTest : public ::testing::Test {
 protected:
   static void SetUpTestSuite() { ASSERT_EQ(InitKitSkin(u"" KIT_CONTROLS_TEST_DIR "/skin/the.xui"), 0); }
@@ -36,7 +26,7 @@ protected:
     window.GetWidget()->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(window.GetWidget()));
   }
-  TestWindow window;
+  SkinMainWindow window;
 };
 
 TEST_F(SkinControlsTest, EachKindIsMadeWithItsSkinSettings) {
