@@ -145,34 +145,4 @@ int RecordCall(int current, int total) {
   return total;
 }
 
-double EstimateF0(const std::vector<float>& samples, size_t from, size_t to, double lowHz, double highHz) {
-  int minLag = int(48000 / highHz), maxLag = int(48000 / lowHz);
-  auto correlation = [&](int lag) {
-    double sum = 0, energyA = 0, energyB = 0;
-    for (size_t i = from; i + size_t(lag) < to; ++i) {
-      sum += double(samples[i]) * samples[i + size_t(lag)];
-      energyA += double(samples[i]) * samples[i];
-      energyB += double(samples[i + size_t(lag)]) * samples[i + size_t(lag)];
-    }
-    return energyA > 0 && energyB > 0 ? sum / std::sqrt(energyA * energyB) : 0.0;
-  };
-  int best = minLag;
-  double bestValue = -2;
-  std::vector<double> values(size_t(maxLag + 2), 0.0);
-  for (int lag = minLag; lag <= maxLag + 1; ++lag) values[size_t(lag)] = correlation(lag);
-  for (int lag = minLag; lag <= maxLag; ++lag)
-    if (values[size_t(lag)] > bestValue) bestValue = values[size_t(lag)], best = lag;
-  // Parabolic interpolation around the peak.
-  double a = values[size_t(best - 1 < minLag ? best : best - 1)], b = values[size_t(best)], c = values[size_t(best + 1)];
-  double denominator = a - 2 * b + c;
-  double shift = denominator != 0 ? 0.5 * (a - c) / denominator : 0.0;
-  return 48000.0 / (best + shift);
-}
-
-double Rms(const std::vector<float>& samples, size_t from, size_t to) {
-  double sum = 0;
-  for (size_t i = from; i < to; ++i) sum += double(samples[i]) * samples[i];
-  return to > from ? std::sqrt(sum / double(to - from)) : 0.0;
-}
-
 }  // namespace sinvox_test

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "sinvox.h"
+#include "sound_measure.h"
 
 namespace sinvox_test {
 
@@ -87,8 +88,8 @@ class CallLog {
 };
 int RecordCall(int current, int total);
 
-// F0 by autocorrelation over samples [from, to).
-double EstimateF0(const std::vector<float>& samples, size_t from, size_t to, double lowHz, double highHz);
-double Rms(const std::vector<float>& samples, size_t from, size_t to);
+// The voice's tests measure pitch and level the same way.
+using voice_test::EstimateF0;
+using voice_test::Rms;
 
 }  // namespace sinvox_test
