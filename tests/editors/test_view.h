@@ -48,13 +48,24 @@ public:
 
 class TestLineView : public CLineWnd {
 public:
-  int ppw = 128;  // pixels per whole note
+  int ppw = 128;  // pixels per whole note, unless the zoom slider sets it
+  bool zoomBySlider = false;
   int contentHeight = 2000;
   int repaints = 0;
+  static constexpr int kZooms[] = {8, 16, 32, 64, 128, 256, 512, 1024, 2432};
 
-  int GetPixelsPerWholeNote() override { return ppw; }
+  int GetPixelsPerWholeNote() override { return zoomBySlider ? kZooms[m_sldHorZoom.GetPos()] : ppw; }
+  // The zoom sliders step through the table and the row heights.
+  void UseZoomSliders() {
+    zoomBySlider = true;
+    m_sldHorZoom.SetRange(0, 8);
+    m_sldHorZoom.SetPos(4);
+    m_sldVerZoom.SetRange(0, 6);
+    m_sldVerZoom.SetPos(3);
+    UpdateScrollSizes();
+  }
   int UpdateScrollSizes() override {
-    SetScrollSizes(ppw * LAST_BAR, contentHeight);
+    SetScrollSizes(GetPixelsPerWholeNote() * LAST_BAR, contentHeight);
     return 0;
   }
   void OnScrolled(int dx, int dy, int flag) override {
@@ -65,9 +76,9 @@ public:
     if (message == WM_GET_BAR_WIDTH) {
       const int n = LOWORD(wParam) ? LOWORD(wParam) : 4;
       const int d = HIWORD(wParam) ? HIWORD(wParam) : 4;
-      return static_cast<LRESULT>(ppw) * n / d;
+      return static_cast<LRESULT>(GetPixelsPerWholeNote()) * n / d;
     }
-    if (message == WM_GET_ZOOM_X) return ppw;
+    if (message == WM_GET_ZOOM_X) return GetPixelsPerWholeNote();
     return CLineWnd::WindowProc(message, wParam, lParam);
   }
   void OnDraw(CDC* pDC) override {
