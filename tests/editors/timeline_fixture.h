@@ -15,6 +15,11 @@
 #include "skin.h"
 #include "test_view.h"
 
+inline void PrintTo(const CRect& r, std::ostream* os) {
+  *os << "(" << r.left << ", " << r.top << ", " << r.right << ", " << r.bottom << ")";
+}
+inline void PrintTo(const CPoint& p, std::ostream* os) { *os << "(" << p.x << ", " << p.y << ")"; }
+
 inline std::u16string AppDir() {
   const char* dir = std::getenv("ZOVA_APP_DIR");
   const QString path = QString::fromUtf8(dir ? dir : ".");

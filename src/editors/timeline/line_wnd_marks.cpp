@@ -170,7 +170,7 @@ int CLineWnd::GetTempoMarkRect(const Tempo* tempo, LPRECT rect) {
   if (!tempo || !rect) return -1;
   const int x = TickToX(tempo->tick);
   const int top = m_nRulerHeight + m_nFlagBandHeight;
-  *rect = CRect(x, top + 1, x + MARK_WIDTH, top + m_nTempoBandHeight - 2);
+  *rect = CRect(x, top + 1, x + MARK_WIDTH, top + 1 + m_nTempoBandHeight - 2);
   return 0;
 }
 
@@ -178,7 +178,7 @@ int CLineWnd::GetBeatMarkRect(const Beat* beat, LPRECT rect) {
   if (!beat || !rect) return -1;
   const int x = BarToX(beat->bar);
   const int top = m_nRulerHeight + m_nFlagBandHeight + m_nTempoBandHeight;
-  *rect = CRect(x, top + 1, x + MARK_WIDTH, top + m_nBeatBandHeight - 2);
+  *rect = CRect(x, top + 1, x + MARK_WIDTH, top + 1 + m_nBeatBandHeight - 2);
   return 0;
 }
 
