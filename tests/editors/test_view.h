@@ -52,6 +52,8 @@ public:
   bool zoomBySlider = false;
   int contentHeight = 2000;
   int repaints = 0;
+  int lane = LANE_NOR;         // answered to WM_GET_LANE
+  const Note* cutNote = nullptr;  // WM_IS_NOTE_CUT answers 1 for it
   static constexpr int kZooms[] = {8, 16, 32, 64, 128, 256, 512, 1024, 2432};
 
   int GetPixelsPerWholeNote() override { return zoomBySlider ? kZooms[m_sldHorZoom.GetPos()] : ppw; }
@@ -79,6 +81,15 @@ public:
       return static_cast<LRESULT>(GetPixelsPerWholeNote()) * n / d;
     }
     if (message == WM_GET_ZOOM_X) return GetPixelsPerWholeNote();
+    if (message == WM_GET_SCROLL_X) {
+      CPoint scroll;
+      GetScrollPosition(&scroll);
+      return scroll.x;
+    }
+    if (message == WM_GET_HEADER_WIDTH) return m_nHeaderWidth;
+    if (message == WM_GET_MARGIN_X) return m_nMarginX;
+    if (message == WM_GET_LANE) return lane;
+    if (message == WM_IS_NOTE_CUT) return reinterpret_cast<const Note*>(wParam) == cutNote && cutNote;
     return CLineWnd::WindowProc(message, wParam, lParam);
   }
   void OnDraw(CDC* pDC) override {
