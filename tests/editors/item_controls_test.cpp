@@ -1,7 +1,6 @@
 // The windowless item controls: drag zones and cursors, the segment boxes
 // with their note miniature and waveform over a real recording, note boxes
 // and timing lines.
-#include <QCursor>
 #include <cstdio>
 #include <fstream>
 
@@ -95,9 +94,8 @@ TEST_F(ItemControls, NoteBoxKeepsTheViewsCursorForTheEraser) {
   CNoteWLCtrl box;
   ASSERT_TRUE(box.Create(u"IUIWL_Note", u"", WS_VISIBLE, CRect(500, 200, 600, 220), &view, 3000));
   box.SetNote(&note);
-  CPoint over(550, 210);
-  view.ClientToScreen(&over);
-  QCursor::setPos(over.x, over.y);
+  // The pointer moved over the box's body through the window system.
+  moveTo(CPoint(550, 210));
   view.SetTool(TOOL_PENCIL);
   SetCursor(nullptr);
   EXPECT_EQ(box.WindowProc(WM_SETCURSOR, 0, 0), 1);
