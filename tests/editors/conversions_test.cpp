@@ -136,6 +136,45 @@ TEST_F(Conversions, XToBarAndBeat) {
   }
 }
 
+TEST_F(Conversions, BarLinesOfAGridAlwaysEnd) {
+  struct Case {
+    const char* what;
+    std::vector<Beat> beats;
+    int ppw;
+    int scrollX;
+    std::vector<int> bars;  // the first few and the count
+    std::size_t count;
+  };
+  const Case cases[] = {
+      {"4/4 from the start", {{0, 4, 4}}, 128, 0, {0, 1, 2}, 7},
+      {"scrolled into the song", {{0, 4, 4}}, 128, 1000, {8, 9, 10}, 7},
+      {"a signature change", {{0, 4, 4}, {2, 3, 4}}, 128, 0, {0, 1, 2, 3}, 9},
+      // The last signature's bars have no width at this zoom: the grid stops
+      // at its start instead of running on for ever.
+      {"bars of no width last", {{0, 4, 4}, {3, 1, 16}}, 8, 0, {0, 1, 2}, 3},
+      {"up to the last bar", {{0, 4, 4}}, 8, 100000, {890, 891, 892}, 109},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    while (doc.GetBeatCount() > 1) {
+      Beat* extra = doc.GetBeat(1);
+      doc.RemoveBeatAt(1);
+      delete extra;
+    }
+    *doc.GetBeat(0) = c.beats[0];
+    for (std::size_t i = 1; i < c.beats.size(); ++i) doc.AddBeat(new Beat(c.beats[i]));
+    view.ppw = c.ppw;
+    view.UpdateScrollSizes();
+    view.ScrollToPosition(c.scrollX, 0);
+    const auto lines = view.GetBarLines(307, kWidth - 18);
+    ASSERT_EQ(lines.size(), c.count);
+    for (std::size_t i = 0; i < c.bars.size(); ++i) {
+      EXPECT_EQ(lines[i].bar, c.bars[i]);
+      EXPECT_EQ(lines[i].x, view.BarToX(c.bars[i]));
+    }
+  }
+}
+
 TEST_F(Conversions, ScrollSizesAndTheirFallbacks) {
   view.SetScrollSizes(5000, 5);
   EXPECT_EQ(view.Page(), CPoint(500, 0));

@@ -7,6 +7,7 @@
 #include "dc.h"
 #include "gdiplus.h"
 #include "paint.h"
+#include "view_class.h"
 #include "wl_wnd.h"
 
 namespace {
@@ -25,12 +26,7 @@ CCircularSliderCtrl::~CCircularSliderCtrl() = default;
 
 BOOL CCircularSliderCtrl::CreateInRect(DWORD style, LibUIDK::CRectCtrl* placeholder, CWnd* parent, UINT id) {
   if (!placeholder) return FALSE;
-  WNDCLASS wc;
-  wc.style = CS_VREDRAW | CS_HREDRAW | CS_DBLCLKS;
-  wc.hCursor = LoadCursor(nullptr, IDC_ARROW);
-  wc.background = COLOR_WINDOW + 1;
-  wc.lpszClassName = KNOB_CLASS;
-  if (!AfxRegisterClass(&wc)) return FALSE;
+  if (!RegisterViewClass(KNOB_CLASS)) return FALSE;
   CRect rect;
   placeholder->GetRectInParent(&rect);
   if (!CWnd::Create(KNOB_CLASS, u"", style, rect, parent, id)) return FALSE;

@@ -98,6 +98,8 @@ bool IsShiftDown() { return GetKeyState(VK_SHIFT) < 0; }
 
 // --- creating, filing, placing and removing ---------------------------
 
+// Ids count from the list's length and repeat after removals: marks are
+// filed by class text and found by pointer, never by id.
 template <typename Mark, typename Entry>
 int CLineWnd::AddMark(std::vector<Mark*>& marks, Entry* entry, LPCTSTR className, UINT firstId) {
   if (!entry) return -1;
@@ -203,6 +205,8 @@ int CLineWnd::PlaceBeatMarks() {
 int CLineWnd::TempoMarkHitTest(int x, int y) const { return HitTestMarks(m_tempoMarks, POINT{x, y}); }
 int CLineWnd::BeatMarkHitTest(int x, int y) const { return HitTestMarks(m_beatMarks, POINT{x, y}); }
 
+// Flags lie over the bands and are found first; among marks the one made
+// last is found first, as the kit hits and draws its controls.
 LibUIDK::CWLWnd* CLineWnd::HitTest(int x, int y, int) {
   const POINT pt{x, y};
   for (CPPFlagWLCtrl* flag : {&m_startFlag, &m_endFlag}) {
