@@ -23,6 +23,35 @@ TEST_F(Conversions, DefaultHeaderGeometry) {
   EXPECT_EQ(ruler, CRect(307, 1, kWidth, 40));
 }
 
+TEST_F(Conversions, LayoutOfBarsSlidersAndTheScrollArea) {
+  const auto placed = [this](CWnd& wnd) {
+    CRect r;
+    wnd.GetWindowRect(&r);
+    view.ScreenToClient(&r);
+    return r;
+  };
+  EXPECT_EQ(placed(view.GetHorZoomSlider()), CRect(kWidth - 88, kHeight - 18, kWidth - 18, kHeight));
+  EXPECT_EQ(placed(view.GetVerZoomSlider()), CRect(kWidth - 18, kHeight - 88, kWidth, kHeight - 18));
+  EXPECT_EQ(placed(view.GetHorScrollBar()), CRect(307, kHeight - 18, kWidth - 88, kHeight));
+  EXPECT_EQ(placed(view.GetVerScrollBar()), CRect(kWidth - 18, 80, kWidth, kHeight - 88));
+  CRect area;
+  view.GetScrollArea()->GetRectInParent(&area);
+  EXPECT_EQ(area, CRect(307, 80, kWidth - 18, kHeight - 18));
+  EXPECT_EQ(view.SendMessage(WM_GET_SCROLLBAR_SIZE), 18);
+  EXPECT_EQ(view.SendMessage(WM_ERASEBKGND), 1);
+}
+
+TEST_F(Conversions, DraggedControlsLeftEdgeFollowsWhereItWasGrabbed) {
+  view.ppw = 128;
+  LibUIDK::CWLWnd box;
+  ASSERT_TRUE(box.Create(u"IUIWL_Note", u"", WS_VISIBLE, CRect(435, 100, 499, 116), &view, 3000));
+  box.SetPressPoint(CPoint(20, 5));
+  // Grabbed 20 pixels into the box at tick 1920, now 16 pixels (240 ticks)
+  // further on: its left edge lands on 2160, snapped to 2160.
+  EXPECT_EQ(view.ControlPosToTick(&box, 36, 5), 2160);
+  EXPECT_EQ(view.ControlPosToTick(&box, 27, 5), 1920 + 7 * 15 / 120 * 120);
+}
+
 TEST_F(Conversions, TicksAndPixelsOverZoomsAndScroll) {
   struct Case {
     int ppw;
@@ -133,6 +162,45 @@ TEST_F(Conversions, XToBarAndBeat) {
     EXPECT_EQ(view.XToBarBeat(c.x, &bar, &beat), c.result);
     EXPECT_EQ(bar, c.bar);
     EXPECT_EQ(beat, c.beatNo);
+  }
+}
+
+TEST_F(Conversions, BarLinesOfAGridAlwaysEnd) {
+  struct Case {
+    const char* what;
+    std::vector<Beat> beats;
+    int ppw;
+    int scrollX;
+    std::vector<int> bars;  // the first few and the count
+    std::size_t count;
+  };
+  const Case cases[] = {
+      {"4/4 from the start", {{0, 4, 4}}, 128, 0, {0, 1, 2}, 7},
+      {"scrolled into the song", {{0, 4, 4}}, 128, 1000, {8, 9, 10}, 7},
+      {"a signature change", {{0, 4, 4}, {2, 3, 4}}, 128, 0, {0, 1, 2, 3}, 9},
+      // The last signature's bars have no width at this zoom: the grid stops
+      // at its start instead of running on for ever.
+      {"bars of no width last", {{0, 4, 4}, {3, 1, 16}}, 8, 0, {0, 1, 2}, 3},
+      {"up to the last bar", {{0, 4, 4}}, 8, 100000, {890, 891, 892}, 109},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    while (doc.GetBeatCount() > 1) {
+      Beat* extra = doc.GetBeat(1);
+      doc.RemoveBeatAt(1);
+      delete extra;
+    }
+    *doc.GetBeat(0) = c.beats[0];
+    for (std::size_t i = 1; i < c.beats.size(); ++i) doc.AddBeat(new Beat(c.beats[i]));
+    view.ppw = c.ppw;
+    view.UpdateScrollSizes();
+    view.ScrollToPosition(c.scrollX, 0);
+    const auto lines = view.GetBarLines(307, kWidth - 18);
+    ASSERT_EQ(lines.size(), c.count);
+    for (std::size_t i = 0; i < c.bars.size(); ++i) {
+      EXPECT_EQ(lines[i].bar, c.bars[i]);
+      EXPECT_EQ(lines[i].x, view.BarToX(c.bars[i]));
+    }
   }
 }
 

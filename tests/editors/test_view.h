@@ -131,15 +131,12 @@ private:
     CPen pen(PS_SOLID, 1, RGB(73, 109, 130));
     CPen* old = pDC->SelectObject(&pen);
     pDC->SetTextColor(RGB(146, 200, 220));
-    for (int bar = 0; bar < LAST_BAR; ++bar) {
-      const int x = BarToX(bar);
-      if (x > client.right) break;
-      if (x < m_nHeaderWidth) continue;
-      pDC->MoveTo(x, m_nRulerTop + 14);
-      pDC->LineTo(x, m_nRulerHeight);
+    for (const BarLine& line : GetBarLines(m_nHeaderWidth, client.right)) {
+      pDC->MoveTo(line.x, m_nRulerTop + 14);
+      pDC->LineTo(line.x, m_nRulerHeight);
       CString number;
-      number.Format(u" %d", bar + 1);
-      pDC->TextOut(x, m_nRulerTop + 1, number);
+      number.Format(u" %d", line.bar + 1);
+      pDC->TextOut(line.x, m_nRulerTop + 1, number);
     }
     pDC->SelectObject(old);
   }

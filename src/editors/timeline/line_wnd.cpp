@@ -9,6 +9,7 @@
 #include "dc.h"
 #include "editor_frame.h"
 #include "paint.h"
+#include "view_class.h"
 #include "zova_doc.h"
 
 namespace {
@@ -70,12 +71,7 @@ const AFX_MSGMAP* CLineWnd::GetThisMessageMap() {
 }
 
 BOOL CLineWnd::Create(DWORD style, const RECT& rect, CWnd* parent, UINT id) {
-  WNDCLASS wc;
-  wc.style = CS_VREDRAW | CS_HREDRAW | CS_DBLCLKS;
-  wc.hCursor = LoadCursor(nullptr, IDC_ARROW);
-  wc.background = COLOR_WINDOW + 1;
-  wc.lpszClassName = LINE_VIEW_CLASS;
-  if (!AfxRegisterClass(&wc)) return FALSE;
+  if (!RegisterViewClass(LINE_VIEW_CLASS)) return FALSE;
   return CWnd::Create(LINE_VIEW_CLASS, u"", style, rect, parent, id);
 }
 
@@ -233,6 +229,32 @@ int CLineWnd::XToBarBeat(int x, int* bar, int* beat) {
     x0 += bars * w;
   }
   return -1;
+}
+
+std::vector<CLineWnd::BarLine> CLineWnd::GetBarLines(int left, int right) {
+  std::vector<BarLine> lines;
+  CZovaDoc* doc = GetDocument();
+  if (!doc) return lines;
+  CPoint scroll;
+  GetScrollPosition(&scroll);
+  long long x0 = m_nMarginX - scroll.x + m_nHeaderWidth;
+  const int count = doc->GetBeatCount();
+  for (int i = 0; i < count && x0 < right; ++i) {
+    const Beat* entry = doc->GetBeat(i);
+    const int end = i + 1 < count ? doc->GetBeat(i + 1)->bar : LAST_BAR;
+    const long long w =
+        SendMessage(WM_GET_BAR_WIDTH, (static_cast<WPARAM>(entry->denominator) << 16) | (entry->numerator & 0xFFFF));
+    const long long bars = end - entry->bar;
+    if (w <= 0 || bars <= 0) continue;
+    // Straight to the first bar at or right of left.
+    for (long long k = x0 < left ? (left - x0 + w - 1) / w : 0; k < bars; ++k) {
+      const long long x = x0 + k * w;
+      if (x >= right) break;
+      lines.push_back({static_cast<int>(entry->bar + k), static_cast<int>(x)});
+    }
+    x0 += bars * w;
+  }
+  return lines;
 }
 
 int CLineWnd::ControlPosToTick(LibUIDK::CWLWnd* control, int x, int y) {
@@ -630,6 +652,8 @@ LRESULT CLineWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_IUI_WLMOUSE_BASE + WM_LBUTTONDOWN:
     case WM_IUI_WLMOUSE_BASE + WM_LBUTTONUP:
     case WM_IUI_WLMOUSE_BASE + WM_LBUTTONDBLCLK: {
+      // 0 from the default processing lets the kit go on with the control;
+      // after the eraser deleted it, 1 keeps the kit off it.
       const HWND self = GetSafeHwnd();
       if (OnWindowlessMouse(message - WM_IUI_WLMOUSE_BASE, reinterpret_cast<LibUIDK::WLMOUSE*>(lParam))) return 1;
       if (!CWnd::FromHandle(self)) return 1;
@@ -637,7 +661,9 @@ LRESULT CLineWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     }
     case WM_MOUSEMOVE:
       // A drag that left its mark before the mark took the capture.
-      if (m_pPressedCtrl && (wParam & MK_LBUTTON)) OnWindowlessMove(m_pPressedCtrl, CPoint(lParam));
+      if (LibUIDK::CWLWnd* pressed = GetPressedControl(); pressed && (wParam & MK_LBUTTON)) {
+        OnWindowlessMove(pressed, CPoint(lParam));
+      }
       break;
     case WM_GET_QUANTIZE:
       return GetQuantizeSetting();
@@ -781,6 +807,8 @@ void CLineWnd::DrawFlagBandLine(CDC* pDC) {
   HorizontalLine(pDC, m_nRulerHeight + m_nFlagBandHeight, 1, m_crFlagBandLine, client.right);
 }
 
+// The background mode is the view's: the views draw their header on a
+// transparent background, the context's default being opaque.
 void CLineWnd::DrawBand(CDC* pDC, int top, int height, int lineWidth, COLORREF lineColor, LPCTSTR label) {
   CRect client;
   GetClientRect(&client);

@@ -103,6 +103,15 @@ public:
   int BarToX(int bar);
   // 0 with the bar and the 1-based beat under x; -1 when no bar lies there.
   int XToBarBeat(int x, int* bar, int* beat);
+  // The bars that begin at a client x from left up to (not including)
+  // right, in time order, up to the last bar. The views draw their grids from
+  // it: bars of no width (a small signature at a small zoom) are left out, so
+  // a grid always ends.
+  struct BarLine {
+    int bar;
+    int x;
+  };
+  std::vector<BarLine> GetBarLines(int left, int right);
   // The snapped tick of a dragged control's left edge for a point given in
   // the control's coordinates.
   int ControlPosToTick(LibUIDK::CWLWnd* control, int x, int y);
@@ -192,6 +201,9 @@ protected:
   // The windowless mouse messages of the marks and flags; true when the
   // message must be answered 1 (the eraser deleted the control).
   bool OnWindowlessMouse(UINT message, LibUIDK::WLMOUSE* mouse);
+  // The pressed control while it still exists: a derived view's control may
+  // have been deleted since its press.
+  LibUIDK::CWLWnd* GetPressedControl() const;
 
   // Members, in the order the derived views know them; sizes may be set by
   // a derived view's constructor.
@@ -264,6 +276,7 @@ private:
 
   std::vector<int> m_guideXs;
   int m_nGuideTop = 0;
+  unsigned long long m_nPressedSerial = 0;
 };
 
 // The line view under a window handle, or null.

@@ -98,6 +98,8 @@ bool IsShiftDown() { return GetKeyState(VK_SHIFT) < 0; }
 
 // --- creating, filing, placing and removing ---------------------------
 
+// Ids count from the list's length and repeat after removals: marks are
+// filed by class text and found by pointer, never by id.
 template <typename Mark, typename Entry>
 int CLineWnd::AddMark(std::vector<Mark*>& marks, Entry* entry, LPCTSTR className, UINT firstId) {
   if (!entry) return -1;
@@ -203,6 +205,8 @@ int CLineWnd::PlaceBeatMarks() {
 int CLineWnd::TempoMarkHitTest(int x, int y) const { return HitTestMarks(m_tempoMarks, POINT{x, y}); }
 int CLineWnd::BeatMarkHitTest(int x, int y) const { return HitTestMarks(m_beatMarks, POINT{x, y}); }
 
+// Flags lie over the bands and are found first; among marks the one made
+// last is found first, as the kit hits and draws its controls.
 LibUIDK::CWLWnd* CLineWnd::HitTest(int x, int y, int) {
   const POINT pt{x, y};
   for (CPPFlagWLCtrl* flag : {&m_startFlag, &m_endFlag}) {
@@ -406,10 +410,12 @@ bool CLineWnd::OnWindowlessMouse(UINT message, LibUIDK::WLMOUSE* mouse) {
     case WM_MOUSEMOVE:
       // While the button is held, moves drive the pressed control whichever
       // control lies under the pointer.
-      if (m_pPressedCtrl && (mouse->wParam & MK_LBUTTON)) OnWindowlessMove(m_pPressedCtrl, client);
+      if (LibUIDK::CWLWnd* pressed = GetPressedControl(); pressed && (mouse->wParam & MK_LBUTTON)) {
+        OnWindowlessMove(pressed, client);
+      }
       return false;
     case WM_LBUTTONUP:
-      if (m_pPressedCtrl) OnWindowlessRelease(m_pPressedCtrl, client);
+      if (LibUIDK::CWLWnd* pressed = GetPressedControl()) OnWindowlessRelease(pressed, client);
       return false;
     case WM_LBUTTONDBLCLK:
       if (auto* tempo = dynamic_cast<CTempoWLCtrl*>(mouse->pCtrl)) {
@@ -449,6 +455,11 @@ void CLineWnd::OnWindowlessPress(LibUIDK::CWLWnd* control, CPoint client, bool& 
     ClearBeatSelection();
   }
   m_pPressedCtrl = HitTest(client.x, client.y, 0);
+  m_nPressedSerial = m_pPressedCtrl ? m_pPressedCtrl->GetSerial() : 0;
+}
+
+LibUIDK::CWLWnd* CLineWnd::GetPressedControl() const {
+  return m_pPressedCtrl && LibUIDK::CWLWnd::FromSerial(m_nPressedSerial) == m_pPressedCtrl ? m_pPressedCtrl : nullptr;
 }
 
 bool CLineWnd::EraseMark(LibUIDK::CWLWnd* control) {
