@@ -11,6 +11,7 @@
 #include <fstream>
 #include <map>
 #include <optional>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -404,6 +405,43 @@ struct SmallFile {
     return f.bytes;
   }
 };
+
+// Whatever their order, tempo records read to the list AddTempo builds: in
+// tick order, one entry per tick, holding the last values the file gives it.
+TEST(ProjectRead, TemposInAnyOrderReadToOneEntryPerTickInTickOrder) {
+  std::vector<Tempo> ascending;
+  for (int i = 0; i < 1000000; ++i) ascending.push_back({i * 10, 6000 + i % 9000});
+  ascending.insert(ascending.begin() + 500000, {5000000, 100});  // twice at one tick
+  std::vector<Tempo> descending;
+  for (int i = 2000; i >= 0; --i) descending.push_back({i * 480, 12000 - i});
+  std::vector<Tempo> shuffled;
+  std::mt19937 random(20);
+  std::uniform_int_distribution<int> tick(0, 4999);
+  for (int i = 0; i < 20000; ++i) shuffled.push_back({tick(random) * 480, 3000 + i});
+  shuffled.push_back({0, 12000});
+  struct Case {
+    const char* what;
+    std::vector<Tempo> records;
+  };
+  for (const Case& c : {Case{"ascending", ascending}, Case{"descending", descending}, Case{"shuffled", shuffled}}) {
+    SmallFile file;
+    file.tempos = c.records;
+    CZovaDoc doc;
+    ASSERT_EQ(Read(doc, file.Build()), PROJECT_READ) << c.what;
+    std::map<int, int> expected;
+    for (const Tempo& t : c.records) expected[t.tick] = t.bpmX100;
+    std::map<int, int> read;
+    bool ordered = true;
+    for (int i = 0; i < doc.GetTempoCount(); ++i) {
+      const Tempo& t = *doc.GetTempo(i);
+      ordered = ordered && (i == 0 || doc.GetTempo(i - 1)->tick < t.tick);
+      read[t.tick] = t.bpmX100;
+    }
+    EXPECT_TRUE(ordered) << c.what;
+    EXPECT_EQ(doc.GetTempoCount(), static_cast<int>(expected.size())) << c.what;
+    EXPECT_TRUE(read == expected) << c.what;
+  }
+}
 
 TEST(ProjectRead, ValuesTheProgramCannotUseAreRefusedWithTheirOwnCodes) {
   struct Case {
