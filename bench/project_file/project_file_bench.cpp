@@ -111,8 +111,9 @@ void BM_WriteProjectBytes(benchmark::State& state) {
   state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(bytes.size()));
 }
 
-void BM_ReadProjectBytes(benchmark::State& state) {
-  const std::vector<std::uint8_t> bytes = LargeProjectBytes();
+// Each run reads the bytes into a new document; making and freeing it is
+// not timed.
+void ReadIntoNewDocuments(benchmark::State& state, const std::vector<std::uint8_t>& bytes) {
   for (auto _ : state) {
     state.PauseTiming();
     auto doc = std::make_unique<CZovaDoc>();
@@ -124,6 +125,8 @@ void BM_ReadProjectBytes(benchmark::State& state) {
   }
   state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(bytes.size()));
 }
+
+void BM_ReadProjectBytes(benchmark::State& state) { ReadIntoNewDocuments(state, LargeProjectBytes()); }
 
 // A project of n tempo marks in tick order, as the writer leaves them.
 std::vector<std::uint8_t> TempoProjectBytes(int n) {
@@ -137,18 +140,8 @@ std::vector<std::uint8_t> TempoProjectBytes(int n) {
 
 void BM_ReadManyTempos(benchmark::State& state) {
   const int n = static_cast<int>(state.range(0));
-  const std::vector<std::uint8_t> bytes = TempoProjectBytes(n);
-  for (auto _ : state) {
-    state.PauseTiming();
-    auto doc = std::make_unique<CZovaDoc>();
-    state.ResumeTiming();
-    if (ReadProjectBytes(doc.get(), bytes.data(), bytes.size()) != PROJECT_READ) state.SkipWithError("read failed");
-    state.PauseTiming();
-    doc.reset();
-    state.ResumeTiming();
-  }
+  ReadIntoNewDocuments(state, TempoProjectBytes(n));
   state.SetComplexityN(n);
-  state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(bytes.size()));
 }
 
 void BM_WriteProject(benchmark::State& state) {
