@@ -176,22 +176,21 @@ std::FILE* CreateFileBeside(const fs::path& target, fs::path& created) {
   return nullptr;
 }
 
-// The new file keeps the permissions of the one it replaces.
-void KeepMode(const fs::path& target, std::FILE* file) {
-  struct stat old {};
-  if (::stat(target.c_str(), &old) == 0) ::fchmod(::fileno(file), old.st_mode & 07777);
-}
-
 // The old file is replaced only once every byte of the new one is on disk.
 int ReplaceFile(std::u16string_view path, const std::vector<std::uint8_t>& bytes) {
   std::error_code error;
   fs::path target(ToUtf8(path));
   // A link is followed, as opening the path would.
   if (fs::path real = fs::canonical(target, error); !error) target = real;
+  // A FIFO, a device or a folder is never replaced by a file.
+  struct stat old {};
+  const bool exists = ::stat(target.c_str(), &old) == 0;
+  if (exists && !S_ISREG(old.st_mode)) return PROJECT_NOT_CREATED;
   fs::path temporary;
   std::FILE* file = CreateFileBeside(target, temporary);
   if (!file) return PROJECT_NOT_CREATED;
-  KeepMode(target, file);
+  // The new file keeps the permissions of the one it replaces.
+  if (exists) ::fchmod(::fileno(file), old.st_mode & 07777);
   bool written = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size() && std::fflush(file) == 0 &&
                  ::fsync(::fileno(file)) == 0;
   written = std::fclose(file) == 0 && written;

@@ -28,7 +28,9 @@ constexpr WPARAM AUDIO_SEGMENT_FROM_PROJECT = 1;
 
 // Results of WriteProject.
 constexpr int PROJECT_WRITTEN = 1;
-constexpr int PROJECT_NOT_CREATED = -1;   // nothing written; an old file is untouched
+// Nothing written, an old file untouched; also for a path that names
+// something else than a regular file (a FIFO, a device, a folder).
+constexpr int PROJECT_NOT_CREATED = -1;
 constexpr int PROJECT_WRITE_FAILED = -2;  // a write, the flush or the close failed; an old file is untouched
 
 // Results of ReadProject. From -1 to -26: the record whose end byte is
@@ -66,7 +68,9 @@ constexpr int PROJECT_TOO_MANY_TRACKS = -32;  // a fifth track of a kind
 // Writes the whole document to the path: 1, or a negative result above.
 int WriteProject(const CZovaDoc* doc, std::u16string_view path);
 // Reads the file into the document, adding to what it holds: 1, 0 when the
-// file cannot be read, or a negative result above. What was read before a
+// file cannot be read (also when it is not a regular file, such as a FIFO
+// or a device, or is larger than MAX_PROJECT_BYTES), or a negative result
+// above. What was read before a
 // failure stays in the document (a speech or accompaniment track is added
 // only whole; a singing track is added before its notes); the caller
 // empties it again.
