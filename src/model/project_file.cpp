@@ -551,6 +551,7 @@ int WriteProject(const CZovaDoc* doc, std::u16string_view path) {
   if (!doc || path.empty()) return PROJECT_NOT_CREATED;
   std::vector<std::uint8_t> bytes;
   WriteProjectBytes(*doc, bytes);
+  if (bytes.size() > MAX_PROJECT_BYTES) return PROJECT_TOO_LARGE;
   return ReplaceFile(path, bytes);
 }
 

@@ -32,6 +32,7 @@ constexpr int PROJECT_WRITTEN = 1;
 // something else than a regular file (a FIFO, a device, a folder).
 constexpr int PROJECT_NOT_CREATED = -1;
 constexpr int PROJECT_WRITE_FAILED = -2;  // a write, the flush or the close failed; an old file is untouched
+constexpr int PROJECT_TOO_LARGE = -3;     // larger than MAX_PROJECT_BYTES, which no reader takes; nothing written
 
 // Results of ReadProject. From -1 to -26: the record whose end byte is
 // missing or wrong; from -27 on: a value the program cannot use.

@@ -1,6 +1,7 @@
 #include "project_file.h"
 
 #include <gtest/gtest.h>
+#include <sys/mount.h>
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -557,9 +558,10 @@ struct ProjectFiles : ::testing::Test {
     std::ifstream in(path, std::ios::binary);
     return Bytes(std::istreambuf_iterator<char>(in), {});
   }
-  std::vector<std::string> Names() const {
+  // The names in the folder, or in one below it.
+  std::vector<std::string> Names(const std::string& below = "") const {
     std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(folder)) names.push_back(entry.path().filename().string());
+    for (const auto& entry : fs::directory_iterator(folder / below)) names.push_back(entry.path().filename().string());
     std::sort(names.begin(), names.end());
     return names;
   }
@@ -672,6 +674,75 @@ TEST_F(ProjectFiles, ASaveWhoseWritesFailLeavesThePreviousFile) {
   EXPECT_EQ(result, PROJECT_WRITE_FAILED);
   EXPECT_EQ(Contents(folder / "a.zvp"), before);
   EXPECT_EQ(Names(), std::vector<std::string>{"a.zvp"}) << "the unfinished file is removed";
+}
+
+// A file system of 2 MB of its own, for as long as the object lives.
+class SmallDisk {
+public:
+  explicit SmallDisk(const fs::path& where) : m_where(where) {
+    fs::create_directories(where);
+    m_mounted = ::mount("none", where.c_str(), "tmpfs", 0, "size=2m") == 0;
+  }
+  ~SmallDisk() {
+    if (m_mounted) ::umount2(m_where.c_str(), MNT_DETACH);
+  }
+  SmallDisk(const SmallDisk&) = delete;
+  SmallDisk& operator=(const SmallDisk&) = delete;
+
+  bool mounted() const { return m_mounted; }
+  // Writes a file that takes every byte left.
+  void Fill() const {
+    std::FILE* file = std::fopen((m_where / "filler").c_str(), "wb");
+    std::setvbuf(file, nullptr, _IONBF, 0);
+    const std::vector<char> block(65536, 'x');
+    for (std::size_t size = block.size(); size > 0; size /= 2) {
+      while (std::fwrite(block.data(), 1, size, file) == size) {
+      }
+    }
+    std::fclose(file);
+  }
+
+private:
+  fs::path m_where;
+  bool m_mounted = false;
+};
+
+TEST_F(ProjectFiles, ASaveOntoAFullDiskFailsAndKeepsThePreviousFile) {
+  const SmallDisk disk(folder / "disk");
+  if (!disk.mounted()) GTEST_SKIP() << "cannot mount a small tmpfs here (needs root); the full disk is not tried";
+  CZovaDoc small;
+  small.AddTempo(new Tempo);
+  small.AddBeat(new Beat);
+  ASSERT_EQ(WriteProject(&small, Path("disk/a.zvp")), PROJECT_WRITTEN);
+  const Bytes before = Contents(folder / "disk/a.zvp");
+  disk.Fill();
+  CZovaDoc big;
+  FillEveryKind(big);
+  EXPECT_EQ(WriteProject(&big, Path("disk/a.zvp")), PROJECT_WRITE_FAILED);
+  EXPECT_EQ(Contents(folder / "disk/a.zvp"), before);
+  EXPECT_EQ(Names("disk"), (std::vector<std::string>{"a.zvp", "filler"})) << "the unfinished file is removed";
+}
+
+// The reader takes files of up to MAX_PROJECT_BYTES; the writer never makes
+// a larger one that could not be opened again.
+TEST_F(ProjectFiles, AProjectTooLargeToReadIsNotSaved) {
+  std::ofstream(folder / "a.zvp") << "old";
+  CZovaDoc doc;
+  doc.AddTempo(new Tempo);
+  doc.AddBeat(new Beat);
+  auto* track = new SpeakTrackData(&doc);
+  auto* line = new SpeakSegment(1920, 960);
+  track->AddSegment(line);
+  doc.AddTrack(track, TrackKey{});
+  line->text.assign(MAX_PROJECT_BYTES - Write(doc).size() + 1, u'a');
+
+  EXPECT_EQ(WriteProject(&doc, Path("a.zvp")), PROJECT_TOO_LARGE) << "one byte over";
+  EXPECT_EQ(Contents(folder / "a.zvp"), Bytes({'o', 'l', 'd'}));
+  EXPECT_EQ(Names(), std::vector<std::string>{"a.zvp"});
+
+  line->text.pop_back();
+  EXPECT_EQ(WriteProject(&doc, Path("a.zvp")), PROJECT_WRITTEN) << "at the limit";
+  EXPECT_EQ(fs::file_size(folder / "a.zvp"), MAX_PROJECT_BYTES);
 }
 
 TEST_F(ProjectFiles, ASaveReplacesTheOldFileKeepingItsModeAndLinks) {
