@@ -13,6 +13,8 @@
 #include "win_types.h"
 
 class CZovaDoc;
+class Segment;
+class TrackData;
 
 constexpr int PROJECT_VERSION = 101;
 constexpr std::uint8_t RECORD_END = 10;
@@ -66,8 +68,22 @@ constexpr int PROJECT_BAD_KEY = -30;          // a note key outside 0-127
 constexpr int PROJECT_COUNT_TOO_LARGE = -31;  // more records than the rest of the file can hold
 constexpr int PROJECT_TOO_MANY_TRACKS = -32;  // a fifth track of a kind
 
+// A text the file could not keep as it is: the ANSI code page has no form
+// for some of its characters (an emoji, Korean), which the file holds as
+// "?". Only these three texts go into the file in that code page; names,
+// lyrics and pinyin are kept in UTF-16 and always come back as they were.
+enum class ChangedTextKind { SpeechText, Syllable, AccompanimentPath };
+struct ChangedText {
+  ChangedTextKind kind;
+  const TrackData* track;
+  const Segment* segment;
+  int phoneme = -1;  // for a syllable: its index in the segment's records
+};
+
 // Writes the whole document to the path: 1, or a negative result above.
-int WriteProject(const CZovaDoc* doc, std::u16string_view path);
+// When changedTexts is given, it receives, in file order, every text that
+// was not written exactly, so that the save can tell the user which.
+int WriteProject(const CZovaDoc* doc, std::u16string_view path, std::vector<ChangedText>* changedTexts = nullptr);
 // Reads the file into the document, adding to what it holds: 1, 0 when the
 // file cannot be read (also when it is not a regular file, such as a FIFO
 // or a device, or is larger than MAX_PROJECT_BYTES), or a negative result
@@ -78,7 +94,8 @@ int WriteProject(const CZovaDoc* doc, std::u16string_view path);
 int ReadProject(CZovaDoc* doc, std::u16string_view path);
 
 // The same on bytes in memory.
-void WriteProjectBytes(const CZovaDoc& doc, std::vector<std::uint8_t>& file);
+void WriteProjectBytes(const CZovaDoc& doc, std::vector<std::uint8_t>& file,
+                       std::vector<ChangedText>* changedTexts = nullptr);
 int ReadProjectBytes(CZovaDoc* doc, const std::uint8_t* data, std::size_t size);
 
 // The bytes of a file being read, with a position that never passes the end.

@@ -606,6 +606,51 @@ TEST(ProjectWrite, TextsGoThroughGbkAndComeBack) {
   EXPECT_EQ(back.GetTrack(3)->GetCount(), 0);
 }
 
+std::string Describe(const CZovaDoc& doc, const std::vector<ChangedText>& changed) {
+  std::string text;
+  for (const ChangedText& c : changed) {
+    int track = 0;
+    while (track < doc.GetTrackCount() && doc.GetTrack(track) != c.track) ++track;
+    const char* kinds[] = {"speech text", "syllable", "accompaniment path"};
+    text += std::string(kinds[static_cast<int>(c.kind)]) + " of track " + std::to_string(track) + " segment " +
+            std::to_string(c.track->IndexOf(c.segment)) + " phoneme " + std::to_string(c.phoneme) + "; ";
+  }
+  return text;
+}
+
+// The file keeps texts in GBK; the writer says which ones lost characters.
+TEST_F(ProjectFiles, TextsGbkCannotHoldAreListedAndSavedWithQuestionMarks) {
+  CZovaDoc doc;
+  FillEveryKind(doc);
+  TrackData& speech = *doc.GetTrack(0);
+  SetFixedText(speech.name, u"说话😀");  // names are UTF-16 in the file
+  auto& first = static_cast<SpeakSegment&>(*speech.GetAt(0));
+  first.text = u"真的吗?";
+  first.phonemes[1]->syllable = u"안";
+  static_cast<SpeakSegment&>(*speech.GetAt(1)).text = u"你好😀，안녕?";
+  SetFixedText(static_cast<SingSegment&>(*doc.GetTrack(1)->GetAt(0)).notes->GetAt(0)->lyric, u"안");
+  static_cast<AudioSegment&>(*doc.GetTrack(2)->GetAt(0)).path = u"/tmp/🎵.wav";
+
+  std::vector<ChangedText> changed(3);  // emptied first
+  ASSERT_EQ(WriteProject(&doc, Path("a.zvp"), &changed), PROJECT_WRITTEN);
+  EXPECT_EQ(Describe(doc, changed),
+            "syllable of track 0 segment 0 phoneme 1; speech text of track 0 segment 1 phoneme -1; "
+            "accompaniment path of track 2 segment 0 phoneme -1; ");
+  EXPECT_EQ(Contents(folder / "a.zvp"), Write(doc)) << "the same bytes as without the list";
+
+  CZovaDoc back;
+  ASSERT_EQ(ReadProject(&back, Path("a.zvp")), PROJECT_READ);
+  EXPECT_EQ(FixedText(back.GetTrack(0)->name), u"说话😀");
+  EXPECT_EQ(static_cast<SpeakSegment&>(*back.GetTrack(0)->GetAt(0)).phonemes[1]->syllable, u"?");
+  EXPECT_EQ(static_cast<SpeakSegment&>(*back.GetTrack(0)->GetAt(1)).text, u"你好?，???");
+  EXPECT_EQ(FixedText(static_cast<SingSegment&>(*back.GetTrack(1)->GetAt(0)).notes->GetAt(0)->lyric), u"안");
+  EXPECT_EQ(static_cast<AudioSegment&>(*back.GetTrack(2)->GetAt(0)).path, u"/tmp/?.wav");
+
+  std::vector<ChangedText> none(1);
+  EXPECT_EQ(WriteProject(&back, Path("a.zvp"), &none), PROJECT_WRITTEN);
+  EXPECT_TRUE(none.empty()) << "a \"?\" already in a text is the text's own";
+}
+
 TEST(ProjectWrite, TheDefaultProjectWritesTheseBytes) {
   CZovaDoc doc;
   doc.AddTempo(new Tempo);
