@@ -429,17 +429,19 @@ TEST(ProjectRead, TemposInAnyOrderReadToOneEntryPerTickInTickOrder) {
     file.tempos = c.records;
     CZovaDoc doc;
     ASSERT_EQ(Read(doc, file.Build()), PROJECT_READ) << c.what;
-    std::map<int, int> expected;
-    for (const Tempo& t : c.records) expected[t.tick] = t.bpmX100;
-    std::map<int, int> read;
-    bool ordered = true;
-    for (int i = 0; i < doc.GetTempoCount(); ++i) {
-      const Tempo& t = *doc.GetTempo(i);
-      ordered = ordered && (i == 0 || doc.GetTempo(i - 1)->tick < t.tick);
-      read[t.tick] = t.bpmX100;
+    // The last record of each tick, in tick order.
+    std::vector<Tempo> sorted = c.records;
+    std::stable_sort(sorted.begin(), sorted.end(), [](const Tempo& a, const Tempo& b) { return a.tick < b.tick; });
+    std::vector<std::pair<int, int>> expected;
+    for (const Tempo& t : sorted) {
+      if (!expected.empty() && expected.back().first == t.tick) {
+        expected.back().second = t.bpmX100;
+      } else {
+        expected.emplace_back(t.tick, t.bpmX100);
+      }
     }
-    EXPECT_TRUE(ordered) << c.what;
-    EXPECT_EQ(doc.GetTempoCount(), static_cast<int>(expected.size())) << c.what;
+    std::vector<std::pair<int, int>> read;
+    for (int i = 0; i < doc.GetTempoCount(); ++i) read.emplace_back(doc.GetTempo(i)->tick, doc.GetTempo(i)->bpmX100);
     EXPECT_TRUE(read == expected) << c.what;
   }
 }
