@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <string>
 
 #include "ansi_text.h"
 
@@ -41,11 +42,14 @@ bool ReadAll(int fd, std::uint8_t* out, std::size_t size) {
 
 bool ReadFileBytes(std::u16string_view path, std::size_t maxBytes, std::vector<std::uint8_t>& bytes) {
   bytes.clear();
-  // Without O_NONBLOCK, opening a FIFO would wait for a writer forever; a
-  // regular file reads the same either way.
-  FileDescriptor file(::open(ToUtf8(path).c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
-  if (file.get() < 0) return false;
+  const std::string name = ToUtf8(path);
+  // Opening a device can act on it, so only a regular file is opened; and
+  // without O_NONBLOCK, a FIFO put in its place meanwhile would wait for a
+  // writer forever. What was opened is checked again.
   struct stat status {};
+  if (::stat(name.c_str(), &status) != 0 || !S_ISREG(status.st_mode)) return false;
+  FileDescriptor file(::open(name.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
+  if (file.get() < 0) return false;
   if (::fstat(file.get(), &status) != 0 || !S_ISREG(status.st_mode)) return false;
   if (status.st_size < 0 || static_cast<std::uintmax_t>(status.st_size) > maxBytes) return false;
   bytes.resize(static_cast<std::size_t>(status.st_size));
