@@ -74,9 +74,9 @@ constexpr int PROJECT_TOO_MANY_TRACKS = -32;  // a fifth track of a kind
 // lyrics and pinyin are kept in UTF-16 and always come back as they were.
 enum class ChangedTextKind { SpeechText, Syllable, AccompanimentPath };
 struct ChangedText {
-  ChangedTextKind kind;
-  const TrackData* track;
-  const Segment* segment;
+  ChangedTextKind kind = ChangedTextKind::SpeechText;
+  const TrackData* track = nullptr;
+  const Segment* segment = nullptr;
   int phoneme = -1;  // for a syllable: its index in the segment's records
 };
 
@@ -87,10 +87,9 @@ int WriteProject(const CZovaDoc* doc, std::u16string_view path, std::vector<Chan
 // Reads the file into the document, adding to what it holds: 1, 0 when the
 // file cannot be read (also when it is not a regular file, such as a FIFO
 // or a device, or is larger than MAX_PROJECT_BYTES), or a negative result
-// above. What was read before a
-// failure stays in the document (a speech or accompaniment track is added
-// only whole; a singing track is added before its notes); the caller
-// empties it again.
+// above. What was read before a failure stays in the document (a speech or
+// accompaniment track is added only whole; a singing track is added before
+// its notes); the caller empties it again.
 int ReadProject(CZovaDoc* doc, std::u16string_view path);
 
 // The same on bytes in memory.
