@@ -238,7 +238,7 @@ void CPianoEditorWnd::UpdateNoteDrag(CNoteWLCtrl* control, CPoint q) {
     case HTCAPTION: {
       m_nDragDeltaTicks = ControlPosToTick(control, q.x, q.y) - m_pEditSegment->pos - note->start;
       // Every selected note stays on the keyboard.
-      int low = 0, high = PIANO_KEY_COUNT - 1;
+      int low = 1 - PIANO_KEY_COUNT, high = PIANO_KEY_COUNT - 1;
       for (CNoteWLCtrl* c : SelectedCtrls()) {
         low = std::max(low, -c->GetNote()->key);
         high = std::min(high, PIANO_KEY_COUNT - 1 - c->GetNote()->key);
