@@ -64,7 +64,7 @@ TEST_F(PianoNotes, ThePencilDrawsANoteWithItsSolfegeLyric) {
       EXPECT_EQ(std::u16string(drawn->lyric), u"发") << "key 65 is an F";
       EXPECT_EQ(std::u16string(drawn->pinyin), u"fa");
       ASSERT_NE(editor.FindNoteCtrl(drawn), nullptr);
-      EXPECT_EQ(doc.GetUndoList().back().kind, ACTION_NOTE_ADD);
+      EXPECT_EQ(doc.GetUndoList().front().kind, ACTION_NOTE_ADD);
       doc.Undo();
       EXPECT_EQ(Placements(segment), (std::vector<Placed>{{1920, 480, 62}}));
       EXPECT_EQ(editor.GetNoteCtrls().GetCount(), 1);
@@ -171,7 +171,7 @@ TEST_F(PianoNotes, DragsMoveAndResizeOnTheGridWithOneUndoStep) {
     const bool moved = c.expected != before;
     EXPECT_EQ(doc.GetUndoList().size(), records + (moved ? 1 : 0));
     if (!moved) continue;
-    EXPECT_EQ(doc.GetUndoList().back().kind, ACTION_NOTE_MOVE);
+    EXPECT_EQ(doc.GetUndoList().front().kind, ACTION_NOTE_MOVE);
     EXPECT_EQ(NoteBox(first).left, X(c.expected[0].start)) << "the box follows its note";
     doc.Undo();
     EXPECT_EQ(Placements(segment), before);
@@ -193,7 +193,7 @@ TEST_F(PianoNotes, DeleteKeyAndRubberTakeNotesOutUndoably) {
   editor.SetTool(TOOL_RUBBER);
   click(NoteBody(b));
   EXPECT_EQ(Starts(segment), (std::vector<int>{1920}));
-  EXPECT_EQ(doc.GetUndoList().back().kind, ACTION_NOTE_DELETE);
+  EXPECT_EQ(doc.GetUndoList().front().kind, ACTION_NOTE_DELETE);
   doc.Undo();
   doc.Undo();
   EXPECT_EQ(Starts(segment), (std::vector<int>{0, 960, 1920}));

@@ -162,11 +162,13 @@ int CPianoEditorWnd::BuildEffectiveLine(std::vector<CPoint>& out, const std::vec
   // A vibrato point below the neutral line is shown on it.
   const auto limited = [&](int y) { return vol ? y : std::min(y, neutral); };
   CPoint prev(0, 0);
+  bool passed = false;  // a generated point lies behind the walk
   std::size_t pi = 0;
   const auto gi = [&](int x) {
     const CPoint& p = generated[pi];
-    // Frames that share a pixel column: any value between them will do.
-    if (p.x == prev.x) return p.y;
+    // Before the generated line begins it has its first value; frames that
+    // share a pixel column: any value between them will do.
+    if (!passed || p.x == prev.x) return p.y;
     return static_cast<int>(prev.y + static_cast<float>(p.y - prev.y) * (x - prev.x) / (p.x - prev.x));
   };
   bool inStretch = false;
@@ -175,6 +177,7 @@ int CPianoEditorWnd::BuildEffectiveLine(std::vector<CPoint>& out, const std::vec
       out.push_back(generated[pi++]);
     } else if (!inStretch && generated[pi].x < u[ri].x) {
       prev = generated[pi];
+      passed = true;
       out.push_back(generated[pi++]);
     } else if (!inStretch) {
       const int x = u[ri].x;
@@ -188,7 +191,10 @@ int CPianoEditorWnd::BuildEffectiveLine(std::vector<CPoint>& out, const std::vec
       const int x = u[ri].x;
       out.emplace_back(x, limited(u[ri].y));
       ++ri;
-      while (pi < generated.size() && generated[pi].x < x) prev = generated[pi++];
+      while (pi < generated.size() && generated[pi].x < x) {
+        prev = generated[pi++];
+        passed = true;
+      }
       if (ri >= u.size() || u[ri].y == neutral) {
         inStretch = false;
         if (pi < generated.size()) out.emplace_back(x, gi(x));
