@@ -146,6 +146,10 @@ LRESULT CWnd::Default() {
 
 LRESULT CWnd::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
+    case WM_SYSCOMMAND:
+      // The close box's request becomes WM_CLOSE unless the window took it.
+      if ((wParam & 0xFFF0) == SC_CLOSE) return SendMessage(WM_CLOSE);
+      return 0;
     case WM_CLOSE:
       DestroyWindow();
       return 0;

@@ -28,9 +28,17 @@ struct Core {
   bool uiThreadSet = false;
 };
 
+// Never destroyed: windows may be globals that go after everything else.
 Core& core() {
-  static Core c;
-  return c;
+  static Core* c = new Core;
+  return *c;
+}
+
+HWND newHandle(Core& c, CCoreWindow* window) {
+  const auto hWnd = reinterpret_cast<HWND>(c.nextHandle);
+  c.nextHandle += 0x10;
+  c.windows.emplace(hWnd, window);
+  return hWnd;
 }
 
 CCoreWindow* lookup(HWND hWnd) {
@@ -64,14 +72,20 @@ CCoreWindow::CCoreWindow() {
     c.uiThread = std::this_thread::get_id();
     c.uiThreadSet = true;
   }
-  m_hWnd = reinterpret_cast<HWND>(c.nextHandle);
-  c.nextHandle += 0x10;
-  c.windows.emplace(m_hWnd, this);
+  m_hWnd = newHandle(c, this);
 }
 
-CCoreWindow::~CCoreWindow() {
+CCoreWindow::~CCoreWindow() { ReleaseHandle(); }
+
+void CCoreWindow::ReleaseHandle() {
   std::lock_guard guard(core().lock);
-  core().windows.erase(m_hWnd);
+  if (m_hWnd) core().windows.erase(m_hWnd);
+  m_hWnd = nullptr;
+}
+
+void CCoreWindow::TakeNewHandle() {
+  std::lock_guard guard(core().lock);
+  if (!m_hWnd) m_hWnd = newHandle(core(), this);
 }
 
 LRESULT CCoreWindow::WindowProc(UINT, WPARAM, LPARAM) { return 0; }

@@ -23,6 +23,12 @@ public:
   static CCoreWindow* FromHandle(HWND hWnd);
 
 protected:
+  // For objects whose handle lives only while their window does: the handle
+  // is given back (messages to it then answer 0), and each new window takes
+  // a handle never used before.
+  void ReleaseHandle();
+  void TakeNewHandle();
+
   HWND m_hWnd = nullptr;
 };
 
