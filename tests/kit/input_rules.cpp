@@ -2,6 +2,8 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QGuiApplication>
+#include <QStyleHints>
 #include <QTableWidget>
 #include <QTest>
 #include <QTimer>
@@ -181,6 +183,7 @@ const std::vector<Rule>& Table() {
          EXPECT_TRUE(b.top.Got(WM_LBUTTONDOWN));
          b.top.got.clear();
          b.picture.SetDragMode(WLDRAG_ONE_AXIS);
+         QTest::qWait(QGuiApplication::styleHints()->mouseDoubleClickInterval() + 50);  // no double click
          d.Click(b.Top(), Bench::Centre(b.picture) + QPoint(1, 0));
          EXPECT_TRUE(b.top.Got(WL(WM_LBUTTONDOWN)));
          EXPECT_FALSE(b.top.Got(WM_LBUTTONDOWN));
