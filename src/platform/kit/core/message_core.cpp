@@ -28,17 +28,11 @@ struct Core {
   bool uiThreadSet = false;
 };
 
-// Never destroyed: windows may be globals that go after everything else.
+// Never destroyed, like every registry of the kit: windows, menus and
+// pictures may be globals that go after exit and still look themselves up.
 Core& core() {
-  static Core* c = new Core;
-  return *c;
-}
-
-HWND newHandle(Core& c, CCoreWindow* window) {
-  const auto hWnd = reinterpret_cast<HWND>(c.nextHandle);
-  c.nextHandle += 0x10;
-  c.windows.emplace(hWnd, window);
-  return hWnd;
+  static Core& c = *new Core;
+  return c;
 }
 
 CCoreWindow* lookup(HWND hWnd) {
@@ -61,6 +55,14 @@ void enqueue(Queued q) {
   }
   core().queued.notify_all();
   if (wake) wake();
+}
+
+// Called with the core's lock held.
+HWND newHandle(Core& c, CCoreWindow* window) {
+  const auto hWnd = reinterpret_cast<HWND>(c.nextHandle);
+  c.nextHandle += 0x10;
+  c.windows.emplace(hWnd, window);
+  return hWnd;
 }
 
 }  // namespace
