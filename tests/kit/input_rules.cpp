@@ -132,6 +132,13 @@ const std::vector<Rule>& Table() {
          ASSERT_NE(down, nullptr);
          EXPECT_EQ(down->lParam, Pack(QPoint(35, 55)));
          EXPECT_TRUE(b.top.Got(WM_LBUTTONUP));
+         // A control made of Qt widgets too.
+         b.edit.EnableWindow(FALSE);
+         b.top.got.clear();
+         d.Click(b.edit.GetEditor(), QPoint(5, 5));
+         down = First(b.top, WM_LBUTTONDOWN);
+         ASSERT_NE(down, nullptr);
+         EXPECT_EQ(down->lParam, Pack(QPoint(255, 245)));
        }},
       {"a disabled window that has the focus takes no keys",
        [](Bench& b, Driver& d) {
@@ -251,19 +258,22 @@ const std::vector<Rule>& Table() {
          Recorder dialog;
          ASSERT_TRUE(dialog.Create(nullptr, u"dialog", WS_POPUP | WS_CAPTION | WS_VISIBLE, CRect(440, 20, 600, 120),
                                    nullptr, 0));
-         bool disabled = false, stacked = false, clicked = true;
+         bool disabled = false, stacked = false, taken = true;
          QTimer::singleShot(0, [&] {
            disabled = !b.top.IsWindowEnabled();
            const QWindow* handle = dialog.GetWidget()->windowHandle();
            stacked = handle && handle->transientParent() == b.Top()->windowHandle();
            d.Click(b.Top(), kEmpty);
-           clicked = b.top.Got(WM_LBUTTONDOWN);
+           d.Key(b.Top(), Qt::Key_B);
+           d.CloseBox(b.Top());
+           taken = b.top.Got(WM_LBUTTONDOWN) || b.top.Got(WM_KEYDOWN) || b.top.Got(WM_SYSCOMMAND);
            kit::EndModalLoop(&dialog, 5);
          });
          EXPECT_EQ(kit::RunModalLoop(&dialog), 5);
          EXPECT_TRUE(disabled);
          EXPECT_TRUE(stacked);
-         EXPECT_FALSE(clicked);
+         EXPECT_FALSE(taken);
+         EXPECT_NE(b.top.GetSafeHwnd(), nullptr);
          EXPECT_TRUE(b.top.IsWindowEnabled());
          EXPECT_TRUE(dialog.IsWindowEnabled());
          app.m_pMainWnd = nullptr;

@@ -211,8 +211,9 @@ bool isMouse(QEvent::Type type) {
 // widget with Qt's focus, or the one they were sent to) goes through the
 // kit's key path; Qt hands a key its receiver left on to the parents, and
 // those steps are not new keys. Focus: Qt's focus change inside a kit window
-// is the kit's focus change. Mouse: the Qt widgets of a control take none
-// while the control takes no input.
+// is the kit's focus change. Mouse: the Qt widgets of a control that takes
+// no input leave the mouse to the kit's path, which gives it to the window
+// that takes it.
 class InputFilter : public QObject {
 protected:
   bool eventFilter(QObject* object, QEvent* e) override {
@@ -228,7 +229,11 @@ protected:
       if (CWnd::GetFocus() != host->Owner()) changeFocus(host->Owner());
       return false;
     }
-    if (isMouse(type)) return qtWidget && !kit::TakesInput(host->Owner());
+    if (isMouse(type)) {
+      if (!qtWidget || kit::TakesInput(host->Owner())) return false;
+      kit::DeliverMouse(host, e);
+      return true;
+    }
     QWidget* focus = QApplication::focusWidget();
     if (focus && focus != receiver && receiver->isAncestorOf(focus)) {
       if (qtWidget) return false;
