@@ -22,6 +22,8 @@ struct Core {
   std::condition_variable queued;
   std::unordered_map<HWND, CCoreWindow*> windows;
   std::uintptr_t nextHandle = 0x10;  // handles are never reused
+  std::unordered_map<unsigned long long, CCoreWindow*> objects;
+  unsigned long long nextSerial = 1;
   std::deque<Queued> queue;
   std::function<void()> wake;
   std::thread::id uiThread;
@@ -75,9 +77,21 @@ CCoreWindow::CCoreWindow() {
     c.uiThreadSet = true;
   }
   m_hWnd = newHandle(c, this);
+  m_serial = c.nextSerial++;
+  c.objects.emplace(m_serial, this);
 }
 
-CCoreWindow::~CCoreWindow() { ReleaseHandle(); }
+CCoreWindow::~CCoreWindow() {
+  ReleaseHandle();
+  std::lock_guard guard(core().lock);
+  core().objects.erase(m_serial);
+}
+
+CCoreWindow* CCoreWindow::FromSerial(unsigned long long serial) {
+  std::lock_guard guard(core().lock);
+  auto it = core().objects.find(serial);
+  return it == core().objects.end() ? nullptr : it->second;
+}
 
 void CCoreWindow::ReleaseHandle() {
   std::lock_guard guard(core().lock);
