@@ -26,6 +26,26 @@ LPARAM packPoint(int x, int y) {
   return MAKELPARAM(static_cast<WORD>(static_cast<short>(x)), static_cast<WORD>(static_cast<short>(y)));
 }
 
+// Decision: list order is both paint order and hit order: the last control
+// drawn lies on top and is hit first.
+template <class Accept>
+LibUIDK::CWLWnd* topmostAt(const std::vector<LibUIDK::CWLWnd*>& list, POINT client, Accept accept) {
+  for (auto it = list.rbegin(); it != list.rend(); ++it) {
+    LibUIDK::CWLWnd* control = *it;
+    if (!control->IsWindowVisible() || !accept(control)) continue;
+    RECT r;
+    control->GetRectInParent(&r);
+    if (!contains(r, client)) continue;
+    // The windowless parent only bounds the hit area; it may itself be hidden.
+    if (LibUIDK::CWLWnd* clip = control->GetWLParent()) {
+      clip->GetRectInParent(&r);
+      if (!contains(r, client)) continue;
+    }
+    return control;
+  }
+  return nullptr;
+}
+
 HCURSOR cursorForHit(int code) {
   switch (code) {
     case HTLEFT: case HTRIGHT: return LoadCursor(nullptr, IDC_SIZEWE);
@@ -53,26 +73,6 @@ void forward(CWnd* host, LibUIDK::CWLWnd* control, UINT message, WPARAM wParam, 
   const int code = control->HitTestDragZone(pt.x, pt.y, TRUE);
   if (!LibUIDK::CWLWnd::FromSerial(serial)) return;
   control->OnKitMouse(message, wParam, pt, code);
-}
-
-// Decision: list order is both paint order and hit order: the last control
-// drawn lies on top and is hit first.
-template <class Accept>
-LibUIDK::CWLWnd* topmostAt(const std::vector<LibUIDK::CWLWnd*>& list, POINT client, Accept accept) {
-  for (auto it = list.rbegin(); it != list.rend(); ++it) {
-    LibUIDK::CWLWnd* control = *it;
-    if (!control->IsWindowVisible() || !accept(control)) continue;
-    RECT r;
-    control->GetRectInParent(&r);
-    if (!contains(r, client)) continue;
-    // The windowless parent only bounds the hit area; it may itself be hidden.
-    if (LibUIDK::CWLWnd* clip = control->GetWLParent()) {
-      clip->GetRectInParent(&r);
-      if (!contains(r, client)) continue;
-    }
-    return control;
-  }
-  return nullptr;
 }
 
 void leave(CWnd* host, LibUIDK::CWLWnd* control) {
