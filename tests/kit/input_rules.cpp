@@ -158,6 +158,20 @@ const std::vector<Rule>& Table() {
          EXPECT_EQ(static_cast<short>(HIWORD(wheel->wParam)), -120);
          EXPECT_EQ(wheel->lParam, Pack(b.View()->mapToGlobal(QPoint(15, 25))));
        }},
+      {"a window going out of input ends its capture",
+       [](Bench& b, Driver& d) {
+         b.view.captureOnPress = true;
+         d.Press(b.View(), QPoint(15, 25));
+         ASSERT_EQ(GetCapture(), &b.view);
+         b.view.EnableWindow(FALSE);
+         EXPECT_EQ(GetCapture(), nullptr);
+         EXPECT_EQ(b.view.Messages({WM_CANCELMODE, WM_CAPTURECHANGED, WM_ENABLE}),
+                   (std::vector<UINT>{WM_CANCELMODE, WM_CAPTURECHANGED, WM_ENABLE}));
+         b.view.got.clear();
+         d.Move(b.Top(), kEmpty);
+         d.Release(b.Top(), kEmpty);
+         EXPECT_TRUE(b.view.Messages(kMouse).empty());
+       }},
       {"a disabled windowless control leaves the press to its host",
        [](Bench& b, Driver& d) {
          b.sizer.EnableWindow(FALSE);

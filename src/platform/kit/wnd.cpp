@@ -424,6 +424,9 @@ BOOL CWnd::IsWindowVisible() const {
 BOOL CWnd::EnableWindow(BOOL enable) {
   const BOOL wasDisabled = (m_style & WS_DISABLED) != 0;
   if (!m_hWnd) return wasDisabled;
+  // A window going out of input first ends what it holds, its capture.
+  if (!enable && !wasDisabled) ::SendMessage(m_hWnd, WM_CANCELMODE, 0, 0);
+  if (!m_hWnd) return wasDisabled;
   m_style = enable ? (m_style & ~WS_DISABLED) : (m_style | WS_DISABLED);
   // A child's Qt widgets grey with it; a top-level window (one a modal run
   // takes out of input, say) keeps its look, and the kit's input path holds
