@@ -113,11 +113,11 @@ TEST_F(PianoTest, RoutingByLaneToolAndTarget) {
       {LANE_VIF, TOOL_LINE, DRAG_EMPTY, {VN_VIF_LINE_DRAWN}, 2, false, false},
       {LANE_NOR, TOOL_RUBBER, PRESS_NOTE, {}, 1, false, false},
       {LANE_NOR, TOOL_ARROW, PRESS_NOTE, {}, 2, false, true},
-      // Outside the notes lane a note box is disabled: it takes the press
-      // and nothing follows.
-      {LANE_VOL, TOOL_ARROW, PRESS_NOTE, {}, 2, false, false},
+      // Outside the notes lane a note box is disabled: the press is the
+      // editor's, whose empty band unselects every note.
+      {LANE_VOL, TOOL_ARROW, PRESS_NOTE, {VN_SELECT_DONE}, 2, false, false},
       {LANE_NOR, TOOL_ARROW, DOUBLE_CLICK_NOTE, {}, 2, true, true},
-      {LANE_VIA, TOOL_ARROW, DOUBLE_CLICK_NOTE, {}, 2, false, false},
+      {LANE_VIA, TOOL_ARROW, DOUBLE_CLICK_NOTE, {VN_SELECT_DONE}, 2, false, false},
       {LANE_NOR, TOOL_PENCIL, RIGHT_PRESS_NOTE, {}, 2, false, true},
   };
   for (const Case& c : cases) {

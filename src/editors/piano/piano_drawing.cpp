@@ -23,11 +23,19 @@ bool IsBlackRowOf(int row) {
   return j == 1 || j == 4 || j == 6 || j == 9 || j == 11;
 }
 
+// A line two pixels wide is drawn as two one-pixel lines, one under the
+// other: the same picture, without rounding a join at each of the thousands
+// of points of a generated line.
 void Polyline(CDC* pDC, const std::vector<CPoint>& points, COLORREF color, int width) {
   if (points.size() < 2) return;
-  CPen pen(PS_SOLID, width, color);
+  CPen pen(PS_SOLID, 1, color);
   CPen* old = pDC->SelectObject(&pen);
   pDC->Polyline(points.data(), static_cast<int>(points.size()));
+  if (width == 2) {
+    std::vector<CPoint> lower(points);
+    for (CPoint& p : lower) ++p.y;
+    pDC->Polyline(lower.data(), static_cast<int>(lower.size()));
+  }
   pDC->SelectObject(old);
 }
 
@@ -298,11 +306,15 @@ int CPianoEditorWnd::DrawNotes(CDC* pDC) {
   if (!m_pEditSegment) return 1;
   CRect clip;
   pDC->GetClipBox(&clip);
+  // The marks of a note stand within a quarter note of its box.
+  const int reach = GetPixelsPerWholeNote() / 4;
   for (CNoteWLCtrl* control : m_noteCtrls.Items()) {
     CRect visible;
     const CRect box = control->GetRectInHost();
     if (visible.IntersectRect(&box, &clip)) LibUIDK::DrawWindowlessCtrl(pDC, control);
-    if (m_nLane == LANE_TMG) DrawTimingMarks(pDC, control);
+    if (m_nLane == LANE_TMG && box.right + reach >= clip.left && box.left - reach <= clip.right) {
+      DrawTimingMarks(pDC, control);
+    }
   }
   return 0;
 }

@@ -209,8 +209,19 @@ int CPianoEditorWnd::LineToPolyline(const ParamLine* line, std::vector<CPoint>& 
   out.clear();
   if (!line || line->empty() || !m_pEditSegment) return -1;
   const CRect area = GetNoteAreaRect();
+  // The conversions of both scales with their factors taken once: a line
+  // holds a point every few ticks.
+  CPoint scroll;
+  GetScrollPosition(&scroll);
+  const long long ppw = GetPixelsPerWholeNote();
+  const long long h = RowHeight();
+  const int x0 = m_nMarginX + m_nHeaderWidth - scroll.x;
+  const int pitchBottom = static_cast<int>(GetHeaderHeight() + 128 * h - scroll.y);
+  const int mid = GetNoteAreaMidY();
+  const long long pos = m_pEditSegment->pos;
   const auto toScreen = [&](const LinePoint& p) {
-    return kind == 2 ? PitchPointToScreen(p.x, p.y) : LinePointToScreen(p.x, p.y);
+    const int x = ClampInt(Scale(ppw, pos + p.x, TICKS_PER_WHOLE) + x0);
+    return CPoint(x, kind == 2 ? ClampInt(pitchBottom - Scale(h * p.y, 128, 12800)) : mid + p.y);
   };
   bool havePrevious = false;
   CPoint previous;
@@ -378,7 +389,10 @@ LRESULT CPianoEditorWnd::OnNoteCtrlCreated(WPARAM wParam, LPARAM lParam) {
   if (!m_pEditSegment || !control || control->GetClassName() != NOTE_CLASS) return 0;
   auto* note = dynamic_cast<CNoteWLCtrl*>(control);
   if (!note) return 0;
-  CreateTimingMarks(note);
+  // The marks and labels are made the first time the timing lane shows the
+  // box: most segments are never seen in that lane, and each box would
+  // otherwise carry twelve controls more.
+  if (m_nLane == LANE_TMG) CreateTimingMarks(note);
   m_noteCtrls.Add(note);
   return 0;
 }
@@ -459,6 +473,7 @@ int CPianoEditorWnd::UpdateTMGLineColor(const Note* note, CTMGLineWLCtrl* mark, 
 }
 
 void CPianoEditorWnd::PlaceTimingMarks(CNoteWLCtrl* control) {
+  if (!control->GetTimingLine(0)) return;
   Note* note = control->GetNote();
   for (int i = 0; i < NOTE_TIMING_LINES; ++i) {
     const bool initial = i < TIMING_POINT_COUNT;
@@ -611,7 +626,7 @@ void CPianoEditorWnd::SetTool(int tool) {
   CLineWnd::SetTool(tool);
   for (CNoteWLCtrl* control : m_noteCtrls.Items()) {
     for (int i = TIMING_POINT_COUNT; i < NOTE_TIMING_LINES; ++i) {
-      control->GetTimingLine(i)->SetCaptionHeight(tool == TOOL_RUBBER ? 0 : -1);
+      if (CTMGLineWLCtrl* mark = control->GetTimingLine(i)) mark->SetCaptionHeight(tool == TOOL_RUBBER ? 0 : -1);
     }
   }
 }
@@ -692,7 +707,7 @@ int CPianoEditorWnd::OnNoteChanged(SingSegment* segment, Note* note, int code) {
 LRESULT CPianoEditorWnd::OnNoteTimingChanged(WPARAM wParam, LPARAM) {
   auto* note = reinterpret_cast<Note*>(wParam);
   CNoteWLCtrl* control = FindNoteCtrl(note);
-  if (!control) return 0;
+  if (!control || !control->GetTimingLine(0)) return 0;
   PlaceTimingMarks(control);
   for (int i = 0; i < TIMING_POINT_COUNT; ++i) {
     UpdateTMGLineColor(note, control->GetTimingLine(TIMING_POINT_COUNT + i), i);

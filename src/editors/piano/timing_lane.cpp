@@ -60,6 +60,10 @@ void CPianoEditorWnd::ShowTimingMarks(int lane) {
     control->GetTimingLine(TIMING_POINT_COUNT + FIFTH)->ShowWindow(SW_HIDE);
   };
   for (CNoteWLCtrl* control : m_noteCtrls.Items()) {
+    if (!control->GetTimingLine(0)) {
+      if (lane != LANE_TMG) continue;
+      CreateTimingMarks(control);
+    }
     for (int i = 0; i < NOTE_TIMING_LINES; ++i) control->GetTimingLine(i)->ShowWindow(show);
     for (int i = 0; i < NOTE_LABELS; ++i) control->GetLabel(i)->ShowWindow(show);
     const Note* note = control->GetNote();
