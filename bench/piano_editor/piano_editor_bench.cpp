@@ -99,6 +99,16 @@ Piano& Shared() {
   return piano;
 }
 
+void BM_PianoSetSegment(benchmark::State& state) {
+  Piano& p = Shared();
+  for (auto _ : state) {
+    p.editor.SetSegment(nullptr, -1);
+    p.editor.SetSegment(p.segment, -1);
+  }
+  state.SetLabel("3000 notes, never shown in the timing lane");
+}
+BENCHMARK(BM_PianoSetSegment)->Unit(benchmark::kMillisecond);
+
 void BM_PianoFullRepaint(benchmark::State& state) {
   Piano& p = Shared();
   p.editor.SetLane(static_cast<int>(state.range(0)));
@@ -147,15 +157,21 @@ void BM_PianoDragMove(benchmark::State& state) {
 }
 BENCHMARK(BM_PianoDragMove)->Unit(benchmark::kMillisecond);
 
-void BM_PianoSetSegment(benchmark::State& state) {
+
+// Once the timing lane has shown the notes each carries twelve controls
+// more, and taking them all down is what loading another segment costs.
+void BM_PianoSetSegmentAfterTimingLane(benchmark::State& state) {
   Piano& p = Shared();
   for (auto _ : state) {
+    state.PauseTiming();
+    p.editor.SetLane(LANE_TMG);
+    state.ResumeTiming();
     p.editor.SetSegment(nullptr, -1);
     p.editor.SetSegment(p.segment, -1);
   }
-  state.SetLabel("3000 notes");
+  state.SetLabel("3000 notes with their timing marks");
 }
-BENCHMARK(BM_PianoSetSegment)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PianoSetSegmentAfterTimingLane)->Unit(benchmark::kMillisecond)->Iterations(2);
 
 }  // namespace
 

@@ -2,6 +2,9 @@
 // marked it stale; every paint copies that bitmap and draws the play cursor
 // and the rectangle of a band or of a note being drawn over the copy.
 #include <algorithm>
+#include <climits>
+
+#include <QPainter>
 
 #include "dc.h"
 #include "piano_editor_wnd.h"
@@ -53,6 +56,16 @@ void PolylineAbove(CDC* pDC, const std::vector<CPoint>& points, int bottom, COLO
   Polyline(pDC, run, color, width);
 }
 
+// The part of a picture copied straight onto the context, where a BitBlt
+// would copy it twice.
+void CopyImage(CDC* pDC, const QImage& image, CPoint to, const CRect& part) {
+  if (QPainter* painter = pDC->GetPainter()) {
+    painter->setCompositionMode(QPainter::CompositionMode_Source);
+    painter->drawImage(QPoint(to.x, to.y), image, QRect(part.left, part.top, part.Width(), part.Height()));
+    painter->setCompositionMode(QPainter::CompositionMode_SourceOver);
+  }
+}
+
 }  // namespace
 
 void CPianoEditorWnd::OnDraw(CDC* pDC) {
@@ -64,14 +77,10 @@ void CPianoEditorWnd::OnDraw(CDC* pDC) {
     RenderBackBuffer(scroll.x, scroll.y);
     m_bStale = 0;
   }
-  CDC scene;
-  scene.CreateCompatibleDC(pDC);
-  CBitmap* old = scene.SelectObject(&m_bmpScene);
   CRect paint;
   pDC->GetClipBox(&paint);
   if (paint.IsRectEmpty()) paint = client;
-  pDC->BitBlt(paint.left, paint.top, paint.Width(), paint.Height(), &scene, paint.left, paint.top, SRCCOPY);
-  scene.SelectObject(old);
+  CopyImage(pDC, *m_bmpScene.GetQImage(), paint.TopLeft(), paint);
   DrawPlayCursor(pDC, scroll.x);
   if (m_bBandShown) DrawBandFrame(pDC, m_rcBand);
 }
@@ -148,6 +157,7 @@ int CPianoEditorWnd::RenderBackBuffer(int scrollX, int) {
 
 int CPianoEditorWnd::DrawKeyRows(CDC* pDC, int, int) {
   const CRect area = GetNoteAreaRect();
+  if (area.IsRectEmpty()) return 0;
   const int saved = pDC->SaveDC();
   pDC->IntersectClipRect(&area);
   LibUIDK::HKITIMAGE picture = m_laneImages[std::clamp(GetLane(), 0, PIANO_LANE_COUNT - 1)];
@@ -155,8 +165,31 @@ int CPianoEditorWnd::DrawKeyRows(CDC* pDC, int, int) {
   CPoint scroll;
   GetScrollPosition(&scroll);
   const int top = GetHeaderHeight() - scroll.y;
-  const int startX = GetSegmentStartX();
-  const int endX = GetSegmentEndX();
+  const int startX = GetSegmentStartX() - area.left;
+  const int endX = GetSegmentEndX() == INT_MAX ? INT_MAX : GetSegmentEndX() - area.left;
+  const int width = area.Width();
+  // Every white row looks alike, and every black one: each is drawn once
+  // into a strip (outside the segment, inside it, after it) and copied.
+  CDC strips[2];
+  CBitmap bitmaps[2];
+  CBitmap* olds[2];
+  for (int black = 0; black < 2; ++black) {
+    strips[black].CreateCompatibleDC(pDC);
+    bitmaps[black].CreateCompatibleBitmap(pDC, width, h);
+    olds[black] = strips[black].SelectObject(&bitmaps[black]);
+    const int tileY = black ? LANE_TILE_HEIGHT : 0;
+    const CRect outside(0, tileY, LANE_TILE, tileY + LANE_TILE_HEIGHT);
+    const CRect inside(LANE_TILE, tileY, 2 * LANE_TILE, tileY + LANE_TILE_HEIGHT);
+    const auto part = [&](int left, int right, const CRect& tile) {
+      if (left >= right) return;
+      const CRect dest(left, 0, right, h);
+      LibUIDK::DrawImage(&strips[black], picture, &dest, &tile, CPoint(1, 1));
+    };
+    part(0, std::min(startX, width), outside);
+    part(std::max(startX, 0), std::min(width, endX), inside);
+    part(std::max(endX, 0), width, outside);
+    strips[black].Flush();
+  }
   CPen separator(PS_SOLID, 1, ROW_SEPARATOR_COLOR);
   CPen* oldPen = pDC->SelectObject(&separator);
   const int first = std::max(0, (area.top - top) / h);
@@ -164,17 +197,7 @@ int CPianoEditorWnd::DrawKeyRows(CDC* pDC, int, int) {
     const int y = top + row * h;
     if (y >= area.bottom) break;
     if (y + h <= area.top) continue;
-    const int tileY = IsBlackRowOf(row) ? LANE_TILE_HEIGHT : 0;
-    const CRect outside(0, tileY, LANE_TILE, tileY + LANE_TILE_HEIGHT);
-    const CRect inside(LANE_TILE, tileY, 2 * LANE_TILE, tileY + LANE_TILE_HEIGHT);
-    const auto part = [&](int left, int right, const CRect& tile) {
-      if (left >= right) return;
-      const CRect dest(left, y, right, y + h);
-      LibUIDK::DrawImage(pDC, picture, &dest, &tile, CPoint(1, 1));
-    };
-    part(area.left, std::min(startX, area.right), outside);
-    part(std::max(startX, area.left), std::min(area.right, endX), inside);
-    part(std::max(endX, area.left), area.right, outside);
+    CopyImage(pDC, *bitmaps[IsBlackRowOf(row) ? 1 : 0].GetQImage(), CPoint(area.left, y), CRect(0, 0, width, h));
     const int j = row % 12;
     if (j == 2 || j == 7) {
       pDC->MoveTo(area.left, y + h);
@@ -182,6 +205,7 @@ int CPianoEditorWnd::DrawKeyRows(CDC* pDC, int, int) {
     }
   }
   pDC->SelectObject(oldPen);
+  for (int black = 0; black < 2; ++black) strips[black].SelectObject(olds[black]);
   pDC->RestoreDC(saved);
   return 0;
 }
