@@ -27,6 +27,8 @@ protected:
       Copy(n->lyric, kLyrics[i % 8]);
       Copy(n->initialText, kInitials[i % 8]);
       Copy(n->finalText, kFinals[i % 8]);
+      std::u16string pinyin = std::u16string(kInitials[i % 8]) + kFinals[i % 8];
+      Copy(n->pinyin, i % 8 == 7 ? u"-" : pinyin.c_str());
       const int marks[TIMING_POINT_COUNT] = {-40, 30, 60, 260, 330};
       for (int k = 0; k < TIMING_POINT_COUNT; ++k) {
         n->timing[k].generated = marks[k];

@@ -73,6 +73,8 @@ TEST_F(PianoTiming, TheRubberResetsAMarkAndTheNeighboursOutOfOrder) {
   EXPECT_EQ(record.timingMoves[0].index, 2) << "the pressed mark first";
   EXPECT_EQ(record.timingMoves[1].index, 1);
   EXPECT_EQ(MarkPoint(2).x, editor.TickToX(segment->pos + note->start + 200));
+  click(MarkPoint(2));
+  EXPECT_EQ(doc.GetUndoList().size(), 1u) << "a mark on its generated place records nothing";
   doc.Undo();
   EXPECT_EQ(Currents(), (std::vector<int>{-40, 250, 500, 400, 900}));
 }

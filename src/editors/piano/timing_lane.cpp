@@ -196,6 +196,10 @@ void CPianoEditorWnd::RubberResetMark(CTMGLineWLCtrl* mark) {
   for (int k = info.index + 1; k < TIMING_POINT_COUNT && n->timing[k].current < n->timing[k - 1].current; ++k) {
     reset(k);
   }
+  // A mark already on its generated place changes nothing.
+  const bool changed = std::any_of(action.timingMoves.begin(), action.timingMoves.end(),
+                                   [](const CTMGLineMove& m) { return m.oldCurrent != m.newCurrent; });
+  if (!changed) return;
   doc->PushAction(action);
   doc->SetModifiedFlag(TRUE);
   doc->NotifyNoteTiming(nullptr, n);
