@@ -365,3 +365,56 @@ TEST_F(PianoNotes, BatchLyricsFillTheNotesFromTheStartNote) {
     }
   }
 }
+
+TEST_F(PianoNotes, CtrlASelectsAllAndEscCancelsAPendingCut) {
+  Note* a = AddNote(segment, 0, 480, 62);
+  AddNote(segment, 960, 480, 64);
+  Load(segment);
+  editor.SetTool(TOOL_ARROW);
+  click(NoteBody(a));
+  QTest::keyClick(widget(), Qt::Key_A, Qt::ControlModifier);
+  EXPECT_EQ(Selected(), (std::vector<int>{0, 960}));
+  QTest::keyClick(widget(), Qt::Key_X, Qt::ControlModifier);
+  EXPECT_TRUE(editor.IsNoteCut(a));
+  QTest::keyClick(widget(), Qt::Key_Escape);
+  EXPECT_FALSE(editor.IsNoteCut(a));
+  QTest::keyClick(widget(), Qt::Key_V, Qt::ControlModifier);
+  EXPECT_EQ(Starts(segment), (std::vector<int>{0, 960})) << "nothing is left to paste";
+}
+
+// While a note is dragged its ghost stands where it would land, in the
+// highlight colour over the picture; the band shows as an inverted frame.
+TEST_F(PianoNotes, DragsShowTheirGhostAndBandsTheirFrame) {
+  Note* a = AddNote(segment, 960, 480, 62);
+  Load(segment, 56);
+  editor.SetTool(TOOL_ARROW);
+  const CPoint from = NoteBody(a);
+  const int dx = Px(960);
+  press(from);
+  moveTo(CPoint(from.x + dx / 2, from.y));
+  moveTo(CPoint(from.x + dx, from.y));
+  editor.UpdateWindow();
+  const QImage dragging = editor.GetBackBuffer()->copy();
+  release(CPoint(from.x + dx, from.y));
+  editor.UpdateWindow();
+  const QImage after = editor.GetBackBuffer()->copy();
+  const CPoint ghost(X(960 + 960) + 20, editor.RowToY(62) + 4);
+  EXPECT_NE(dragging.pixel(ghost.x, ghost.y), after.pixel(ghost.x + 400, ghost.y)) << "the ghost is drawn";
+  EXPECT_EQ(a->start, 1920);
+
+  const CPoint bandFrom(X(3000), RowY(66));
+  const CPoint bandTo(X(3000) + 100, RowY(66) + 60);
+  editor.UpdateWindow();
+  const QImage before = editor.GetBackBuffer()->copy();
+  press(bandFrom);
+  moveTo(CPoint(bandFrom.x + 50, bandFrom.y + 30));
+  moveTo(bandTo);
+  editor.UpdateWindow();
+  const QImage banded = editor.GetBackBuffer()->copy();
+  const CPoint edge(bandFrom.x + 50, bandTo.y - 1);
+  EXPECT_EQ(banded.pixel(edge.x, edge.y) & 0xFFFFFF, ~before.pixel(edge.x, edge.y) & 0xFFFFFF) << "inverted edge";
+  EXPECT_EQ(banded.pixel(edge.x, edge.y - 10), before.pixel(edge.x, edge.y - 10)) << "the inside stays";
+  release(bandTo);
+  editor.UpdateWindow();
+  EXPECT_EQ(editor.GetBackBuffer()->pixel(edge.x, edge.y), before.pixel(edge.x, edge.y)) << "the frame goes";
+}

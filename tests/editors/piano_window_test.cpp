@@ -216,3 +216,14 @@ TEST_F(PianoTest, EachLanePaintsItsRowsAndScale) {
   const QImage image = Paint(editor);
   EXPECT_NE(image.pixel(X(-200), row.y), image.pixel(row.x, row.y)) << "rows before the segment take the outside tile";
 }
+
+TEST_F(PianoTest, RemovingTheSegmentsTrackEmptiesAndDisablesTheEditor) {
+  AddNote(segment, 0, 480, 60);
+  Load(segment);
+  ASSERT_EQ(editor.GetNoteCtrls().GetCount(), 1);
+  TrackData* track = segment->owner;
+  doc.DeleteTrack(track->key);
+  EXPECT_EQ(editor.GetSegment(), nullptr);
+  EXPECT_EQ(editor.GetNoteCtrls().GetCount(), 0);
+  EXPECT_FALSE(editor.IsWindowEnabled());
+}
