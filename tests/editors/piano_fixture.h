@@ -101,7 +101,7 @@ protected:
   SingSegment* AddSegment(int pos, int width) {
     auto* track = new SingTrackData(&doc);
     track->key = TrackKey::Generate();
-    doc.AddTrack(track, TrackKey{});
+    EXPECT_GE(doc.AddTrack(track, TrackKey{}), 0) << "the document took the track";
     std::unique_ptr<SingSegment> s = SingSegment::Create(main.GetSafeHwnd(), pos, width);
     SingSegment* raw = s.get();
     (void)track->SetSingleSegment(s.release());

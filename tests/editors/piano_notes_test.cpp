@@ -156,7 +156,7 @@ TEST_F(PianoNotes, DragsMoveAndResizeOnTheGridWithOneUndoStep) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    segment = AddSegment(kSegmentPos, kSegmentWidth);
+    doc.DiscardNotes(segment);
     Note* first = AddNote(segment, 960, 480, c.key);
     Note* second = AddNote(segment, 1920, 480, c.key + 4);
     Load(segment, std::max(0, c.key - 6));
@@ -344,7 +344,7 @@ TEST_F(PianoNotes, BatchLyricsFillTheNotesFromTheStartNote) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    segment->notes->RemoveAll();
+    doc.DiscardNotes(segment);
     for (int i = 0; i < 4; ++i) AddNote(segment, i * 480, 480, 62);
     Load(segment);
     const std::size_t records = doc.GetUndoList().size();

@@ -125,7 +125,7 @@ TEST_F(PianoTest, RoutingByLaneToolAndTarget) {
   for (const Case& c : cases) {
     SCOPED_TRACE("lane " + std::to_string(c.lane) + ", tool " + std::to_string(c.tool) + ", gesture " +
                  std::to_string(c.gesture));
-    segment = AddSegment(kSegmentPos, kSegmentWidth);
+    doc.DiscardNotes(segment);
     Note* target = AddNote(segment, 960, 480, 60);
     AddNote(segment, 3840, 480, 64);
     Load(segment, 50);
