@@ -260,7 +260,6 @@ private:
   int m_nDragDeltaRows = 0;
   BOOL m_bDragging = FALSE;
   CNoteWLCtrl* m_pPressedNoteCtrl = nullptr;
-  CPoint m_ptLastMouse;
   LineStroke m_volStroke;
   LineStroke m_pitStroke;
   LineStroke m_viaStroke;

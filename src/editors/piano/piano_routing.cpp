@@ -188,7 +188,6 @@ LRESULT CPianoEditorWnd::OnMouseMove(WPARAM wParam, LPARAM lParam) {
     const CRect box = m_pPressedNoteCtrl->GetRectInHost();
     UpdateNoteDrag(m_pPressedNoteCtrl, CPoint(pt.x - box.left, pt.y - box.top));
   }
-  m_ptLastMouse = pt;
   return Default();
 }
 
