@@ -167,13 +167,18 @@ INSTANTIATE_TEST_SUITE_P(Sequences, MixerSequenceTest,
                                            SequenceCase{"ClearFromAnotherThread", 2000, 2000, Action::kClearFromOther}),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(MixerTest, PauseBeforePlayEndsTheRunAtOnce) {
-  MixerHandle m = WaveMixer(2000, 2000);
-  pauseMixer(m);
+// A pause reaches only a run in progress: one given to an idle mixer, or
+// after a run has ended, does not end the next run.
+TEST_F(MixerTest, PauseOnAnIdleMixerIsForgotten) {
+  MixerHandle m = WaveMixer(200, 200);
+  EXPECT_EQ(pauseMixer(m), 0);
   EXPECT_EQ(playMixer(m), 0);
-  std::vector<Call> calls = CallLog::Get().Calls();
-  ASSERT_EQ(calls.size(), 1u);
-  EXPECT_EQ(calls[0].current, 2001);
+  EXPECT_EQ(CallLog::Get().Calls().size(), 21u) << "the whole run, then its end";
+  EXPECT_EQ(pauseMixer(m), 0);
+  CallLog::Get().Reset();
+  EXPECT_EQ(exportMixer(m, dir_.Path("out.wav").c_str()), 0);
+  EXPECT_EQ(getWaveFileLen(dir_.Path("out.wav").c_str()), 200);
+  EXPECT_EQ(CallLog::Get().Calls().size(), 21u);
   clearMixer(m);
 }
 

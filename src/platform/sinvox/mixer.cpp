@@ -1,7 +1,9 @@
 #include "mixer.h"
 
 #include <algorithm>
+#include <condition_variable>
 #include <cstdio>
+#include <exception>
 #include <memory>
 #include <system_error>
 #include <thread>
@@ -12,49 +14,123 @@
 namespace sinvox {
 namespace {
 
-struct Gains {
-  float left;
-  float right;
+constexpr long kBlock = Mixdown::kBlock;
+constexpr long kRingBlocks = 3;  // how far play mixes ahead: 300 ms
+
+// Play's mix made ahead of the sink on a thread of its own, into a ring
+// that the run's thread empties.
+class MixAhead {
+ public:
+  MixAhead(Mixdown& mix, bool loop) : mix_(mix), loop_(loop), ring_(size_t(2 * kRingBlocks * kBlock)) {
+    maker_ = std::thread([this] { Make(); });
+  }
+  ~MixAhead() { Stop(); }
+
+  // Stops the making; what it threw is thrown here.
+  void Finish() {
+    Stop();
+    if (failure_) std::rethrow_exception(failure_);
+  }
+
+  // Up to `most` sample frames as they come: 0 once the mix has ended.
+  long Take(float* stereo, long most) {
+    std::unique_lock guard(lock_);
+    wake_.wait(guard, [this] { return held_ > 0 || ended_; });
+    const long n = std::min(most, held_);
+    const long capacity = long(ring_.size() / 2);
+    for (long i = 0; i < n; ++i) {
+      const size_t at = size_t((first_ + i) % capacity) * 2;
+      stereo[2 * i] = ring_[at];
+      stereo[2 * i + 1] = ring_[at + 1];
+    }
+    first_ = (first_ + n) % capacity;
+    held_ -= n;
+    guard.unlock();
+    wake_.notify_all();
+    return n;
+  }
+
+ private:
+  void Stop() {
+    {
+      std::lock_guard guard(lock_);
+      closed_ = true;
+    }
+    wake_.notify_all();
+    if (maker_.joinable()) maker_.join();
+  }
+
+  void Make() {
+    std::vector<float> block(size_t(2 * kBlock));
+    long made = 0;  // of this pass
+    try {
+      for (;;) {
+        {
+          std::unique_lock guard(lock_);
+          wake_.wait(guard, [this] { return closed_ || held_ <= long(ring_.size() / 2) - kBlock; });
+          if (closed_ || (made >= mix_.samples() && !loop_)) break;
+        }
+        if (made >= mix_.samples()) made = 0;
+        const long n = mix_.Next(block.data());
+        made += n;
+        Put(block.data(), n);
+      }
+    } catch (...) {
+      std::lock_guard guard(lock_);
+      failure_ = std::current_exception();
+    }
+    {
+      std::lock_guard guard(lock_);
+      ended_ = true;
+    }
+    wake_.notify_all();
+  }
+
+  void Put(const float* stereo, long n) {
+    {
+      std::lock_guard guard(lock_);
+      const long capacity = long(ring_.size() / 2);
+      for (long i = 0; i < n; ++i) {
+        const size_t at = size_t((first_ + held_ + i) % capacity) * 2;
+        ring_[at] = stereo[2 * i];
+        ring_[at + 1] = stereo[2 * i + 1];
+      }
+      held_ += n;
+    }
+    wake_.notify_all();
+  }
+
+  Mixdown& mix_;
+  const bool loop_;
+  std::mutex lock_;  // guards what follows
+  std::condition_variable wake_;
+  std::vector<float> ring_;
+  long first_ = 0, held_ = 0;  // sample frames
+  bool closed_ = false, ended_ = false;
+  std::exception_ptr failure_;
+  std::thread maker_;
 };
 
-// Volume -1 is silence, 0 unity, 1 double; pan keeps the near side at the
-// volume and lowers the far side.
-Gains GainsOf(float volume, float pan) {
-  float gain = std::clamp(1.0f + volume, 0.0f, 2.0f);
-  pan = std::clamp(pan, -1.0f, 1.0f);
-  return {gain * std::min(1.0f, 1.0f - pan), gain * std::min(1.0f, 1.0f + pan)};
-}
-
-// Adds a block of a part's samples that starts at sample frame `at` of the mix.
-void Accumulate(const Part& part, Gains g, const float* __restrict in, long count, long at,
-                std::vector<float>& mix) {
-  long mixFrames = long(mix.size() / 2);
-  long first = std::max(0L, -at);
-  long last = std::min(count, mixFrames - at);
-  float* __restrict out = mix.data() + 2 * at;
-  if (part.channels == 2) {
-    for (long i = first; i < last; ++i) {
-      out[2 * i] += in[2 * i] * g.left;
-      out[2 * i + 1] += in[2 * i + 1] * g.right;
+// The mix in pieces of any length, made a block at a time.
+class MixPieces {
+ public:
+  explicit MixPieces(Mixdown& mix) : mix_(mix), block_(size_t(2 * kBlock)) {}
+  const float* Next(long most, long& got) {
+    if (from_ == end_) {
+      end_ = mix_.Next(block_.data());
+      from_ = 0;
     }
-  } else {
-    for (long i = first; i < last; ++i) {
-      out[2 * i] += in[i] * g.left;
-      out[2 * i + 1] += in[i] * g.right;
-    }
+    got = std::min(most, end_ - from_);
+    const float* piece = block_.data() + 2 * from_;
+    from_ += got;
+    return piece;
   }
-}
 
-void AddPart(const Part& part, std::vector<float>& room, std::vector<float>& mix) {
-  Gains g = GainsOf(part.volume, part.pan);
-  long at = part.startSample;
-  part.produce(room, [&](const float* samples, long count) {
-    Accumulate(part, g, samples, count, at, mix);
-    at += count;
-  });
-}
-
-int FramesOf(const std::vector<float>& mix) { return int(mix.size() / 2 / kFrameSamples); }
+ private:
+  Mixdown& mix_;
+  std::vector<float> block_;
+  long from_ = 0, end_ = 0;
+};
 
 }  // namespace
 
@@ -84,22 +160,25 @@ bool Mixer::SetPart(PartKind kind, int index, Part part) {
   auto& slots = kind == PartKind::kSinging ? singing_ : kind == PartKind::kSpeech ? speech_ : accompaniment_;
   if (running_ || index < 0 || index >= int(slots.size())) return false;
   slots[size_t(index)] = std::move(part);
-  mixed_ = false;
-  mix_.clear();
   return true;
 }
 
-std::optional<Mixer::Settings> Mixer::BeginRun() {
+std::optional<Mixer::Run> Mixer::BeginRun() {
   std::lock_guard guard(lock_);
-  if (running_) return std::nullopt;
+  if (running_ || cleared_) return std::nullopt;
   running_ = true;
-  return Settings{chunk_, loop_};
+  Run run{chunk_, loop_, {}};
+  for (auto* slots : {&singing_, &speech_, &accompaniment_})
+    for (const auto& part : *slots)
+      if (part && part->start) run.parts.push_back(*part);
+  return run;
 }
 
 void Mixer::EndRun() {
-  stop_.Reset();
+  // Under the lock, so that a pause either reaches this run or none.
   std::lock_guard guard(lock_);
   running_ = false;
+  stop_.Reset();
 }
 
 int Mixer::RunOnThread(const std::function<int()>& body) {
@@ -125,58 +204,95 @@ int Mixer::RunOnThread(const std::function<int()>& body) {
 }
 
 int Mixer::Play() {
-  std::optional<Settings> settings = BeginRun();
-  if (!settings) return -1;
+  std::optional<Run> run = BeginRun();
+  if (!run) return -1;
   return RunOnThread([&] {
     std::unique_ptr<AudioSink> sink = OpenPlaybackSink(stop_);
-    return PlayOut(*sink, settings->chunk, settings->loop);
+    return PlayOut(*sink, *run);
   });
 }
 
 int Mixer::Export(const std::string& path) {
-  std::optional<Settings> settings = BeginRun();
-  if (!settings) return -1;
-  return RunOnThread([&] { return WriteOut(path, settings->chunk); });
+  std::optional<Run> run = BeginRun();
+  if (!run) return -1;
+  return RunOnThread([&] { return WriteOut(path, *run); });
 }
 
-int Mixer::PlayOut(AudioSink& sink, int chunk, bool loop) {
-  const std::vector<float>* mix = Mix();
-  int total = mix ? FramesOf(*mix) : std::max(frames_, 1);
-  int pos = 0;
-  bool stopped = !mix || stop_.IsStopped();
-  while (!stopped) {
-    int n = std::min(chunk, total - pos);
-    stopped = !sink.Write(&(*mix)[size_t(pos) * kFrameSamples * 2], n * kFrameSamples);
-    pos += n;
-    if (!stopped) Notify(pos, total);
-    if (pos >= total) {
-      if (!loop) break;
-      pos = 0;
+long Mixer::SamplesOf(const std::vector<Part>& parts) const {
+  if (frames_ > 0) return long(frames_) * kFrameSamples;
+  // As long as the content, in whole frames.
+  long end = kFrameSamples;
+  for (const Part& part : parts) end = std::max(end, part.startSample + part.sampleFrames);
+  return (end + kFrameSamples - 1) / kFrameSamples * kFrameSamples;
+}
+
+int Mixer::PlayOut(AudioSink& sink, const Run& run) {
+  const long samples = SamplesOf(run.parts);
+  const int total = int(samples / kFrameSamples);
+  bool stopped = stop_.IsStopped();
+  {
+    RenderPool pool(HelpersFor(int(run.parts.size())));
+    Mixdown mix(run.parts, samples, pool);
+    MixAhead ahead(mix, run.loop);
+    std::vector<float> piece(size_t(2 * kBlock));
+    for (int pos = 0; !stopped;) {
+      const int n = std::min(run.chunk, total - pos);
+      for (long left = long(n) * kFrameSamples; left > 0 && !stopped;) {
+        const long got = ahead.Take(piece.data(), std::min(left, kBlock));
+        stopped = got == 0 || !sink.Write(piece.data(), int(got));
+        left -= got;
+      }
+      pos += n;
+      if (!stopped) Notify(pos, total);
+      if (pos >= total) {
+        if (!run.loop) break;
+        pos = 0;
+      }
     }
+    ahead.Finish();
   }
   sink.Finish(!stopped);
   Notify(total + 1, total);
   return 0;
 }
 
-int Mixer::WriteOut(const std::string& path, int chunk) {
-  const std::vector<float>* mix = Mix();
-  int total = mix ? FramesOf(*mix) : std::max(frames_, 1);
+int Mixer::WriteOut(const std::string& path, const Run& run) {
+  const long samples = SamplesOf(run.parts);
+  const int total = int(samples / kFrameSamples);
   WaveWriter writer;
-  bool ok = writer.Open(path);
-  for (int pos = 0; mix && ok && pos < total && !stop_.IsStopped();) {
-    int n = std::min(chunk, total - pos);
-    ok = writer.Write(&(*mix)[size_t(pos) * kFrameSamples * 2], n * kFrameSamples);
-    pos += n;
-    if (ok) Notify(pos, total);
+  bool written = writer.Open(path);
+  bool cut = false;
+  if (written) {
+    RenderPool pool(HelpersFor(int(run.parts.size())));
+    Mixdown mix(run.parts, samples, pool);
+    MixPieces pieces(mix);
+    for (int pos = 0; written && pos < total;) {
+      if (stop_.IsStopped()) {
+        cut = true;
+        break;
+      }
+      const int n = std::min(run.chunk, total - pos);
+      for (long left = long(n) * kFrameSamples; written && left > 0;) {
+        long got = 0;
+        const float* piece = pieces.Next(left, got);
+        written = writer.Write(piece, int(got));
+        left -= got;
+      }
+      pos += n;
+      if (written) Notify(pos, total);
+    }
   }
-  ok = writer.Close() && ok;
-  if (!ok) std::printf(">> sinvox: cannot write the wave file %s\n", path.c_str());
+  written = written && !cut && writer.Commit();
+  if (!written) writer.Abandon();
+  if (!written && !cut) std::printf(">> sinvox: cannot write the wave file %s\n", path.c_str());
   Notify(total + 1, total);
-  return ok ? 0 : -2;
+  return written ? 0 : cut ? kExportCutShort : kExportNotWritten;
 }
 
-void Mixer::Pause() { stop_.Stop(); }
+void Mixer::Pause() {
+  std::lock_guard guard(lock_);
+  if (running_) stop_.Stop();
+}
 
 void Mixer::Clear() {
   cleared_ = true;
@@ -185,44 +301,6 @@ void Mixer::Clear() {
 
 void Mixer::Notify(int current, int total) {
   if (callback_ && !cleared_) callback_(current, total);
-}
-
-const std::vector<float>* Mixer::Mix() {
-  std::lock_guard guard(lock_);
-  if (mixed_) return &mix_;
-  std::vector<const Part*> parts;
-  for (auto* slots : {&singing_, &speech_, &accompaniment_})
-    for (const auto& part : *slots)
-      if (part && part->produce) parts.push_back(&*part);
-  std::vector<float> room;
-  if (frames_ > 0) {
-    mix_.assign(size_t(frames_) * kFrameSamples * 2, 0.0f);
-    for (const Part* part : parts) {
-      if (stop_.IsStopped()) return nullptr;
-      AddPart(*part, room, mix_);
-    }
-  } else {
-    // As long as the content: every part is made before the length is known.
-    std::vector<Part> made;
-    long end = kFrameSamples;
-    for (const Part* part : parts) {
-      if (stop_.IsStopped()) return nullptr;
-      auto samples = std::make_shared<std::vector<float>>();
-      part->produce(room, [&](const float* block, long count) {
-        samples->insert(samples->end(), block, block + count * part->channels);
-      });
-      end = std::max(end, part->startSample + long(samples->size()) / part->channels);
-      Part copy = *part;
-      copy.produce = [samples, channels = part->channels](std::vector<float>&, const Part::Take& take) {
-        take(samples->data(), long(samples->size()) / channels);
-      };
-      made.push_back(std::move(copy));
-    }
-    mix_.assign(size_t((end + kFrameSamples - 1) / kFrameSamples * kFrameSamples) * 2, 0.0f);
-    for (const Part& part : made) AddPart(part, room, mix_);
-  }
-  mixed_ = true;
-  return &mix_;
 }
 
 }  // namespace sinvox
