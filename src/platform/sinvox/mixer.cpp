@@ -203,11 +203,11 @@ int Mixer::RunOnThread(const std::function<int()>& body) {
   return result;
 }
 
-int Mixer::Play() {
+int Mixer::Play(const OpenSink& open) {
   std::optional<Run> run = BeginRun();
   if (!run) return -1;
   return RunOnThread([&] {
-    std::unique_ptr<AudioSink> sink = OpenPlaybackSink(stop_);
+    std::unique_ptr<AudioSink> sink = open(stop_);
     return PlayOut(*sink, *run);
   });
 }

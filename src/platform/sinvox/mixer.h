@@ -5,6 +5,7 @@
 
 #include <atomic>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -31,8 +32,10 @@ class Mixer {
   // False for an index outside the kind's slots or while running.
   bool SetPart(PartKind kind, int index, Part part);
 
-  // Both run on a thread of their own and return when it has ended.
-  int Play();
+  // Both run on a thread of their own and return when it has ended; play
+  // opens its sink there.
+  using OpenSink = std::function<std::unique_ptr<AudioSink>(StopSignal& stop)>;
+  int Play(const OpenSink& open = OpenPlaybackSink);
   int Export(const std::string& path);
   // Ends the run in progress, if any, within one chunk.
   void Pause();
