@@ -74,7 +74,8 @@ Part WavePart(const std::string& path, int channels, long start, long first, lon
   return {volume, pan, start, channels, count, [=] { return OpenWaveStream(path, channels, first, count); }};
 }
 
-constexpr long kMixSamples = 10 * Mixdown::kBlock + 2400 + 3 * kFrame;
+constexpr long kBlock = 4800;
+constexpr long kMixSamples = 10 * kBlock + 2400 + 3 * kFrame;
 
 // Each case is one part that the others sound beside.
 std::vector<MixedPart> Parts(const TempDir& dir) {
@@ -82,7 +83,7 @@ std::vector<MixedPart> Parts(const TempDir& dir) {
   parts.push_back({VoicePart(std::make_shared<const SungVoice>(Phrase(200), Timbre{}), 0, 0.0f, 0.0f), {1, 1}});
   // A spoken line that starts inside a block, quieter and to the right.
   parts.push_back({VoicePart(std::make_shared<const SpokenVoice>(Line(12), Prosody{}, SpeechTimbres{}),
-                             2 * Mixdown::kBlock + 1234, -0.5f, 0.5f),
+                             2 * kBlock + 1234, -0.5f, 0.5f),
                    {0.25f, 0.5f}});
   // One that starts before the mix: its first samples are cut.
   parts.push_back({VoicePart(std::make_shared<const SpokenVoice>(Line(8), Prosody{}, SpeechTimbres{}), -3001, 0.0f, 0.0f),
@@ -122,7 +123,12 @@ std::vector<Part> JustParts(const std::vector<MixedPart>& parts) {
   return out;
 }
 
-class MixdownTest : public ::testing::TestWithParam<int> {
+struct BlockCase {
+  int helpers;
+  long blockFrames;
+};
+
+class MixdownTest : public ::testing::TestWithParam<BlockCase> {
  protected:
   TempDir dir_;
 };
@@ -130,12 +136,11 @@ class MixdownTest : public ::testing::TestWithParam<int> {
 TEST_P(MixdownTest, BlocksGiveTheWholeMixTwice) {
   const std::vector<MixedPart> parts = Parts(dir_);
   const std::vector<float> whole = WholeMix(parts, kMixSamples);
-  RenderPool pool(GetParam());
-  Mixdown mix(JustParts(parts), kMixSamples, pool);
+  Mixdown mix(JustParts(parts), kMixSamples, GetParam().blockFrames, GetParam().helpers, true);
   // Past the end the mix starts again, as a loop plays it.
   for (int pass = 0; pass < 2; ++pass) {
     SCOPED_TRACE(pass);
-    std::vector<float> made, block(size_t(2 * Mixdown::kBlock));
+    std::vector<float> made, block(size_t(2 * mix.blockFrames()));
     while (made.size() < whole.size()) {
       const long n = mix.Next(block.data());
       ASSERT_GT(n, 0);
@@ -145,8 +150,12 @@ TEST_P(MixdownTest, BlocksGiveTheWholeMixTwice) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Helpers, MixdownTest, ::testing::Values(0, 1, 5),
-                         [](const auto& info) { return std::to_string(info.param) + "Helpers"; });
+INSTANTIATE_TEST_SUITE_P(Blocks, MixdownTest,
+                         ::testing::Values(BlockCase{0, kBlock}, BlockCase{1, 1001}, BlockCase{5, 48000}),
+                         [](const auto& info) {
+                           return std::to_string(info.param.helpers) + "HelpersBlocksOf" +
+                                  std::to_string(info.param.blockFrames);
+                         });
 
 // Keeps every sample it is given while the run is not stopped.
 class KeepingSink : public AudioSink {

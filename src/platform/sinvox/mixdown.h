@@ -1,13 +1,18 @@
-// The sound of a mix, made a block at a time: each part's samples for the
-// block are made side by side on a pool of threads, then added in the
-// parts' order, so that the result is the same on any number of threads.
+// The sound of a mix, made a block at a time. Each part makes its blocks in
+// order on the engine's helper threads, a few ahead of the mix, so that
+// parts run side by side without waiting for one another at every block;
+// the blocks are then added in the parts' order, so that the result is the
+// same on any number of threads.
 #pragma once
 
+#include <condition_variable>
+#include <exception>
 #include <functional>
 #include <memory>
+#include <mutex>
+#include <thread>
 #include <vector>
 
-#include "render_pool.h"
 #include "voice_render.h"
 
 namespace sinvox {
@@ -25,24 +30,45 @@ struct Part {
 
 class Mixdown {
  public:
-  static constexpr long kBlock = 4800;  // sample frames: 100 ms
-
-  Mixdown(std::vector<Part> parts, long samples, RenderPool& pool);
+  // blockFrames: sample frames per block; helpers: threads beside the one
+  // that asks for the blocks (fewer when the system gives fewer); loop: the
+  // mix is asked for past its end.
+  Mixdown(std::vector<Part> parts, long samples, long blockFrames, int helpers, bool loop);
   ~Mixdown();
-  long samples() const { return samples_; }
+  Mixdown(const Mixdown&) = delete;
+  Mixdown& operator=(const Mixdown&) = delete;
 
-  // The next block of the mix into stereo (room for kBlock sample frames):
-  // its length in sample frames, cut at the mix's end; the block after the
-  // last starts the mix again.
+  long samples() const { return samples_; }
+  long blockFrames() const { return blockFrames_; }
+
+  // The next block of the mix into stereo (room for blockFrames() sample
+  // frames): its length in sample frames, cut at the mix's end; the block
+  // after the last starts the mix again. What a part's stream threw is
+  // thrown here.
   long Next(float* stereo);
 
  private:
   struct Voice;
-  std::vector<Voice> voices_;
+  void Help();
+  Voice* TakeWork(long wanted);
+  void Make(Voice& voice, std::unique_lock<std::mutex>& guard);
+
   const long samples_;
-  RenderPool& pool_;
-  long position_ = 0;
-  std::vector<size_t> sounding_;  // the voices in the block being made
+  const long blockFrames_;
+  const long passBlocks_;  // blocks in one pass of the mix
+  const long lastBlock_;   // the last block any part makes
+  std::vector<std::unique_ptr<Voice>> voices_;
+  long next_ = 0;  // the block Next gives, counted over every pass
+
+  std::mutex lock_;  // guards the voices' progress and what follows
+  std::condition_variable work_, made_;
+  std::exception_ptr failure_;
+  bool quit_ = false;
+  std::vector<std::thread> helpers_;
 };
+
+// Helpers for a mix of `parts` parts: one thread per core the process may
+// run on, the caller's own included.
+int HelpersFor(int parts);
 
 }  // namespace sinvox

@@ -14,14 +14,18 @@
 namespace sinvox {
 namespace {
 
-constexpr long kBlock = Mixdown::kBlock;
-constexpr long kRingBlocks = 3;  // how far play mixes ahead: 300 ms
+// Play mixes in blocks of 100 ms, up to three ahead of the sink; export in
+// blocks of a second, so that the helper threads wake seldom beside the
+// work they take.
+constexpr long kPlayBlock = 4800;
+constexpr long kRingBlocks = 3;
+constexpr long kExportBlock = 48000;
 
-// Play's mix made ahead of the sink on a thread of its own, into a ring
-// that the run's thread empties.
+// The mix made ahead on a thread of its own, into a ring that the run's
+// thread empties into the sink or the file.
 class MixAhead {
  public:
-  MixAhead(Mixdown& mix, bool loop) : mix_(mix), loop_(loop), ring_(size_t(2 * kRingBlocks * kBlock)) {
+  MixAhead(Mixdown& mix, bool loop) : mix_(mix), loop_(loop), ring_(size_t(2 * kRingBlocks * mix.blockFrames())) {
     maker_ = std::thread([this] { Make(); });
   }
   ~MixAhead() { Stop(); }
@@ -37,13 +41,12 @@ class MixAhead {
     std::unique_lock guard(lock_);
     wake_.wait(guard, [this] { return held_ > 0 || ended_; });
     const long n = std::min(most, held_);
-    const long capacity = long(ring_.size() / 2);
-    for (long i = 0; i < n; ++i) {
-      const size_t at = size_t((first_ + i) % capacity) * 2;
-      stereo[2 * i] = ring_[at];
-      stereo[2 * i + 1] = ring_[at + 1];
+    for (long done = 0; done < n;) {
+      const long run = std::min(n - done, capacity() - first_);
+      std::copy_n(ring_.begin() + 2 * first_, 2 * run, stereo + 2 * done);
+      first_ = (first_ + run) % capacity();
+      done += run;
     }
-    first_ = (first_ + n) % capacity;
     held_ -= n;
     guard.unlock();
     wake_.notify_all();
@@ -61,13 +64,13 @@ class MixAhead {
   }
 
   void Make() {
-    std::vector<float> block(size_t(2 * kBlock));
+    std::vector<float> block(size_t(2 * mix_.blockFrames()));
     long made = 0;  // of this pass
     try {
       for (;;) {
         {
           std::unique_lock guard(lock_);
-          wake_.wait(guard, [this] { return closed_ || held_ <= long(ring_.size() / 2) - kBlock; });
+          wake_.wait(guard, [this] { return closed_ || held_ <= capacity() - mix_.blockFrames(); });
           if (closed_ || (made >= mix_.samples() && !loop_)) break;
         }
         if (made >= mix_.samples()) made = 0;
@@ -89,16 +92,18 @@ class MixAhead {
   void Put(const float* stereo, long n) {
     {
       std::lock_guard guard(lock_);
-      const long capacity = long(ring_.size() / 2);
-      for (long i = 0; i < n; ++i) {
-        const size_t at = size_t((first_ + held_ + i) % capacity) * 2;
-        ring_[at] = stereo[2 * i];
-        ring_[at + 1] = stereo[2 * i + 1];
+      for (long done = 0; done < n;) {
+        const long end = (first_ + held_) % capacity();
+        const long run = std::min(n - done, capacity() - end);
+        std::copy_n(stereo + 2 * done, 2 * run, ring_.begin() + 2 * end);
+        held_ += run;
+        done += run;
       }
-      held_ += n;
     }
     wake_.notify_all();
   }
+
+  long capacity() const { return long(ring_.size() / 2); }  // sample frames
 
   Mixdown& mix_;
   const bool loop_;
@@ -109,27 +114,6 @@ class MixAhead {
   bool closed_ = false, ended_ = false;
   std::exception_ptr failure_;
   std::thread maker_;
-};
-
-// The mix in pieces of any length, made a block at a time.
-class MixPieces {
- public:
-  explicit MixPieces(Mixdown& mix) : mix_(mix), block_(size_t(2 * kBlock)) {}
-  const float* Next(long most, long& got) {
-    if (from_ == end_) {
-      end_ = mix_.Next(block_.data());
-      from_ = 0;
-    }
-    got = std::min(most, end_ - from_);
-    const float* piece = block_.data() + 2 * from_;
-    from_ += got;
-    return piece;
-  }
-
- private:
-  Mixdown& mix_;
-  std::vector<float> block_;
-  long from_ = 0, end_ = 0;
 };
 
 }  // namespace
@@ -231,14 +215,13 @@ int Mixer::PlayOut(AudioSink& sink, const Run& run) {
   const int total = int(samples / kFrameSamples);
   bool stopped = stop_.IsStopped();
   {
-    RenderPool pool(HelpersFor(int(run.parts.size())));
-    Mixdown mix(run.parts, samples, pool);
+    Mixdown mix(run.parts, samples, kPlayBlock, HelpersFor(int(run.parts.size())), run.loop);
     MixAhead ahead(mix, run.loop);
-    std::vector<float> piece(size_t(2 * kBlock));
+    std::vector<float> piece(size_t(2 * kPlayBlock));
     for (int pos = 0; !stopped;) {
       const int n = std::min(run.chunk, total - pos);
       for (long left = long(n) * kFrameSamples; left > 0 && !stopped;) {
-        const long got = ahead.Take(piece.data(), std::min(left, kBlock));
+        const long got = ahead.Take(piece.data(), std::min(left, kPlayBlock));
         stopped = got == 0 || !sink.Write(piece.data(), int(got));
         left -= got;
       }
@@ -263,9 +246,9 @@ int Mixer::WriteOut(const std::string& path, const Run& run) {
   bool written = writer.Open(path);
   bool cut = false;
   if (written) {
-    RenderPool pool(HelpersFor(int(run.parts.size())));
-    Mixdown mix(run.parts, samples, pool);
-    MixPieces pieces(mix);
+    Mixdown mix(run.parts, samples, kExportBlock, HelpersFor(int(run.parts.size())), false);
+    MixAhead ahead(mix, false);
+    std::vector<float> piece(size_t(2 * kExportBlock));
     for (int pos = 0; written && pos < total;) {
       if (stop_.IsStopped()) {
         cut = true;
@@ -273,14 +256,14 @@ int Mixer::WriteOut(const std::string& path, const Run& run) {
       }
       const int n = std::min(run.chunk, total - pos);
       for (long left = long(n) * kFrameSamples; written && left > 0;) {
-        long got = 0;
-        const float* piece = pieces.Next(left, got);
-        written = writer.Write(piece, int(got));
+        const long got = ahead.Take(piece.data(), std::min(left, kExportBlock));
+        written = got > 0 && writer.Write(piece.data(), int(got));
         left -= got;
       }
       pos += n;
       if (written) Notify(pos, total);
     }
+    ahead.Finish();
   }
   written = written && !cut && writer.Commit();
   if (!written) writer.Abandon();

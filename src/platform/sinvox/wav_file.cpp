@@ -1,5 +1,6 @@
 #include "wav_file.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -14,6 +15,8 @@
 
 namespace sinvox {
 namespace {
+
+constexpr long kWritebackBytes = 8 << 20;
 
 uint32_t Le32(const unsigned char* p) { return p[0] | p[1] << 8 | p[2] << 16 | uint32_t(p[3]) << 24; }
 uint16_t Le16(const unsigned char* p) { return uint16_t(p[0] | p[1] << 8); }
@@ -179,7 +182,7 @@ bool WaveWriter::Open(const std::string& path, int channels) {
   Abandon();
   channels_ = channels;
   failed_ = false;
-  dataBytes_ = 0;
+  dataBytes_ = startedToDisk_ = 0;
   target_ = FollowLink(path);
   file_ = CreateFileBeside(target_, temporary_);
   if (!file_) return false;
@@ -206,6 +209,13 @@ bool WaveWriter::Write(const float* samples, int sampleFrames) {
     for (int16_t& v : buffer_) v = int16_t(uint16_t(v) << 8 | uint16_t(v) >> 8);
   if (std::fwrite(buffer_.data(), sizeof(int16_t), count, file_) != count) failed_ = true;
   else dataBytes_ += long(count * sizeof(int16_t));
+  // What is written goes to the disk as the export goes on, so that the
+  // last wait for it before the file takes its place is short.
+  if (!failed_ && dataBytes_ - startedToDisk_ >= kWritebackBytes) {
+    failed_ = std::fflush(file_) != 0;
+    ::sync_file_range(::fileno(file_), 44 + startedToDisk_, dataBytes_ - startedToDisk_, SYNC_FILE_RANGE_WRITE);
+    startedToDisk_ = dataBytes_;
+  }
   return !failed_;
 }
 

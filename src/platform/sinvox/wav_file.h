@@ -72,6 +72,7 @@ class WaveWriter {
   std::string target_, temporary_;
   int channels_ = 2;
   long dataBytes_ = 0;
+  long startedToDisk_ = 0;  // data bytes sent on their way to the disk
   std::vector<float> scaled_;
   std::vector<int16_t> buffer_;
   bool failed_ = false;
