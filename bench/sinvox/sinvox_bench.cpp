@@ -322,62 +322,82 @@ void BM_ExportHourMix(benchmark::State& state) {
 }
 BENCHMARK(BM_ExportHourMix)->Unit(benchmark::kSecond)->Iterations(1);
 
-// espeak-ng speaking the same syllables into a WAV: its samples per
-// second of CPU (its whole process), or 0 when it is not installed.
-double EspeakSamplesPerCpuSecond(const SpeechLine& line) {
-  std::string text;
-  for (const std::string& t : line.texts) text += (std::isalpha(static_cast<unsigned char>(t[0])) ? t : ",") + " ";
-  const std::string textPath = "/tmp/sinvox-bench-espeak.txt", wavPath = "/tmp/sinvox-bench-espeak.wav";
-  std::FILE* f = std::fopen(textPath.c_str(), "w");
-  if (!f) return 0;
-  std::fputs(text.c_str(), f);
-  std::fclose(f);
+// Runs a program with its output dropped: the CPU seconds of its whole
+// process, or 0 when it did not run to a good end.
+double ChildCpuSeconds(const std::vector<std::string>& command) {
+  std::vector<char*> argv;
+  for (const std::string& a : command) argv.push_back(const_cast<char*>(a.c_str()));
+  argv.push_back(nullptr);
   pid_t child = fork();
   if (child == 0) {
     int null = open("/dev/null", O_WRONLY);
     dup2(null, 1), dup2(null, 2);
-    execlp("espeak-ng", "espeak-ng", "-v", "cmn-latn-pinyin", "-w", wavPath.c_str(), "-f", textPath.c_str(),
-           static_cast<char*>(nullptr));
+    execvp(argv[0], argv.data());
     _exit(127);
   }
   int status = 0;
   rusage usage{};
   if (child < 0 || wait4(child, &status, 0, &usage) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
     return 0;
-  struct stat wav {};
-  if (::stat(wavPath.c_str(), &wav) != 0) return 0;
-  const double cpu = double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
-                     1e-6 * double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec);
-  return double(wav.st_size - 44) / 2 / cpu;
+  return double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+         1e-6 * double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec);
 }
 
-// One voice speaking a minute, exported whole: output samples (48 kHz) per
-// second of the process's CPU, beside espeak-ng's (22.05 kHz) for the same
-// syllables.
+long SamplesIn(const std::string& wav, int bytesPerSample) {
+  struct stat file {};
+  return ::stat(wav.c_str(), &file) == 0 ? long(file.st_size - 44) / bytesPerSample : 0;
+}
+
+const std::string kSpeechWav = "/tmp/sinvox-bench-speech.wav";
+
+// In a fresh process: the engine's voices loaded, a minute of one voice
+// exported.
+int SpeakMinuteChild() {
+  Engines engines;
+  if (!engines.ok()) return 1;
+  MixerHandle m = initMixer(1, 0, 1, 0, 0, 0, nullptr);
+  AddSpeechLine(m, 0, engines.speech, 0, MakeSpeech(engines.speech, 60 * 200));
+  int result = exportMixer(m, kSpeechWav.c_str());
+  clearMixer(m);
+  return result == 0 ? 0 : 1;
+}
+
+// One voice speaking a minute into a WAV, each in a process of its own:
+// output samples per second of the whole process's CPU, the engine's at
+// 48 kHz beside espeak-ng's at 22.05 kHz for the same syllables (when it
+// is installed).
 void BM_SpeakOneMinute(benchmark::State& state) {
   Engines engines;
   if (!engines.ok()) {
     state.SkipWithError("the installed voices did not load");
     return;
   }
-  const SpeechLine line = MakeSpeech(engines.speech, 60 * 200);
-  long frames = 0;
-  for (int l : line.lengths) frames += l;
-  double cpu = 0;
-  for (auto _ : state) {
-    double start = ProcessCpuSeconds();
-    MixerHandle m = initMixer(1, 0, 1, 0, 0, 0, nullptr);
-    AddSpeechLine(m, 0, engines.speech, 0, line);
-    exportMixer(m, "/tmp/sinvox-bench-speech.wav");
-    clearMixer(m);
-    cpu += ProcessCpuSeconds() - start;
+  std::string text;
+  for (const std::string& t : MakeSpeech(engines.speech, 60 * 200).texts)
+    text += (std::isalpha(static_cast<unsigned char>(t[0])) ? t : ",") + " ";
+  const std::string textPath = "/tmp/sinvox-bench-espeak.txt", espeakWav = "/tmp/sinvox-bench-espeak.wav";
+  if (std::FILE* f = std::fopen(textPath.c_str(), "w")) {
+    std::fputs(text.c_str(), f);
+    std::fclose(f);
   }
-  const double ours = double(frames) * 240 * double(state.iterations()) / cpu;
-  state.counters["samples_per_cpu_s"] = ours;
-  const double espeak = EspeakSamplesPerCpuSecond(line);
+  const std::string self = "/proc/" + std::to_string(getpid()) + "/exe";
+  double ours = 0, espeak = 0;
+  for (auto _ : state) {
+    ours += ChildCpuSeconds({self, "--speak-minute"});
+    espeak += ChildCpuSeconds({"espeak-ng", "-v", "cmn-latn-pinyin", "-w", espeakWav, "-f", textPath});
+  }
+  const double n = double(state.iterations());
+  if (ours <= 0) {
+    state.SkipWithError("the engine did not speak");
+    return;
+  }
+  // Stereo frames of 16 bits: a sample per frame, as espeak-ng's mono.
+  const double perCpu = double(SamplesIn(kSpeechWav, 4)) * n / ours;
+  state.counters["samples_per_cpu_s"] = perCpu;
   if (espeak > 0) {
-    state.counters["espeak_samples_per_cpu_s"] = espeak;
-    state.counters["times_espeak"] = ours / espeak;
+    const double espeakPerCpu = double(SamplesIn(espeakWav, 2)) * n / espeak;
+    state.counters["espeak_samples_per_cpu_s"] = espeakPerCpu;
+    state.counters["times_espeak"] = perCpu / espeakPerCpu;
   }
 }
 BENCHMARK(BM_SpeakOneMinute)->Unit(benchmark::kMillisecond)->Iterations(5);
@@ -410,6 +430,7 @@ BENCHMARK(BM_SongParameters3000Notes)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
   if (argc == 3 && std::string(argv[1]) == "--export-peak") return ExportPeakChild(std::atoi(argv[2]));
+  if (argc == 2 && std::string(argv[1]) == "--speak-minute") return SpeakMinuteChild();
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();

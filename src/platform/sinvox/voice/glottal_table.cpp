@@ -25,7 +25,8 @@ struct Harmonic {
   double sine;
 };
 
-// cos and sin of 2 pi i / size, so that harmonic n at sample i is entry n * i mod size.
+// cos and sin of 2 pi i / size, so that harmonic n at sample i is entry n * i
+// mod size, stepped by n (the sizes are powers of two).
 struct Circle {
   explicit Circle(int size) : cosine(size), sine(size) {
     for (int i = 0; i < size; ++i) {
@@ -42,10 +43,10 @@ std::vector<Harmonic> Harmonics(int count) {
   for (int i = 0; i < kAnalysisSize; ++i) wave[i] = PulseDerivative(double(i) / kAnalysisSize);
   const Circle circle(kAnalysisSize);
   std::vector<Harmonic> harmonics(count + 1, {0, 0});
+  static_assert((kAnalysisSize & (kAnalysisSize - 1)) == 0);
   for (int n = 1; n <= count; ++n) {
     double c = 0, s = 0;
-    for (int i = 0; i < kAnalysisSize; ++i) {
-      const int at = (n * i) % kAnalysisSize;
+    for (int i = 0, at = 0; i < kAnalysisSize; ++i, at = (at + n) & (kAnalysisSize - 1)) {
       c += wave[i] * circle.cosine[at];
       s += wave[i] * circle.sine[at];
     }
@@ -57,11 +58,10 @@ std::vector<Harmonic> Harmonics(int count) {
 std::vector<float> Synthesise(const std::vector<Harmonic>& harmonics, int count) {
   const Circle circle(kGlottalTableSize);
   std::vector<double> wave(kGlottalTableSize, 0.0);
+  static_assert((kGlottalTableSize & (kGlottalTableSize - 1)) == 0);
   for (int n = 1; n <= count; ++n) {
-    for (int i = 0; i < kGlottalTableSize; ++i) {
-      const int at = (n * i) % kGlottalTableSize;
+    for (int i = 0, at = 0; i < kGlottalTableSize; ++i, at = (at + n) & (kGlottalTableSize - 1))
       wave[i] += harmonics[n].cosine * circle.cosine[at] + harmonics[n].sine * circle.sine[at];
-    }
   }
   std::vector<float> table(kGlottalTableSize + 1);
   for (int i = 0; i < kGlottalTableSize; ++i) table[i] = float(wave[i]);
