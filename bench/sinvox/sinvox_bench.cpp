@@ -289,36 +289,42 @@ int ExportPeakChild(int frames) {
   const Project project(engines, frames, 1);
   MixerHandle m = initMixer(12, 4, 4, 4, 0, frames, nullptr);
   project.AddTo(m);
+  const long added = PeakKilobytes();
   int result = exportMixer(m, ("/tmp/sinvox-bench-peak-" + std::to_string(frames) + ".wav").c_str());
   clearMixer(m);
-  std::printf("%ld\n", result == 0 ? PeakKilobytes() : -1L);
+  std::printf("%ld %ld\n", added, result == 0 ? PeakKilobytes() : -1L);
   return 0;
 }
 
-long ChildPeak(int frames) {
+struct Peaks {
+  long added = -1, exported = -1;  // kB, once the parts were added and at the end
+};
+
+Peaks ChildPeaks(int frames) {
   std::string command = "/proc/" + std::to_string(getpid()) + "/exe --export-peak " + std::to_string(frames);
   std::FILE* child = popen(command.c_str(), "r");
-  long kb = -1;
-  if (child && std::fscanf(child, "%ld", &kb) != 1) kb = -1;
+  Peaks peaks;
+  if (child && std::fscanf(child, "%ld %ld", &peaks.added, &peaks.exported) != 2) peaks = {};
   if (child) pclose(child);
-  return kb;
+  return peaks;
 }
 
 // Peak resident memory of making and exporting an hour of the project,
 // above that of one second of it, each in a process of its own.
 void BM_ExportHourMix(benchmark::State& state) {
-  long second = 0, hour = 0;
+  Peaks second, hour;
   for (auto _ : state) {
-    second = ChildPeak(200);
-    hour = ChildPeak(720000);
+    second = ChildPeaks(200);
+    hour = ChildPeaks(720000);
   }
-  if (second < 0 || hour < 0) {
+  if (second.exported < 0 || hour.exported < 0) {
     state.SkipWithError("the export did not run");
     return;
   }
-  state.counters["peak_second_MB"] = double(second) / 1024;
-  state.counters["peak_hour_MB"] = double(hour) / 1024;
-  state.counters["above_MB"] = double(hour - second) / 1024;
+  state.counters["peak_second_MB"] = double(second.exported) / 1024;
+  state.counters["peak_hour_added_MB"] = double(hour.added) / 1024;
+  state.counters["peak_hour_MB"] = double(hour.exported) / 1024;
+  state.counters["above_MB"] = double(hour.exported - second.exported) / 1024;
 }
 BENCHMARK(BM_ExportHourMix)->Unit(benchmark::kSecond)->Iterations(1);
 

@@ -15,11 +15,11 @@ namespace sinvox {
 namespace {
 
 // Play mixes in blocks of 100 ms, up to three ahead of the sink; export in
-// blocks of a second, so that the helper threads wake seldom beside the
-// work they take.
+// blocks of half a second, so that the helper threads wake seldom beside
+// the work they take.
 constexpr long kPlayBlock = 4800;
 constexpr long kRingBlocks = 3;
-constexpr long kExportBlock = 48000;
+constexpr long kExportBlock = 24000;
 
 // The mix made ahead on a thread of its own, into a ring that the run's
 // thread empties into the sink or the file.
