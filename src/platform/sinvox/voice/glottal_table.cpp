@@ -38,19 +38,27 @@ struct Circle {
   std::vector<double> sine;
 };
 
+// Harmonics are taken four at a time, each summed in the same order as
+// alone, so that the sums' additions overlap in the processor.
 std::vector<Harmonic> Harmonics(int count) {
   std::vector<double> wave(kAnalysisSize);
   for (int i = 0; i < kAnalysisSize; ++i) wave[i] = PulseDerivative(double(i) / kAnalysisSize);
   const Circle circle(kAnalysisSize);
   std::vector<Harmonic> harmonics(count + 1, {0, 0});
   static_assert((kAnalysisSize & (kAnalysisSize - 1)) == 0);
-  for (int n = 1; n <= count; ++n) {
-    double c = 0, s = 0;
-    for (int i = 0, at = 0; i < kAnalysisSize; ++i, at = (at + n) & (kAnalysisSize - 1)) {
-      c += wave[i] * circle.cosine[at];
-      s += wave[i] * circle.sine[at];
+  constexpr int kTogether = 4;
+  for (int first = 1; first <= count; first += kTogether) {
+    const int together = std::min(kTogether, count + 1 - first);
+    double c[kTogether] = {}, s[kTogether] = {};
+    int at[kTogether] = {};
+    for (int i = 0; i < kAnalysisSize; ++i) {
+      for (int k = 0; k < together; ++k) {
+        c[k] += wave[i] * circle.cosine[at[k]];
+        s[k] += wave[i] * circle.sine[at[k]];
+        at[k] = (at[k] + first + k) & (kAnalysisSize - 1);
+      }
     }
-    harmonics[n] = {2 * c / kAnalysisSize, 2 * s / kAnalysisSize};
+    for (int k = 0; k < together; ++k) harmonics[first + k] = {2 * c[k] / kAnalysisSize, 2 * s[k] / kAnalysisSize};
   }
   return harmonics;
 }
@@ -99,9 +107,6 @@ GlottalTables WithSlopes(const std::array<std::vector<float>, kGlottalLevels>& t
 
 }  // namespace
 
-const GlottalTables& Glottal() {
-  static const GlottalTables tables = WithSlopes(Build());
-  return tables;
-}
+GlottalTables ComputeGlottalTables() { return WithSlopes(Build()); }
 
 }  // namespace sinvox
