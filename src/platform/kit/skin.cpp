@@ -171,6 +171,10 @@ private:
     w.title = a.Get(u"title");
     w.background = a.Get(u"background");
     a.GetPoint(u"resize", &w.resizePoint);
+    POINT minSize{0, 0};
+    a.GetPoint(u"minsize", &minSize);
+    w.minSize = SIZE{minSize.x, minSize.y};
+    w.ownCaption = a.GetInt(u"caption", 1) == 0;
     w.stretchPlain = a.Get(u"stretch") == u"stretch";
     w.hasBackColor = a.GetColor(u"bkcolor", &w.backColor);
     a.GetColor(u"textcolor", &w.textColor);
@@ -187,6 +191,7 @@ private:
       c.kind = c.attributes.Get(u"kind");
       if (!Id(c.attributes, &c.id)) return -3;
       if (!c.attributes.GetRect(u"rect", &c.rect)) return Fail(-2, "a control without rect=\"l,t,r,b\"");
+      if (!Anchors(c.attributes, &c.anchors)) return Fail(-2, "an anchor of none of left, top, right, bottom, stretch");
       c.text = c.attributes.Get(u"text");
       c.visible = c.attributes.GetInt(u"visible", 1) != 0;
       c.enabled = c.attributes.GetInt(u"enabled", 1) != 0;
@@ -195,6 +200,23 @@ private:
     }
     m_skin.m_windows[w.id] = std::move(w);
     return 0;
+  }
+
+  // anchor="left,top,right" or "stretch"; see skin.h.
+  static bool Anchors(const SkinAttributes& a, UINT* anchors) {
+    if (!a.Has(u"anchor")) return true;
+    static const std::map<QString, UINT> edges{{QStringLiteral("left"), ANCHOR_LEFT},
+                                               {QStringLiteral("top"), ANCHOR_TOP},
+                                               {QStringLiteral("right"), ANCHOR_RIGHT},
+                                               {QStringLiteral("bottom"), ANCHOR_BOTTOM},
+                                               {QStringLiteral("stretch"), ANCHOR_STRETCH}};
+    *anchors = 0;
+    for (const QString& part : toQ(a.Get(u"anchor")).split(QLatin1Char(','))) {
+      auto it = edges.find(part.trimmed());
+      if (it == edges.end()) return false;
+      *anchors |= it->second;
+    }
+    return true;
   }
 
   static void ReadFont(const SkinAttributes& a, CString* face, int* height, int* weight) {

@@ -120,10 +120,15 @@ const AFX_MSGMAP* CUIWnd::GetThisMessageMap() {
   return &map;
 }
 
-BOOL CUIWnd::CreateFromSkin(UINT resourceId, DWORD style, CWnd* parent, UINT id) {
-  SetSkinWindowId();
+const SkinWindow* CUIWnd::FindSkinWindow() {
+  if (const int id = SetSkinWindowId(); id > 0) m_skinWindowId = static_cast<UINT>(id);
   const CSkin* skin = GetSkin();
-  const SkinWindow* w = skin ? skin->FindWindow(m_skinWindowId) : nullptr;
+  return skin ? skin->FindWindow(m_skinWindowId) : nullptr;
+}
+
+BOOL CUIWnd::CreateFromSkin(UINT resourceId, DWORD style, CWnd* parent, UINT id) {
+  const SkinWindow* w = FindSkinWindow();
+  const CSkin* skin = GetSkin();
   if (!w) {
     std::fprintf(stderr, "kit: skin window %u is not in the skin\n", m_skinWindowId);
     return FALSE;
@@ -146,11 +151,11 @@ BOOL CUIWnd::PreTranslateMessage(MSG* pMsg) {
 
 BOOL CUIWnd::Create(LPCTSTR className, LPCTSTR windowName, DWORD style, const RECT& rect, CWnd* parent, UINT id,
                     void* createParams) {
-  SetSkinWindowId();
-  const CSkin* skin = GetSkin();
-  m_skinWindow = skin ? skin->FindWindow(m_skinWindowId) : nullptr;
+  m_skinWindow = FindSkinWindow();
   m_built = 1;
   const DWORD exStyle = m_skinWindow && m_skinWindow->acceptFiles ? WS_EX_ACCEPTFILES : 0;
+  // A skin that draws its own title band needs no frame of the window system.
+  if (m_skinWindow && m_skinWindow->ownCaption && !(style & WS_CHILD)) style &= ~WS_CAPTION;
   if (!CreateEx(exStyle, className && *className ? className : kSkinClass, windowName, style, rect, parent, id,
                 createParams)) {
     return FALSE;
@@ -164,8 +169,15 @@ BOOL CUIWnd::Create(LPCTSTR className, LPCTSTR windowName, DWORD style, const RE
 }
 
 LRESULT CUIWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
-  // The skin controls exist before the handler's and the map's WM_CREATE.
+  // The skin controls exist before the handler's and the map's WM_CREATE,
+  // and follow the window's size before its own WM_SIZE code runs.
   if (message == WM_CREATE && m_built == 1) m_built = BuildSkinControls();
+  if (message == WM_SIZE) m_layout.Resize(SIZE{LOWORD(lParam), HIWORD(lParam)});
+  if (message == WM_GETMINMAXINFO && m_skinWindow && !IsChild()) {
+    auto* info = reinterpret_cast<MINMAXINFO*>(lParam);
+    info->ptMinTrackSize.x = std::max<LONG>(info->ptMinTrackSize.x, m_skinWindow->minSize.cx);
+    info->ptMinTrackSize.y = std::max<LONG>(info->ptMinTrackSize.y, m_skinWindow->minSize.cy);
+  }
   const HWND self = GetSafeHwnd();
   const LRESULT result = CWnd::WindowProc(message, wParam, lParam);
   if (message == WM_NCDESTROY && CCoreWindow::FromHandle(self) == this) ReleaseSkin();
@@ -183,6 +195,8 @@ int CUIWnd::BuildSkinControls() {
     return m_skinWindowId ? -1 : 0;
   }
   const SkinWindow& w = *m_skinWindow;
+  if (!IsChild() && GetWidget()) GetWidget()->setMinimumSize(w.minSize.cx, w.minSize.cy);
+  m_layout.Start(w.size);
   if (!w.background.IsEmpty()) AssignImage(m_background, w.background.str());
   if (!w.fontFace.IsEmpty()) {
     m_hasFont = m_font.CreateFont(w.fontHeight, 0, 0, 0, w.fontWeight, FALSE, FALSE, FALSE, DEFAULT_CHARSET, 0, 0,
@@ -193,12 +207,14 @@ int CUIWnd::BuildSkinControls() {
     if (std::unique_ptr<CWLWnd> control = makeWindowless(c, w.textColor)) {
       if (!control->Create(c.kind, c.text, style, c.rect, this, c.id)) return -1;
       finishWindowless(control.get(), c);
+      m_layout.Add(c, control.get());
       m_wlControls.push_back(std::move(control));
       continue;
     }
     if (SkinControlFactory factory = FindSkinControlKind(c.kind)) {
       std::unique_ptr<CWnd> control = factory(this, c);
       if (!control) return -1;
+      m_layout.Add(c, control.get());
       m_controls.push_back(std::move(control));
       continue;
     }
@@ -211,6 +227,7 @@ int CUIWnd::BuildSkinControls() {
 }
 
 void CUIWnd::ReleaseSkin() {
+  m_layout.Clear();
   m_wlControls.clear();
   m_controls.clear();
   ReleaseImage(m_background);
@@ -270,9 +287,7 @@ INT_PTR CUIWnd::DoModal() {
   m_modalCode = IDCANCEL;
   m_ended = false;
   if (!GetSafeHwnd()) {
-    SetSkinWindowId();
-    const CSkin* skin = GetSkin();
-    const SkinWindow* w = skin ? skin->FindWindow(m_skinWindowId) : nullptr;
+    const SkinWindow* w = FindSkinWindow();
     if (!w) return -1;
     if (!Create(kSkinClass, w->title, WS_POPUP | WS_CAPTION | WS_SYSMENU, CRect(0, 0, w->size.cx, w->size.cy),
                 nullptr, 0)) {

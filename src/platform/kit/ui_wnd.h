@@ -10,6 +10,7 @@
 #include "gdi_objects.h"
 #include "picture_cache.h"
 #include "skin.h"
+#include "skin_layout.h"
 #include "wl_wnd.h"
 #include "wnd.h"
 
@@ -52,7 +53,8 @@ public:
   virtual INT_PTR DoModal();
   void EndDialog(int code);
 
-  // The slot a derived window overrides to give its skin window id.
+  // The slot a derived window overrides to give its skin window id: it
+  // answers the id, or sets m_skinWindowId and answers 0.
   virtual int SetSkinWindowId() { return 0; }
   UINT GetSkinWindowId() const { return m_skinWindowId; }
   const SkinWindow* GetSkinWindow() const { return m_skinWindow; }
@@ -86,6 +88,8 @@ protected:
   UINT m_skinWindowId = 0;
 
 private:
+  // Asks SetSkinWindowId and finds the skin window of its answer.
+  const SkinWindow* FindSkinWindow();
   int BuildSkinControls();
   void ReleaseSkin();
 
@@ -96,6 +100,7 @@ private:
   int m_built = 1;  // 1 not yet, 0 built, -1 failed
   std::vector<std::unique_ptr<CWLWnd>> m_wlControls;
   std::vector<std::unique_ptr<CWnd>> m_controls;
+  kit::SkinLayout m_layout;
   int m_modalCode = 0;
   HACCEL__* m_accelerators = nullptr;
   bool m_ended = false;
