@@ -109,7 +109,8 @@ private:
   friend class ListEvents;
   friend class LabelDelegate;
   void SelectionChanged();
-  void NotifyItem(UINT code, int row, int subItem, UINT newState = 0, UINT oldState = 0, UINT changed = 0);
+  void NotifyItem(UINT code, int row, int subItem, UINT newState = 0, UINT oldState = 0, UINT changed = 0,
+                  POINT action = POINT{0, 0});
   bool EndLabelEdit(int row, const CString* text);
   QPointer<QTableWidget> m_table;
   int m_selected = -1;
