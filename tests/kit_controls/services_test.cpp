@@ -73,7 +73,10 @@ TEST_F(ClipboardTest, AnotherOwnerTakesTheDataAway) {
   ASSERT_TRUE(IsClipboardFormatAvailable(format));
   QGuiApplication::clipboard()->setText("from elsewhere");
   EXPECT_FALSE(IsClipboardFormatAvailable(format));
-  EXPECT_EQ(SetClipboardData(format, GlobalAlloc(GHND, 5)), nullptr);  // not open
+  // Not open: the block stays the caller's.
+  const HGLOBAL block = GlobalAlloc(GHND, 5);
+  EXPECT_EQ(SetClipboardData(format, block), nullptr);
+  EXPECT_EQ(GlobalFree(block), nullptr);
 }
 
 class DropTarget : public ParentWnd {

@@ -40,7 +40,7 @@ std::vector<int> numbers(const CString& text) {
 std::unique_ptr<LibUIDK::CSkin> g_skin;
 
 std::map<std::u16string, LibUIDK::SkinControlFactory>& factories() {
-  static std::map<std::u16string, LibUIDK::SkinControlFactory> f;
+  static auto& f = *new std::map<std::u16string, LibUIDK::SkinControlFactory>;
   return f;
 }
 

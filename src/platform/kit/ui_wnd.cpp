@@ -106,7 +106,7 @@ int CControlBase::DrawSkinBackground(CDC* pDC) {
              : -1;
 }
 
-CUIWnd::CUIWnd() { registerSkinClass(); }
+CUIWnd::CUIWnd() = default;
 
 CUIWnd::~CUIWnd() {
   if (GetSafeHwnd()) DestroyWindow();
@@ -151,6 +151,9 @@ BOOL CUIWnd::PreTranslateMessage(MSG* pMsg) {
 
 BOOL CUIWnd::Create(LPCTSTR className, LPCTSTR windowName, DWORD style, const RECT& rect, CWnd* parent, UINT id,
                     void* createParams) {
+  // Registered here, not in the constructor, so a window object may be a
+  // global made before the application.
+  registerSkinClass();
   m_skinWindow = FindSkinWindow();
   m_built = 1;
   const DWORD exStyle = m_skinWindow && m_skinWindow->acceptFiles ? WS_EX_ACCEPTFILES : 0;

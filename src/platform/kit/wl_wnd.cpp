@@ -9,8 +9,9 @@
 namespace {
 
 unsigned long long g_nextSerial = 1;
+// Never destroyed: a control may be a global that goes after exit.
 std::unordered_map<unsigned long long, LibUIDK::CWLWnd*>& liveControls() {
-  static std::unordered_map<unsigned long long, LibUIDK::CWLWnd*> c;
+  static auto& c = *new std::unordered_map<unsigned long long, LibUIDK::CWLWnd*>;
   return c;
 }
 LibUIDK::CWLWnd* g_wlCapture = nullptr;

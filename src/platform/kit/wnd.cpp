@@ -14,8 +14,9 @@ const char16_t* const KIT_DEFAULT_CLASS = u"KitWnd";
 
 namespace {
 
+// Never destroyed: a window object may be a global that goes after exit.
 std::unordered_map<std::u16string, WNDCLASS>& classes() {
-  static std::unordered_map<std::u16string, WNDCLASS> c;
+  static auto& c = *new std::unordered_map<std::u16string, WNDCLASS>;
   return c;
 }
 

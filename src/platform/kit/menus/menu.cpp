@@ -31,13 +31,15 @@ struct MenuAccess {
 
 namespace {
 
+// The registries are never destroyed: a menu object may be a global that
+// goes after exit (the main window's menu is one).
 std::set<HMENU>& liveMenus() {
-  static std::set<HMENU> menus;
+  static auto& menus = *new std::set<HMENU>;
   return menus;
 }
 
 std::map<UINT, std::vector<kit::MenuItemResource>>& menuResources() {
-  static std::map<UINT, std::vector<kit::MenuItemResource>> r;
+  static auto& r = *new std::map<UINT, std::vector<kit::MenuItemResource>>;
   return r;
 }
 
@@ -48,7 +50,7 @@ kit::PopupResponder& popupResponder() {
 
 // The menu of each window's bar; the bar's widget is in the window's state.
 std::map<HWND, HMENU>& menuBars() {
-  static std::map<HWND, HMENU> bars;
+  static auto& bars = *new std::map<HWND, HMENU>;
   return bars;
 }
 
