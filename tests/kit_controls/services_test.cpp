@@ -12,6 +12,7 @@
 #include <QUrl>
 #include <cstring>
 
+#include "answers.h"
 #include "clipboard.h"
 #include "control_wnd.h"
 #include "drop_files.h"

@@ -10,6 +10,7 @@
 #include "app.h"
 #include "control_wnd.h"
 #include "kit_widget.h"
+#include "seam.h"
 
 struct HMENU__ {
   struct Item {
@@ -40,11 +41,6 @@ std::set<HMENU>& liveMenus() {
 
 std::map<UINT, std::vector<kit::MenuItemResource>>& menuResources() {
   static auto& r = *new std::map<UINT, std::vector<kit::MenuItemResource>>;
-  return r;
-}
-
-kit::PopupResponder& popupResponder() {
-  static kit::PopupResponder r;
   return r;
 }
 
@@ -152,7 +148,8 @@ void fill(QMenu* qmenu, HMENU menu, HWND owner, bool sendCommands) {
 }
 
 UINT runPopup(HMENU menu, POINT point, UINT flags, HWND owner) {
-  if (const auto& responder = popupResponder()) return responder({menu, point, flags, owner});
+  UINT command = 0;
+  if (kit::seam::AnswerPopup && kit::seam::AnswerPopup({menu, point, flags, owner}, &command)) return command;
   QMenu qmenu;
   fill(&qmenu, menu, owner, false);
   QAction* chosen = qmenu.exec(QPoint(point.x, point.y));
@@ -222,7 +219,6 @@ void rebuildMenuBar(HWND wnd) {
 
 namespace kit {
 
-void SetPopupResponder(PopupResponder responder) { popupResponder() = std::move(responder); }
 
 void SetMenuResources(std::vector<std::pair<UINT, std::vector<MenuItemResource>>> menus) {
   menuResources().clear();
