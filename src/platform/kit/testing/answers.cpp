@@ -27,29 +27,25 @@ void SetUrlOpener(UrlOpener opener) { responders().urlOpener = std::move(opener)
 
 namespace seam {
 
+namespace {
+
+template <class Responder, class Request, class Answer>
+bool answerWith(const Responder& responder, const Request& request, Answer* answer) {
+  if (!responder) return false;
+  *answer = responder(request);
+  return true;
+}
+
+}  // namespace
+
 bool AnswerMessageBox(const MessageBoxRequest& request, int* result) {
-  if (!responders().messageBox) return false;
-  *result = responders().messageBox(request);
-  return true;
+  return answerWith(responders().messageBox, request, result);
 }
-
 bool AnswerFileDialog(const FileDialogRequest& request, FileDialogAnswer* answer) {
-  if (!responders().fileDialog) return false;
-  *answer = responders().fileDialog(request);
-  return true;
+  return answerWith(responders().fileDialog, request, answer);
 }
-
-bool AnswerPopup(const PopupRequest& request, UINT* command) {
-  if (!responders().popup) return false;
-  *command = responders().popup(request);
-  return true;
-}
-
-bool AnswerOpenUrl(const QString& url, bool* opened) {
-  if (!responders().urlOpener) return false;
-  *opened = responders().urlOpener(url);
-  return true;
-}
+bool AnswerPopup(const PopupRequest& request, UINT* command) { return answerWith(responders().popup, request, command); }
+bool AnswerOpenUrl(const QString& url, bool* opened) { return answerWith(responders().urlOpener, url, opened); }
 
 }  // namespace seam
 
