@@ -309,6 +309,12 @@ bool CSkin::FindId(const char16_t* name, UINT* id) const {
 
 const CSkin* GetSkin() { return g_skin.get(); }
 
+bool IsVerticalSlider(const SkinControl& control) {
+  const SkinAttributes& a = control.attributes;
+  const SkinStyle* style = g_skin && a.Has(u"style") ? g_skin->FindStyle(a.Get(u"style")) : nullptr;
+  return a.GetInt(u"vertical", style ? style->attributes.GetInt(u"vertical") : 0) != 0;
+}
+
 void RegisterSkinControlKind(const char16_t* kind, SkinControlFactory factory) { factories()[kind] = factory; }
 
 SkinControlFactory FindSkinControlKind(const CString& kind) {

@@ -141,6 +141,10 @@ private:
 // The skin the kit runs with, or null before InitKitSkin.
 const CSkin* GetSkin();
 
+// Whether a slider control stands up: its own vertical="..." wins over its
+// style's.
+bool IsVerticalSlider(const SkinControl& control);
+
 // Reads the id header: "#define NAME value" lines, values decimal or hex.
 bool ReadIdHeader(const CString& path, std::map<std::u16string, UINT>& ids);
 

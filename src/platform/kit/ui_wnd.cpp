@@ -11,6 +11,7 @@
 #include "kit_widget.h"
 #include "paint.h"
 #include "panels.h"
+#include "wl_slider.h"
 
 namespace {
 
@@ -50,7 +51,17 @@ std::unique_ptr<LibUIDK::CWLWnd> makeWindowless(const LibUIDK::SkinControl& c, C
   if (kind == u"wlpicture") return std::make_unique<CWLPicture>();
   if (kind == u"wlbutton") return std::make_unique<CWLButton>();
   if (kind == u"wldockpanel") return std::make_unique<CDockPanel>();
+  if (kind == u"wlslider") return std::make_unique<CWLSliderCtrl>();
   return nullptr;
+}
+
+DWORD windowlessStyle(const LibUIDK::SkinControl& c) {
+  return c.kind == u"wlslider" && LibUIDK::IsVerticalSlider(c) ? TBS_VERT : 0;
+}
+
+// The class text views recognise a control by.
+CString windowlessClass(const LibUIDK::SkinControl& c) {
+  return c.kind == u"wlslider" ? CString(LibUIDK::CWLSliderCtrl::kClassName) : c.kind;
 }
 
 // A top-level window takes the skin's icon of its resource id.
@@ -77,6 +88,9 @@ void finishWindowless(LibUIDK::CWLWnd* control, const LibUIDK::SkinControl& c) {
   } else if (auto* button = dynamic_cast<CWLButton*>(control)) {
     button->SetStatePictures(a.Get(u"normal"), a.Get(u"highlight"), a.Get(u"pushed"), a.Get(u"disabled"),
                              CPoint(resize));
+  } else if (auto* slider = dynamic_cast<CWLSliderCtrl*>(control)) {
+    if (a.Has(u"style")) slider->SetSkinStyle(a.Get(u"style"));
+    slider->ApplySkinAttributes(a);
   }
   control->SetCaptionHeight(a.GetInt(u"captionheight", 0));
   if (!c.enabled) control->EnableWindow(FALSE);
@@ -206,9 +220,9 @@ int CUIWnd::BuildSkinControls() {
                                   0, 0, w.fontFace) != FALSE;
   }
   for (const SkinControl& c : w.controls) {
-    const DWORD style = (c.visible ? WS_VISIBLE : 0) | (c.enabled ? 0 : WS_DISABLED);
+    const DWORD style = (c.visible ? WS_VISIBLE : 0) | (c.enabled ? 0 : WS_DISABLED) | windowlessStyle(c);
     if (std::unique_ptr<CWLWnd> control = makeWindowless(c, w.textColor)) {
-      if (!control->Create(c.kind, c.text, style, c.rect, this, c.id)) return -1;
+      if (!control->Create(windowlessClass(c), c.text, style, c.rect, this, c.id)) return -1;
       finishWindowless(control.get(), c);
       m_layout.Add(c, control.get());
       m_wlControls.push_back(std::move(control));

@@ -56,10 +56,13 @@ void forward(CWnd* host, LibUIDK::CWLWnd* control, UINT message, WPARAM wParam, 
   control->OnKitMouse(message, wParam, pt, code);
 }
 
+// The host hears of it first, then the control itself (a hover look ends).
 void leave(CWnd* host, LibUIDK::CWLWnd* control) {
+  const unsigned long long serial = control->GetSerial();
   LibUIDK::WLMOUSE record{0, 0, control};
   ::SendMessage(host->GetSafeHwnd(), WM_IUI_WLMOUSE_BASE + WM_MOUSELEAVE, control->GetDlgCtrlID(),
                 reinterpret_cast<LPARAM>(&record));
+  if (LibUIDK::CWLWnd::FromSerial(serial)) control->WindowProc(WM_MOUSELEAVE, 0, 0);
 }
 
 }  // namespace

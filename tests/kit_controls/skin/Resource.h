@@ -25,3 +25,5 @@
 #define IDC_CMB_LOOK 1102
 #define IDC_LST_LOOK 1103
 #define IDC_SLDEX_BAR 1104
+#define IDW_WL_BARS 1003
+#define IDC_WL_SLD_BAR 1105
