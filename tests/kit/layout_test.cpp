@@ -1,6 +1,8 @@
-// Skin controls follow their window's size by their anchors: window and
-// windowless controls alike, from any size the window was made at, and a
-// control the program moved keeps its own place as its new start.
+// A skin window's geometry: its controls follow its size by their anchors,
+// from any size the window was made at, a control the program moved keeps
+// its own place as its new start; a top-level window keeps the skin's
+// minimum size, and has no frame of the window system when the skin draws
+// its title band.
 #include <gtest/gtest.h>
 
 #include <QFile>
@@ -27,11 +29,17 @@ const char* const kSkin = R"(<skin>
     <control kind="wlrect" id="6" anchor="top" rect="90,10,110,20"/>
     <control kind="wlrect" id="7" anchor="left,top,bottom" rect="0,20,10,100"/>
   </window>
+  <window id="1001" size="50,40" caption="0"/>
 </skin>)";
 
 class AnchoredWnd : public CUIWnd {
 public:
   int SetSkinWindowId() override { return kWindow; }
+};
+
+class OwnCaptionWnd : public CUIWnd {
+public:
+  int SetSkinWindowId() override { return 1001; }
 };
 
 class KitLayout : public ::testing::Test {
@@ -101,6 +109,16 @@ TEST_F(KitLayout, ATopLevelWindowTakesNoLessThanTheSkinsMinimum) {
   wnd.GetClientRect(&client);
   EXPECT_EQ(client.Size(), CSize(150, 80));
   EXPECT_EQ(wnd.GetWidget()->minimumSize(), QSize(150, 80));
+}
+
+TEST_F(KitLayout, ASkinThatDrawsItsTitleBandHasNoFrame) {
+  const DWORD dialog = WS_POPUP | WS_CAPTION | WS_SYSMENU;
+  OwnCaptionWnd own;
+  AnchoredWnd framed;
+  ASSERT_TRUE(own.CreateFromSkin(0, dialog));
+  ASSERT_TRUE(framed.CreateFromSkin(0, dialog));
+  EXPECT_TRUE(own.GetWidget()->windowFlags() & Qt::FramelessWindowHint);
+  EXPECT_FALSE(framed.GetWidget()->windowFlags() & Qt::FramelessWindowHint);
 }
 
 TEST_F(KitLayout, AnUnknownAnchorIsAMalformedSkin) {

@@ -17,26 +17,10 @@ using LibUIDK::CWLSliderCtrl;
 
 constexpr UINT kBar = 1105;
 
-class BarsWindow : public LibUIDK::CUIWnd {
-public:
-  int SetSkinWindowId() override { return 1003; }
-  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
-    if (message == WM_VSCROLL) {
-      told.push_back({message, lParam == reinterpret_cast<LPARAM>(GetWLControl(kBar)) ? kBar : 0, LOWORD(wParam),
-                      static_cast<short>(HIWORD(wParam))});
-    }
-    return LibUIDK::CUIWnd::WindowProc(message, wParam, lParam);
-  }
-  std::vector<Told> told;
-};
-
-class WLSliderTest : public ::testing::Test {
+class WLSliderTest : public SkinBarsTest {
 protected:
-  static void SetUpTestSuite() { ASSERT_EQ(InitKitSkin(u"" KIT_CONTROLS_TEST_DIR "/skin/the.xui"), 0); }
-  static void TearDownTestSuite() { ReleaseKitSkin(); }
   void SetUp() override {
-    ASSERT_TRUE(window.CreateFromSkin(0, WS_POPUP | WS_VISIBLE));
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.GetWidget()));
+    SkinBarsTest::SetUp();
     bar = dynamic_cast<CWLSliderCtrl*>(window.GetWLControl(kBar));
     ASSERT_NE(bar, nullptr);
     bar->SetRange(0, 100);
@@ -46,7 +30,6 @@ protected:
     window.RedrawWindow();
     return window.GetBackBuffer()->pixelColor(at);
   }
-  BarsWindow window;
   CWLSliderCtrl* bar = nullptr;
 };
 

@@ -82,6 +82,15 @@ bool SkinAttributes::GetRect(const char16_t* name, RECT* rect) const {
   return true;
 }
 
+bool ReadSkinFont(const SkinAttributes& a, CString* face, int* height, int* weight) {
+  const QStringList parts = toQ(a.Get(u"font")).split(QLatin1Char(','));
+  if (parts.size() < 2) return false;
+  *face = fromQ(parts[0].trimmed());
+  *height = parts[1].trimmed().toInt();
+  if (parts.size() > 2) *weight = parts[2].trimmed().toInt();
+  return true;
+}
+
 bool ReadIdHeader(const CString& path, std::map<std::u16string, UINT>& ids) {
   QFile file(toQ(path));
   if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) return false;
@@ -178,7 +187,7 @@ private:
     w.stretchPlain = a.Get(u"stretch") == u"stretch";
     w.hasBackColor = a.GetColor(u"bkcolor", &w.backColor);
     a.GetColor(u"textcolor", &w.textColor);
-    ReadFont(a, &w.fontFace, &w.fontHeight, &w.fontWeight);
+    ReadSkinFont(a, &w.fontFace, &w.fontHeight, &w.fontWeight);
     w.acceptFiles = a.GetInt(u"acceptfiles") != 0;
     w.attributes = a;
     while (m_xml.readNextStartElement()) {
@@ -217,14 +226,6 @@ private:
       *anchors |= it->second;
     }
     return true;
-  }
-
-  static void ReadFont(const SkinAttributes& a, CString* face, int* height, int* weight) {
-    const QStringList parts = toQ(a.Get(u"font")).split(QLatin1Char(','));
-    if (parts.size() < 2) return;
-    *face = fromQ(parts[0].trimmed());
-    *height = parts[1].trimmed().toInt();
-    if (parts.size() > 2) *weight = parts[2].trimmed().toInt();
   }
 
   SkinAttributes Attributes() {
@@ -309,9 +310,11 @@ bool CSkin::FindId(const char16_t* name, UINT* id) const {
 
 const CSkin* GetSkin() { return g_skin.get(); }
 
+const SkinStyle* FindSkinStyle(LPCTSTR name) { return g_skin && name ? g_skin->FindStyle(name) : nullptr; }
+
 bool IsVerticalSlider(const SkinControl& control) {
   const SkinAttributes& a = control.attributes;
-  const SkinStyle* style = g_skin && a.Has(u"style") ? g_skin->FindStyle(a.Get(u"style")) : nullptr;
+  const SkinStyle* style = a.Has(u"style") ? FindSkinStyle(a.Get(u"style")) : nullptr;
   return a.GetInt(u"vertical", style ? style->attributes.GetInt(u"vertical") : 0) != 0;
 }
 

@@ -141,9 +141,15 @@ private:
 // The skin the kit runs with, or null before InitKitSkin.
 const CSkin* GetSkin();
 
+// A style of the skin the kit runs with by name; null without one.
+const SkinStyle* FindSkinStyle(LPCTSTR name);
+
 // Whether a slider control stands up: its own vertical="..." wins over its
 // style's.
 bool IsVerticalSlider(const SkinControl& control);
+
+// font="face,height,weight" (the weight may be left out); false without one.
+bool ReadSkinFont(const SkinAttributes& attributes, CString* face, int* height, int* weight);
 
 // Reads the id header: "#define NAME value" lines, values decimal or hex.
 bool ReadIdHeader(const CString& path, std::map<std::u16string, UINT>& ids);

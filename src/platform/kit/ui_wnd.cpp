@@ -31,12 +31,11 @@ std::unique_ptr<LibUIDK::CWLWnd> makeWindowless(const LibUIDK::SkinControl& c, C
   const CString& kind = c.kind;
   const SkinAttributes& a = c.attributes;
   if (kind == u"wltext") {
+    // The window's text colour, then the style's look, then the control's own.
     auto text = std::make_unique<CWLText>();
-    COLORREF color = windowText;
-    a.GetColor(u"textcolor", &color);
-    text->SetTextColor(color);
-    const CString align = a.Get(u"align", u"left");
-    text->SetTextAlign(align == u"right" ? DT_RIGHT : align == u"center" ? DT_CENTER : DT_LEFT);
+    text->SetTextColor(windowText);
+    if (a.Has(u"style")) text->SetSkinStyle(a.Get(u"style"));
+    text->ApplySkinAttributes(a);
     return text;
   }
   if (kind == u"wlrect") return std::make_unique<CRectCtrl>();
@@ -118,6 +117,18 @@ int CControlBase::DrawSkinBackground(CDC* pDC) {
   return pDC->BitBlt(0, 0, mine.right - mine.left, mine.bottom - mine.top, &underDC, mine.left, mine.top, SRCCOPY)
              ? 0
              : -1;
+}
+
+void CControlBase::SetBkImages(LPCTSTR normal, LPCTSTR disabled) {
+  m_bk.Set(0, normal);
+  m_bk.Set(3, disabled);
+}
+
+int CControlBase::DrawBkImage(CDC* pDC, const RECT* rect, POINT resize) {
+  auto* self = dynamic_cast<CWnd*>(this);
+  if (!pDC || !rect || !self || m_bk.IsEmpty()) return -1;
+  if (m_bk.HasAlphaChannel()) DrawSkinBackground(pDC);
+  return m_bk.Draw(pDC, self->IsWindowEnabled() ? 0 : 3, rect, resize);
 }
 
 CUIWnd::CUIWnd() = default;
@@ -219,6 +230,8 @@ int CUIWnd::BuildSkinControls() {
     m_hasFont = m_font.CreateFont(w.fontHeight, 0, 0, 0, w.fontWeight, FALSE, FALSE, FALSE, DEFAULT_CHARSET, 0, 0,
                                   0, 0, w.fontFace) != FALSE;
   }
+  // The window and its skin controls draw their texts in the skin's font.
+  if (m_hasFont) SetFont(&m_font, FALSE);
   for (const SkinControl& c : w.controls) {
     const DWORD style = (c.visible ? WS_VISIBLE : 0) | (c.enabled ? 0 : WS_DISABLED) | windowlessStyle(c);
     if (std::unique_ptr<CWLWnd> control = makeWindowless(c, w.textColor)) {
@@ -231,6 +244,7 @@ int CUIWnd::BuildSkinControls() {
     if (SkinControlFactory factory = FindSkinControlKind(c.kind)) {
       std::unique_ptr<CWnd> control = factory(this, c);
       if (!control) return -1;
+      if (m_hasFont) control->SetFont(&m_font, FALSE);
       m_layout.Add(c, control.get());
       m_controls.push_back(std::move(control));
       continue;

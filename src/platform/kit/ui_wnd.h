@@ -11,6 +11,7 @@
 #include "picture_cache.h"
 #include "skin.h"
 #include "skin_layout.h"
+#include "state_pictures.h"
 #include "wl_wnd.h"
 #include "wnd.h"
 
@@ -29,8 +30,24 @@ public:
   void SetSkinStyle(LPCTSTR name) { m_style = name; }
   const CString& GetSkinStyle() const { return m_style; }
 
+  // The background picture: of the kit's combined kind (the four states
+  // side by side: its normal part drawn while the control is enabled, its
+  // disabled part while disabled) or separate normal and disabled pictures.
+  // A control releases it at WM_DESTROY; the object releases it too.
+  void SetBkCombineImage(LPCTSTR name) { m_bk.SetCombined(name); }
+  void SetBkImages(LPCTSTR normal, LPCTSTR disabled);
+  void ReleaseBkImages() { m_bk.Release(); }
+  bool HasBkImage() const { return !m_bk.IsEmpty(); }
+  bool BkImageHasAlpha() const { return m_bk.HasAlphaChannel(); }
+  // Draws the background picture of the control's state over `rect`,
+  // nine-grid about `resize` unless it is (0, 0); a picture with see-through
+  // parts has the parent's skin background drawn under it first. -1 when
+  // there is no picture.
+  int DrawBkImage(CDC* pDC, const RECT* rect, POINT resize = POINT{0, 0});
+
 private:
   CString m_style;
+  kit::StatePictures m_bk;
 };
 
 class CUIWnd : public CWnd {

@@ -219,10 +219,6 @@ BOOL CListCtrl::EditLabel(int row) {
   return TRUE;
 }
 
-void CListCtrl::SetRedraw(BOOL redraw) {
-  if (m_table) m_table->setUpdatesEnabled(redraw);
-}
-
 void CListCtrl::NotifyItem(UINT code, int row, int subItem, UINT newState, UINT oldState, UINT changed,
                            POINT action) {
   if (m_quiet) return;

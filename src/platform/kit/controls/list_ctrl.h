@@ -100,7 +100,6 @@ public:
   BOOL GetSubItemRect(int row, int subItem, UINT area, RECT* rect) const;
   // Edits a row's label (its first column) in place.
   BOOL EditLabel(int row);
-  void SetRedraw(BOOL redraw);
 
   QTableWidget* GetTable() const { return m_table; }
   LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;

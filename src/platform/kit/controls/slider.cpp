@@ -78,7 +78,7 @@ void CSliderCtrlEx::Notify(int code) {
 }
 
 BOOL CSliderCtrlEx::SetSkinStyle(LPCTSTR name) {
-  const SkinStyle* style = GetSkin() && name ? GetSkin()->FindStyle(name) : nullptr;
+  const SkinStyle* style = FindSkinStyle(name);
   if (!style) return FALSE;
   CControlBase::SetSkinStyle(name);
   ApplySkinAttributes(style->attributes);

@@ -50,7 +50,8 @@ public:
 
   // A combined picture holds the four states side by side (normal, hover,
   // pressed, disabled); the other form takes one picture per state, and the
-  // normal one stands in for a missing one.
+  // normal one stands in for a missing one. The slider's background
+  // pictures are its look's and stand for the control base's.
   void SetBkCombineImage(LPCTSTR name);
   void SetBkImages(LPCTSTR normal, LPCTSTR disabled);
   void SetThumbCombineImage(LPCTSTR name);

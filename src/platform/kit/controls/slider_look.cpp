@@ -8,18 +8,6 @@ namespace {
 
 constexpr int kDefaultThumb = 10;
 
-void assign(HKITIMAGE& slot, LPCTSTR name) {
-  if (name && *name) {
-    LibUIDK::AssignImage(slot, name);
-  } else if (slot) {
-    LibUIDK::ReleaseImage(slot);
-  }
-}
-
-void release(HKITIMAGE& slot) {
-  if (slot) LibUIDK::ReleaseImage(slot);
-}
-
 }  // namespace
 
 void SliderLook::SetRange(int newMin, int newMax) {
@@ -35,20 +23,18 @@ bool SliderLook::SetPos(int newPos) {
   return true;
 }
 
-void SliderLook::SetBkCombineImage(LPCTSTR name) { assign(m_bkCombined, name); }
+void SliderLook::SetBkCombineImage(LPCTSTR name) { m_bk.SetCombined(name); }
 
 void SliderLook::SetBkImages(LPCTSTR normal, LPCTSTR disabled) {
-  assign(m_bk[0], normal);
-  assign(m_bk[3], disabled);
+  m_bk.Set(0, normal);
+  m_bk.Set(3, disabled);
 }
 
-void SliderLook::SetThumbCombineImage(LPCTSTR name) { assign(m_thumbCombined, name); }
+void SliderLook::SetThumbCombineImage(LPCTSTR name) { m_thumb.SetCombined(name); }
 
 void SliderLook::SetThumbImages(LPCTSTR normal, LPCTSTR hover, LPCTSTR pressed, LPCTSTR disabled) {
-  assign(m_thumb[0], normal);
-  assign(m_thumb[1], hover);
-  assign(m_thumb[2], pressed);
-  assign(m_thumb[3], disabled);
+  LPCTSTR names[StatePictures::kStates] = {normal, hover, pressed, disabled};
+  for (int i = 0; i < StatePictures::kStates; ++i) m_thumb.Set(i, names[i]);
 }
 
 void SliderLook::ApplySkinAttributes(const LibUIDK::SkinAttributes& a) {
@@ -60,17 +46,12 @@ void SliderLook::ApplySkinAttributes(const LibUIDK::SkinAttributes& a) {
 }
 
 void SliderLook::ReleasePictures() {
-  release(m_bkCombined);
-  release(m_thumbCombined);
-  for (int i = 0; i < 4; ++i) {
-    release(m_bk[i]);
-    release(m_thumb[i]);
-  }
+  m_bk.Release();
+  m_thumb.Release();
 }
 
 CSize SliderLook::ThumbSize(CSize size, bool vertical) const {
-  if (m_thumbCombined) return CSize(m_thumbCombined->GetWidth() / 4, m_thumbCombined->GetHeight());
-  if (m_thumb[0]) return CSize(m_thumb[0]->GetWidth(), m_thumb[0]->GetHeight());
+  if (!m_thumb.IsEmpty()) return m_thumb.Size();
   return vertical ? CSize(size.cx, kDefaultThumb) : CSize(kDefaultThumb, size.cy);
 }
 
@@ -98,22 +79,10 @@ int SliderLook::DraggedPos(CSize size, bool vertical, int from, int moved) const
   return std::clamp(from + delta, min, max);
 }
 
-bool SliderLook::HasSeeThroughBackground() const {
-  return (m_bkCombined && m_bkCombined->HasAlphaChannel()) || (m_bk[0] && m_bk[0]->HasAlphaChannel());
-}
-
-void SliderLook::DrawState(CDC& dc, HKITIMAGE combined, const HKITIMAGE* single, int state, const CRect& rect) {
-  if (combined) {
-    const int w = combined->GetWidth() / 4;
-    const CRect source(w * state, 0, w * (state + 1), combined->GetHeight());
-    LibUIDK::DrawImage(&dc, combined, &rect, &source);
-  } else if (HKITIMAGE picture = single[state] ? single[state] : single[0]) {
-    LibUIDK::DrawImage(&dc, picture, &rect);
-  }
-}
+bool SliderLook::HasSeeThroughBackground() const { return m_bk.HasAlphaChannel(); }
 
 void SliderLook::Draw(CDC& dc, const CRect& area, bool vertical, int bkState, int thumbState) const {
-  DrawState(dc, m_bkCombined, m_bk, bkState, area);
+  m_bk.Draw(&dc, bkState, &area);
   CRect thumb = ThumbRect(area.Size(), vertical, pos);
   thumb.OffsetRect(area.left, area.top);
   if (!HasBackground()) {
@@ -139,8 +108,8 @@ void SliderLook::Draw(CDC& dc, const CRect& area, bool vertical, int bkState, in
     }
     dc.FillSolidRect(&filled, GetSysColor(COLOR_HIGHLIGHT));
   }
-  if (m_thumbCombined || m_thumb[0]) {
-    DrawState(dc, m_thumbCombined, m_thumb, thumbState, thumb);
+  if (!m_thumb.IsEmpty()) {
+    m_thumb.Draw(&dc, thumbState, &thumb);
   } else {
     dc.FillSolidRect(&thumb, thumbState == 3 ? GetSysColor(COLOR_GRAYTEXT) : GetSysColor(COLOR_WINDOWTEXT));
   }

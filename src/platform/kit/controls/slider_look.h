@@ -7,10 +7,9 @@
 #include "geometry.h"
 #include "picture_cache.h"
 #include "skin.h"
+#include "state_pictures.h"
 
 namespace kit {
-
-using LibUIDK::HKITIMAGE;
 
 class SliderLook {
 public:
@@ -23,9 +22,8 @@ public:
   // Kept inside the range; true when the position changed.
   bool SetPos(int pos);
 
-  // A combined picture holds the four states side by side (normal, hover,
-  // pressed, disabled); the other form takes one picture per state, and the
-  // normal one stands in for a missing one.
+  // Pictures of the four states, combined or one per state
+  // (state_pictures.h).
   void SetBkCombineImage(LPCTSTR name);
   void SetBkImages(LPCTSTR normal, LPCTSTR disabled);
   void SetThumbCombineImage(LPCTSTR name);
@@ -42,7 +40,7 @@ public:
   // gives.
   int DraggedPos(CSize size, bool vertical, int from, int moved) const;
 
-  bool HasBackground() const { return m_bkCombined || m_bk[0]; }
+  bool HasBackground() const { return !m_bk.IsEmpty(); }
   bool HasSeeThroughBackground() const;
   // Draws the slider over `area` of the context: the background of its
   // state (0 normal, 3 disabled), the fill, then the thumb in `thumbState`
@@ -58,12 +56,9 @@ public:
 
 private:
   int TrackLength(CSize size, bool vertical) const;
-  static void DrawState(CDC& dc, HKITIMAGE combined, const HKITIMAGE* single, int state, const CRect& rect);
 
-  HKITIMAGE m_bkCombined = nullptr;
-  HKITIMAGE m_bk[4] = {};
-  HKITIMAGE m_thumbCombined = nullptr;
-  HKITIMAGE m_thumb[4] = {};
+  StatePictures m_bk;
+  StatePictures m_thumb;
 };
 
 }  // namespace kit

@@ -18,7 +18,7 @@ void CWLSliderCtrl::SetPos(int pos) {
 }
 
 BOOL CWLSliderCtrl::SetSkinStyle(LPCTSTR name) {
-  const SkinStyle* style = GetSkin() && name ? GetSkin()->FindStyle(name) : nullptr;
+  const SkinStyle* style = FindSkinStyle(name);
   if (!style) return FALSE;
   ApplySkinAttributes(style->attributes);
   return TRUE;
