@@ -31,7 +31,7 @@ CString toC(const QString& s) { return CString(reinterpret_cast<const char16_t*>
 class SkinWnd : public CUIWnd {
 public:
   explicit SkinWnd(UINT id) : m_id(id) {}
-  int SetSkinWindowId() override { return static_cast<int>(m_id); }
+  int SetSkinWindowId() override { return static_cast<int>(m_skinWindowId = m_id); }
 
 private:
   UINT m_id;
