@@ -121,8 +121,7 @@ int CWLPicture::Draw(CDC* pDC) {
 
 void CWLButton::SetStatePictures(LPCTSTR normal, LPCTSTR highlight, LPCTSTR pushed, LPCTSTR disabled,
                                  CPoint resizePoint) {
-  LPCTSTR names[kit::StatePictures::kStates] = {normal, highlight, pushed, disabled};
-  for (int i = 0; i < kit::StatePictures::kStates; ++i) m_pictures.Set(i, names[i]);
+  m_pictures.SetEach(normal, highlight, pushed, disabled);
   m_resizePoint = resizePoint;
   Invalidate();
 }

@@ -20,6 +20,11 @@ void StatePictures::Set(int state, LPCTSTR name) {
   if (state >= 0 && state < kStates) assign(m_single[state], name);
 }
 
+void StatePictures::SetEach(LPCTSTR normal, LPCTSTR highlight, LPCTSTR pressed, LPCTSTR disabled) {
+  const LPCTSTR names[kStates] = {normal, highlight, pressed, disabled};
+  for (int i = 0; i < kStates; ++i) Set(i, names[i]);
+}
+
 void StatePictures::Release() {
   assign(m_combined, nullptr);
   for (LibUIDK::HKITIMAGE& picture : m_single) assign(picture, nullptr);

@@ -20,6 +20,7 @@ public:
   // An empty name releases what the slot held.
   void SetCombined(LPCTSTR name);
   void Set(int state, LPCTSTR name);
+  void SetEach(LPCTSTR normal, LPCTSTR highlight, LPCTSTR pressed, LPCTSTR disabled);
   void Release();
 
   bool IsEmpty() const { return !m_combined && !m_single[0]; }
