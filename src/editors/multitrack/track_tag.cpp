@@ -114,7 +114,7 @@ LRESULT CTrackTag::OnCreate(WPARAM, LPARAM) {
 void CTrackTag::CreatePanKnob() {
   if (!m_pRectPan) return;
   m_pRectPan->MoveWindow(&PAN_KNOB_RECT, FALSE);
-  if (!m_knobPan.CreateInRect(WS_VISIBLE, m_pRectPan, this, 100)) return;
+  if (!m_knobPan.CreateInRect(WS_CHILD | WS_VISIBLE, m_pRectPan, this, 100)) return;
   m_knobPan.SetBkImages(u"CircularSlider.png", u"CircularSlider.png");
   m_knobPan.SetFill(TRUE);
   m_knobPan.SetTrackMargins(40, 40);
