@@ -63,11 +63,17 @@ void CMultiTrackWnd::OnDraw(CDC* pDC) {
 void CMultiTrackWnd::RebuildBackBuffer(int scrollX, int scrollY) {
   CRect client;
   GetClientRect(&client);
-  m_bmpCache.DeleteObject();
   CDC memory;
   memory.CreateCompatibleDC(nullptr);
-  m_bmpCache.CreateCompatibleBitmap(&memory, client.Width(), client.Height());
+  // The picture of the last rebuild is painted over whole: a new one of the
+  // same size would cost its allocation at every rebuild.
+  const bool sameSize = m_bmpCache.GetBitmapSize() == CSize(client.Width(), client.Height());
+  if (!sameSize) {
+    m_bmpCache.DeleteObject();
+    m_bmpCache.CreateCompatibleBitmap(&memory, client.Width(), client.Height());
+  }
   CBitmap* old = memory.SelectObject(&m_bmpCache);
+  if (sameSize) memory.FillSolidRect(&client, RGB(0, 0, 0));
   const int T = TrackTop();
   const int right = client.right - m_nScrollBarSize;
   const int bottom = client.bottom - m_nScrollBarSize;
