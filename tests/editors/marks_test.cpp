@@ -255,6 +255,17 @@ TEST_F(Marks, DoubleClickAsksToEditTheMark) {
                                             {WM_EDIT_BEAT, 0, reinterpret_cast<LPARAM>(view.GetBeatMarks()[0])}}));
 }
 
+TEST_F(Marks, EraserDoubleClickRemovesTheMarkOnTheFirstClick) {
+  addTempoAtBars({4});
+  view.SetTool(TOOL_RUBBER);
+  const CPoint at = tempoAt(4 * 1920);
+  QTest::mouseDClick(widget(), Qt::LeftButton, Qt::NoModifier, QPoint(at.x, at.y));
+  EXPECT_EQ(ticks(), std::vector<int>{0});
+  EXPECT_EQ(view.GetTempoMarks().size(), 1u);
+  EXPECT_TRUE(main.asked.empty()) << "the double click found no mark to edit";
+  EXPECT_EQ(doc.GetUndoList().size(), 1u);
+}
+
 TEST_F(Marks, DeleteRemovesTheSelectedMarksButTheSongHeadInOneStep) {
   addTempoAtBars({4, 8});
   doc.AddBeat(new Beat{2, 3, 4});

@@ -661,7 +661,9 @@ LRESULT CLineWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     }
     case WM_MOUSEMOVE:
       // A drag that left its mark before the mark took the capture.
-      if (m_pPressedCtrl && (wParam & MK_LBUTTON)) OnWindowlessMove(m_pPressedCtrl, CPoint(lParam));
+      if (LibUIDK::CWLWnd* pressed = GetPressedControl(); pressed && (wParam & MK_LBUTTON)) {
+        OnWindowlessMove(pressed, CPoint(lParam));
+      }
       break;
     case WM_GET_QUANTIZE:
       return GetQuantizeSetting();
