@@ -321,3 +321,33 @@ TEST_F(MultiTrackMouse, TheAccompanimentMenuImportsARecordingInPlaceOfTheOld) {
 }
 
 }  // namespace
+
+namespace {
+
+// A speech line moved by the kit itself (its move notice on) is a move like
+// any other: recorded, and refused where a drag would be.
+TEST_F(MultiTrackMouse, AKitMadeMoveIsRecordedOrPutBack) {
+  const struct {
+    const char* what;
+    int tick;
+    int expected;
+    size_t records;
+  } cases[] = {
+      {"to a free place", 12 * 1920, 12 * 1920, 1},
+      {"onto another line", 5760 + 960, 12 * 1920, 1},
+  };
+  CSpeakSegmentWLCtrl* control = SpeechRow()->controls[0];
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    CRect rect;
+    control->GetRectInParent(&rect);
+    rect.OffsetRect(view.TickToX(c.tick) - rect.left, 0);
+    control->MoveWindow(&rect, TRUE);
+    EXPECT_EQ(Line(0)->pos, c.expected);
+    EXPECT_EQ(doc.GetUndoList().size(), c.records);
+    control->GetRectInParent(&rect);
+    EXPECT_EQ(rect.left, view.TickToX(c.expected) + 1);
+  }
+}
+
+}  // namespace
