@@ -10,6 +10,7 @@
 #include "editor_frame.h"
 #include "menu.h"
 #include "multitrack_wnd.h"
+#include "sinvox.h"
 #include "zova_doc.h"
 
 namespace {
@@ -138,12 +139,21 @@ LRESULT CMultiTrackWnd::OnLButtonUp(WPARAM wParam, LPARAM lParam) {
       parent->SendMessage(WM_NOTIFY, static_cast<WPARAM>(GetDlgCtrlID()), reinterpret_cast<LPARAM>(&record));
     }
     if (!CWnd::FromHandle(self)) return 0;
-    m_pDrawnSegment.reset();
+    DiscardDrawnSegment();
   }
   CTrack* row = GetTrackAt(RowFromY(pt));
   if (row && row != m_pCurrentTrack && m_bPressed) MakeCurrent(row, pt.x, pt.y);
   m_bPressed = 0;
   return CLineWnd::OnLButtonUp(wParam, lParam);
+}
+
+void CMultiTrackWnd::DiscardDrawnSegment() {
+  // A line nobody took is referenced by nothing: it goes with the speech
+  // engine the command layer made for it.
+  if (m_pDrawnSegment && m_pDrawnSegment->engine) {
+    freeSpeechEngine(static_cast<SpeechEngineHandle>(m_pDrawnSegment->engine));
+  }
+  m_pDrawnSegment.reset();
 }
 
 void CMultiTrackWnd::OnSegmentDrawn(const NMSEGMENTDRAWN* drawn) {

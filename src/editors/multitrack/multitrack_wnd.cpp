@@ -204,7 +204,6 @@ int CMultiTrackWnd::AddTrackRow(const TrackKey& before, TrackData* track) {
     m_rows.erase(m_rows.begin() + IndexOfTrack(row));
     return -1;
   }
-  row->header.SetWindowText(track->name);
   if (row->GetType() == SEGMENT_SPEAK) {
     for (int i = 0; i < track->GetCount(); ++i) AddSegmentCtrl(track->GetAt(i), row->key);
   } else if (CZovaDoc* doc = GetDocument()) {

@@ -110,6 +110,7 @@ private:
   void OnKitMoved(const LibUIDK::NMWLMOVE* move);
   void OnRightButtonDown(CPoint pt);
   void OnSegmentDrawn(const NMSEGMENTDRAWN* drawn);
+  void DiscardDrawnSegment();
   void SetDragState(CTrack* row, int dragging, int mode);
   int GetDragMode(const CTrack* row) const;
 
