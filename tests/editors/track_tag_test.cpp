@@ -153,6 +153,16 @@ TEST_F(TrackTag, TheVoicePopupChoosesTheSingingSegmentsVoice) {
   EXPECT_NE(checkedNow, 0u);
 }
 
+TEST_F(TrackTag, ThePopupListsNoMoreVoicesThanItsCommandsCarry) {
+  const std::vector<std::u16string> scanned = g_songVoiceNames;
+  g_songVoiceNames.resize(60, u"voice");
+  auto* song = new SingTrackData(&doc);
+  (void)song->SetSingleSegment(MakeSinging(1920, 1920, 1, 480));
+  doc.AddTrack(song, TrackKey{});
+  g_songVoiceNames = scanned;
+  EXPECT_EQ(view.FindTrack(song->key)->header.GetVoiceMenu()->GetMenuItemCount(), ID_VOICE_LAST - ID_VOICE_FIRST + 1);
+}
+
 TEST_F(TrackTag, ASpeechTracksPopupChoosesTheVoiceOfTheLinesDrawnNext) {
   ASSERT_GE(g_speechVoiceNames.size(), 1u);
   g_speechVoice = -1;
