@@ -1,6 +1,7 @@
 // Offscreen pictures of the multi-track view with four tracks (two speech
 // tracks with lines, a singing segment with its notes and a recording's
-// waveform) at two zooms and row heights, saved into the build folder.
+// waveform) at two zooms and row heights, and while two lines are dragged,
+// saved into the build folder.
 #include <QDir>
 #include <QImage>
 
@@ -51,6 +52,19 @@ TEST_F(MultiTrackScreenshots, FourTracksAtTwoZoomsAndRowHeights) {
     view.Redraw();
     Save(main, s.name);
   }
+}
+
+TEST_F(MultiTrackScreenshots, TwoLinesBeingDragged) {
+  view.SetTool(TOOL_ARROW);
+  click(Middle(speech->GetAt(0)));
+  click(Middle(speech->GetAt(1)), Qt::ShiftModifier);
+  const CPoint from = Middle(speech->GetAt(0));
+  press(from);
+  moveTo(from + CPoint(40, 0));
+  moveTo(from + CPoint(96, 0));
+  view.UpdateWindow();
+  Save(main, "multitrack_dragging_lines.png");
+  release(from + CPoint(96, 0));
 }
 
 }  // namespace
