@@ -4,6 +4,7 @@
 #include "multitrack_wnd.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "dc.h"
 #include "editor_frame.h"
@@ -22,6 +23,26 @@ constexpr int MIN_CONTENT_WHOLE_NOTES = 300;
 template <size_t N>
 int TableAt(const int (&table)[N], int index) {
   return table[std::clamp<int>(index, 0, static_cast<int>(N) - 1)];
+}
+
+template <typename Control, typename Shown>
+CSegmentWLCtrl* MakeControl(Segment* segment) {
+  auto* shown = dynamic_cast<Shown*>(segment);
+  if (!shown) return nullptr;
+  auto* control = new Control;
+  control->SetSegment(shown);
+  return control;
+}
+
+// The control showing a segment in a row of the kind, with its class text;
+// none when the segment is not of the row's kind.
+std::pair<CSegmentWLCtrl*, LPCTSTR> NewSegmentControl(int rowType, Segment* segment) {
+  switch (rowType) {
+    case SEGMENT_SPEAK: return {MakeControl<CSpeakSegmentWLCtrl, SpeakSegment>(segment), SPEAK_SEGMENT_CLASS};
+    case SEGMENT_SING: return {MakeControl<CSingSegmentWLCtrl, SingSegment>(segment), SING_SEGMENT_CLASS};
+    case SEGMENT_AUDIO: return {MakeControl<CAudioSegmentWLCtrl, AudioSegment>(segment), AUDIO_SEGMENT_CLASS};
+    default: return {nullptr, nullptr};
+  }
 }
 
 void RedrawWithChildren(CWnd* wnd) {
@@ -130,24 +151,8 @@ int CMultiTrackWnd::AddSegmentCtrl(Segment* segment, const TrackKey& key) {
   if (!segment) return -1;
   CTrack* row = FindTrack(key);
   if (!row) return -2;
-  CSegmentWLCtrl* control = nullptr;
-  LPCTSTR className = nullptr;
-  if (auto* speak = dynamic_cast<SpeakSegment*>(segment); speak && row->GetType() == SEGMENT_SPEAK) {
-    auto* c = new CSpeakSegmentWLCtrl;
-    c->SetSegment(speak);
-    control = c;
-    className = SPEAK_SEGMENT_CLASS;
-  } else if (auto* sing = dynamic_cast<SingSegment*>(segment); sing && row->GetType() == SEGMENT_SING) {
-    auto* c = new CSingSegmentWLCtrl;
-    c->SetSegment(sing);
-    control = c;
-    className = SING_SEGMENT_CLASS;
-  } else if (auto* audio = dynamic_cast<AudioSegment*>(segment); audio && row->GetType() == SEGMENT_AUDIO) {
-    auto* c = new CAudioSegmentWLCtrl;
-    c->SetSegment(audio);
-    control = c;
-    className = AUDIO_SEGMENT_CLASS;
-  } else {
+  const auto [control, className] = NewSegmentControl(row->GetType(), segment);
+  if (!control) {
     Redraw();
     return 0;
   }
