@@ -107,6 +107,26 @@ const ModelEdit kModelEdits[] = {
        t.doc.Redo();
      }},
     {"the play position moved", [](MultiTrackTest& t) { t.doc.SetPlayPos(5000); }},
+    {"a note added to the singing segment",
+     [](MultiTrackTest& t) {
+       auto* note = new Note;
+       note->start = 480 * 50;
+       note->length = 480;
+       note->key = 64;
+       t.doc.AddNote(note, dynamic_cast<SingSegment*>(t.singing->GetAt(0)), true);
+     }},
+    {"a speech line's text changed",
+     [](MultiTrackTest& t) {
+       auto* line = dynamic_cast<SpeakSegment*>(t.speech->GetAt(0));
+       line->text = u"再见";
+       t.doc.NotifySpeakSegment(nullptr, line);
+     }},
+    {"both play markers enabled and moved",
+     [](MultiTrackTest& t) {
+       t.doc.EnableStartMarker(1);
+       t.doc.EnableEndMarker(1);
+       t.doc.SetEndMarkerTick(1920 * 6);
+     }},
     {"the document emptied", [](MultiTrackTest& t) { t.doc.DeleteContents(); }},
 };
 
