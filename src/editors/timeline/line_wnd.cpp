@@ -257,11 +257,10 @@ std::vector<CLineWnd::BarLine> CLineWnd::GetBarLines(int left, int right) {
   return lines;
 }
 
-int CLineWnd::ControlPosToTick(LibUIDK::CWLWnd* control, int x, int y) {
+int CLineWnd::ControlPosToTick(LibUIDK::CWLWnd* control, int x, int) {
   if (!control) return 0;
   CRect rect;
   control->GetRectInParent(&rect);
-  (void)y;
   return XToSnappedTick(rect.left + x - control->GetPressPoint().x);
 }
 
