@@ -199,3 +199,22 @@ TEST_F(TrackTag, HeadersFollowTheirRowsHeight) {
 }
 
 }  // namespace
+
+namespace {
+
+// The current row's header shows the selected background, the others the
+// normal one, and a click on another header repaints both at once.
+TEST_F(TrackTag, OnlyTheCurrentRowsHeaderIsHighlighted) {
+  const auto ground = [&](int row) {
+    Header(row).UpdateWindow();
+    return Header(row).GetBackBuffer()->pixelColor(200, 38);
+  };
+  const QColor selected = ground(0);
+  const QColor normal = ground(1);
+  ASSERT_NE(selected, normal);
+  QTest::mouseClick(Header(1).GetWidget(), Qt::LeftButton, Qt::NoModifier, QPoint(170, 12));
+  EXPECT_EQ(Header(1).GetBackBuffer()->pixelColor(200, 38), selected);
+  EXPECT_EQ(Header(0).GetBackBuffer()->pixelColor(200, 38), normal);
+}
+
+}  // namespace
