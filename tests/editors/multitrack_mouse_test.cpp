@@ -3,7 +3,7 @@
 // the eraser, deleting, opening a singing segment and importing a recording.
 #include <algorithm>
 
-#include "dialogs.h"
+#include "answers.h"
 #include "menu.h"
 #include "multitrack_fixture.h"
 

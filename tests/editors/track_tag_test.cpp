@@ -1,7 +1,7 @@
 // The track headers as a user drives them: mute, solo, the volume slider,
 // the pan knob and the voice popup write the track's data and mark the
 // project modified; busy mode disables them.
-#include "dialogs.h"
+#include "answers.h"
 #include "menu.h"
 #include "multitrack_fixture.h"
 #include "voices.h"
