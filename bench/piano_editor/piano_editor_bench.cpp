@@ -158,8 +158,8 @@ void BM_PianoDragMove(benchmark::State& state) {
 BENCHMARK(BM_PianoDragMove)->Unit(benchmark::kMillisecond);
 
 
-// Once the timing lane has shown the notes each carries twelve controls
-// more, and taking them all down is what loading another segment costs.
+// After the timing lane, the notes near the view carry their twelve mark
+// and label controls, which loading another segment takes down too.
 void BM_PianoSetSegmentAfterTimingLane(benchmark::State& state) {
   Piano& p = Shared();
   for (auto _ : state) {
@@ -169,7 +169,7 @@ void BM_PianoSetSegmentAfterTimingLane(benchmark::State& state) {
     p.editor.SetSegment(nullptr, -1);
     p.editor.SetSegment(p.segment, -1);
   }
-  state.SetLabel("3000 notes with their timing marks");
+  state.SetLabel("3000 notes, those near the view with their timing marks");
 }
 BENCHMARK(BM_PianoSetSegmentAfterTimingLane)->Unit(benchmark::kMillisecond)->Iterations(2);
 

@@ -166,3 +166,18 @@ TEST_F(PianoTest, RoutingByLaneToolAndTarget) {
     editor.SetLane(LANE_NOR);
   }
 }
+
+TEST_F(PianoTiming, OnlyNotesNearTheViewCarryTheirMarks) {
+  Note* far = AddNote(segment, 1920 * 7, 480, 60);
+  doc.NotifyNote(nullptr, segment, far, DOC_OP_ADDED);
+  editor.SetLane(LANE_NOR);
+  editor.SetLane(LANE_TMG);
+  EXPECT_EQ(editor.FindNoteCtrl(far)->GetTimingLine(0), nullptr) << "more than a screen away";
+  ASSERT_NE(editor.FindNoteCtrl(note)->GetTimingLine(0), nullptr);
+  editor.ScrollToPosition(editor.TickToX(segment->pos + far->start) - editor.TickToX(0) - 200, 50 * editor.RowHeight());
+  ASSERT_NE(editor.FindNoteCtrl(far)->GetTimingLine(0), nullptr) << "scrolled into view";
+  CRect mark;
+  editor.FindNoteCtrl(far)->GetTimingLine(TIMING_POINT_COUNT + 2)->GetRectInParent(&mark);
+  EXPECT_EQ(mark.left + 2, editor.TickToX(segment->pos + far->start + far->timing[2].current));
+  EXPECT_EQ(editor.FindNoteCtrl(note)->GetTimingLine(0), nullptr) << "left more than a screen behind";
+}

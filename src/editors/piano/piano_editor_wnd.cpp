@@ -389,10 +389,9 @@ LRESULT CPianoEditorWnd::OnNoteCtrlCreated(WPARAM wParam, LPARAM lParam) {
   if (!m_pEditSegment || !control || control->GetClassName() != NOTE_CLASS) return 0;
   auto* note = dynamic_cast<CNoteWLCtrl*>(control);
   if (!note) return 0;
-  // The marks and labels are made the first time the timing lane shows the
-  // box: most segments are never seen in that lane, and each box would
-  // otherwise carry twelve controls more.
-  if (m_nLane == LANE_TMG) CreateTimingMarks(note);
+  // The marks and labels are made while the timing lane shows the box near
+  // the view (ShowTimingMarks).
+  if (m_nLane == LANE_TMG && NearView(note)) CreateTimingMarks(note);
   m_noteCtrls.Add(note);
   return 0;
 }
@@ -553,6 +552,7 @@ void CPianoEditorWnd::LayoutTimeItems() {
     PlaceNoteCtrl(control, true);
     PlaceTimingMarks(control);
   }
+  if (m_nLane == LANE_TMG && m_pEditSegment) ShowTimingMarks(LANE_TMG);
 }
 
 void CPianoEditorWnd::OnScrolled(int dx, int dy, int flag) {
@@ -566,6 +566,7 @@ void CPianoEditorWnd::OnScrolled(int dx, int dy, int flag) {
     for (auto& key : m_whiteKeys) Shift(key.get(), 0, dy);
     for (auto& key : m_blackKeys) Shift(key.get(), 0, dy);
   }
+  if (dx != 0 && m_nLane == LANE_TMG && m_pEditSegment) ShowTimingMarks(LANE_TMG);
   SendToParent(WM_PIANO_VIEW_SCROLLED, 0);
   CLineWnd::OnScrolled(dx, dy, flag);
   Redraw();
@@ -575,6 +576,7 @@ LRESULT CPianoEditorWnd::OnSize(WPARAM wParam, LPARAM lParam) {
   const LRESULT result = CLineWnd::OnSize(wParam, lParam);
   UpdateScrollBars();
   for (CNoteWLCtrl* control : m_noteCtrls.Items()) PlaceTimingMarks(control);
+  if (m_nLane == LANE_TMG && m_pEditSegment) ShowTimingMarks(LANE_TMG);
   SendToParent(WM_PIANO_VIEW_RESIZED, 0);
   m_bStale = 1;
   return result;

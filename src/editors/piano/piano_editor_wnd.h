@@ -195,6 +195,8 @@ private:
   void GrowForNote(const Note* note);
   void NotifySegmentChanged();
   void ShowTimingMarks(int lane);
+  bool NearView(CNoteWLCtrl* control) const;
+  void DropTimingMarks(CNoteWLCtrl* control);
   CZovaDoc* Doc() const { return GetDocument(); }
   // Keyboard.
   void OnKeyMouse(UINT id, UINT message);

@@ -51,27 +51,42 @@ void Neighbours(const SingSegment* segment, const Note* note, const Note** prev,
 
 }  // namespace
 
+bool CPianoEditorWnd::NearView(CNoteWLCtrl* control) const {
+  const CRect area = GetNoteAreaRect();
+  const CRect box = control->GetRectInHost();
+  return box.right + area.Width() >= area.left && box.left - area.Width() <= area.right;
+}
+
+void CPianoEditorWnd::DropTimingMarks(CNoteWLCtrl* control) {
+  for (int i = 0; i < NOTE_TIMING_LINES; ++i) control->SetTimingLine(i, nullptr);
+  for (int i = 0; i < NOTE_LABELS; ++i) control->SetLabel(i, nullptr);
+}
+
 void CPianoEditorWnd::ShowTimingMarks(int lane) {
   const int show = lane == LANE_TMG ? SW_SHOW : SW_HIDE;
   m_noteCtrls.Sort();
   CNoteWLCtrl* prev = nullptr;
   const auto hideFifth = [](CNoteWLCtrl* control) {
+    if (!control->GetTimingLine(0)) return;
     control->GetTimingLine(FIFTH)->ShowWindow(SW_HIDE);
     control->GetTimingLine(TIMING_POINT_COUNT + FIFTH)->ShowWindow(SW_HIDE);
   };
   for (CNoteWLCtrl* control : m_noteCtrls.Items()) {
-    if (!control->GetTimingLine(0)) {
-      if (lane != LANE_TMG) continue;
-      CreateTimingMarks(control);
+    // Only the notes within a screen of the view carry their marks: every
+    // windowless control costs its host a scan of all of them when it goes,
+    // and a long song would carry tens of thousands.
+    if (lane == LANE_TMG) {
+      const bool near = NearView(control);
+      if (near && !control->GetTimingLine(0)) CreateTimingMarks(control);
+      if (!near && control->GetTimingLine(0)) DropTimingMarks(control);
     }
-    for (int i = 0; i < NOTE_TIMING_LINES; ++i) control->GetTimingLine(i)->ShowWindow(show);
-    for (int i = 0; i < NOTE_LABELS; ++i) control->GetLabel(i)->ShowWindow(show);
     const Note* note = control->GetNote();
-    if (IsDash(note)) {
-      for (int i = 0; i < NOTE_TIMING_LINES; ++i) control->GetTimingLine(i)->ShowWindow(SW_HIDE);
-      for (int i = 0; i < NOTE_LABELS; ++i) control->GetLabel(i)->ShowWindow(SW_HIDE);
-      continue;
+    if (control->GetTimingLine(0)) {
+      const int state = IsDash(note) ? SW_HIDE : show;
+      for (int i = 0; i < NOTE_TIMING_LINES; ++i) control->GetTimingLine(i)->ShowWindow(state);
+      for (int i = 0; i < NOTE_LABELS; ++i) control->GetLabel(i)->ShowWindow(state);
     }
+    if (IsDash(note)) continue;
     if (prev) {
       const Note* p = prev->GetNote();
       if (note->start <= p->start + p->length) hideFifth(prev);
