@@ -227,3 +227,23 @@ TEST_F(PianoTest, RemovingTheSegmentsTrackEmptiesAndDisablesTheEditor) {
   EXPECT_EQ(editor.GetNoteCtrls().GetCount(), 0);
   EXPECT_FALSE(editor.IsWindowEnabled());
 }
+
+TEST_F(PianoTest, EachToolShowsItsCursorOverTheSegment) {
+  Load(segment);
+  struct Case {
+    int tool;
+    UINT cursor;
+  };
+  const Case cases[] = {{TOOL_ARROW, IDC_CURSOR_ARROW},
+                        {TOOL_PENCIL, IDC_CURSOR_PENCIL},
+                        {TOOL_LINE, IDC_CURSOR_LINE},
+                        {TOOL_RUBBER, IDC_CURSOR_RUBBER}};
+  for (const Case& c : cases) {
+    editor.SetTool(c.tool);
+    SetCursor(nullptr);
+    moveTo(CPoint(X(3000), RowY(66)));
+    moveTo(CPoint(X(3000) + 7, RowY(66)));
+    ASSERT_NE(LoadCursor(&editor, MAKEINTRESOURCE(c.cursor)), nullptr);
+    EXPECT_EQ(GetCursor(), LoadCursor(&editor, MAKEINTRESOURCE(c.cursor))) << "tool " << c.tool;
+  }
+}
