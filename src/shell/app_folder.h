@@ -1,0 +1,13 @@
+// Where the program finds its files: the folder of its executable, with the
+// skin, the voices and the dictionary, and the working folder below it with
+// the piano preview sounds and the composer module.
+#pragma once
+
+#include <string>
+
+// The executable's folder, without a trailing separator.
+std::u16string ExecutableFolder();
+// Makes the runnable tree's working folder the current one, so that the
+// files the program looks for in the current folder come from its own
+// tree, whatever folder it was started in; false when it is missing.
+bool EnterWorkFolder();
