@@ -4,7 +4,12 @@
 
 #include "app.h"
 
+namespace {
+std::u16string g_programFolder;
+}
+
 std::u16string ExecutableFolder() {
+  if (!g_programFolder.empty()) return g_programFolder;
   const CString path = GetModuleFileName();
   const int slash = path.ReverseFind(u'/');
   return slash < 0 ? std::u16string() : path.Left(slash).str();
@@ -14,3 +19,5 @@ bool EnterWorkFolder() {
   const QString work = QString::fromStdU16String(ExecutableFolder()) + QStringLiteral("/work");
   return QDir::setCurrent(work);
 }
+
+void SetProgramFolder(std::u16string folder) { g_programFolder = std::move(folder); }

@@ -11,3 +11,6 @@ std::u16string ExecutableFolder();
 // files the program looks for in the current folder come from its own
 // tree, whatever folder it was started in; false when it is missing.
 bool EnterWorkFolder();
+// For tests and benchmarks, whose executables lie outside the runnable
+// tree: the folder ExecutableFolder answers from now on.
+void SetProgramFolder(std::u16string folder);

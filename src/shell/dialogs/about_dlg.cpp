@@ -41,8 +41,11 @@ LRESULT CAboutDlg::OnCreate(WPARAM wParam, LPARAM lParam) {
   version->GetRectInParent(&place);
   CRect window;
   GetWindowRect(&window);
-  const int width = std::max(window.Width(), place.left + widest + TEXT_MARGIN);
-  MoveWindow(window.left, window.top, width, window.Height());
+  CRect client;
+  GetClientRect(&client);
+  // The texts need this much of the client area; the frame comes on top.
+  const int needed = place.left + widest + TEXT_MARGIN;
+  if (needed > client.Width()) MoveWindow(window.left, window.top, window.Width() - client.Width() + needed, window.Height());
   return 0;
 }
 

@@ -1,0 +1,304 @@
+// The main window as a user meets it: the default project, keys and
+// accelerators, busy mode, dropped files, track commands, markers and the
+// to-start button, and exit while a run plays.
+#include <QDir>
+#include <QTest>
+
+#include "app.h"
+#include "drop_files.h"
+#include "menu.h"
+#include "player.h"
+#include "voices.h"
+#include "shell_test_support.h"
+#include "window_messages.h"
+
+namespace shell_test {
+namespace {
+
+class MainFrameTest : public ShellTest {
+protected:
+  void SetUp() override {
+    ShellTest::SetUp();
+    OpenMainFrame();
+  }
+  CZovaDoc& Doc() { return *frame->GetDocument(); }
+  CString Text(CWnd* control) {
+    CString text;
+    control->GetWindowText(text);
+    return text;
+  }
+  TrackData* TrackNamed(const char16_t* name) {
+    for (int i = 0; i < Doc().GetTrackCount(); ++i) {
+      if (CString(Doc().GetTrack(i)->name) == name) return Doc().GetTrack(i);
+    }
+    return nullptr;
+  }
+  void AddLine(const char16_t* track, int pos) {
+    auto segment = SpeakSegment::Create(nullptr, pos, 960);
+    ASSERT_GE(TrackNamed(track)->AddSegment(segment.release()), 0);
+  }
+};
+
+TEST_F(MainFrameTest, StartsWithTheDefaultProject) {
+  ASSERT_EQ(Doc().GetTrackCount(), 2);
+  const TrackData* talk = Doc().GetTrack(0);
+  const TrackData* song = Doc().GetTrack(1);
+  EXPECT_EQ(CString(talk->name), u"Talk1");
+  EXPECT_EQ(talk->GetType(), SEGMENT_SPEAK);
+  EXPECT_EQ(talk->GetCount(), 0);
+  EXPECT_EQ(CString(song->name), u"Song1");
+  ASSERT_EQ(song->GetType(), SEGMENT_SING);
+  ASSERT_EQ(song->GetCount(), 1);
+  const Segment* segment = song->GetAt(0);
+  EXPECT_EQ(segment->pos, 1920);
+  EXPECT_EQ(segment->pos + segment->width, 21120);
+  EXPECT_NE(segment->engine, nullptr) << "the song voice is loaded for the segment";
+  EXPECT_EQ(CString(segment->name), CString(g_songVoiceNames.at(0)));
+  ASSERT_EQ(Doc().GetTempoCount(), 1);
+  EXPECT_EQ(Doc().GetTempo(0)->bpmX100, 12000);
+  ASSERT_EQ(Doc().GetBeatCount(), 1);
+  EXPECT_EQ(Doc().GetEndMarker()->tick, 1920);
+  EXPECT_FALSE(Doc().GetStartMarker()->enabled || Doc().GetEndMarker()->enabled);
+  EXPECT_FALSE(Doc().IsModified());
+  EXPECT_EQ(Text(frame->secondsValue), u"0:0:000");
+  EXPECT_EQ(Text(frame->bpmValue), u"120.00");
+  EXPECT_EQ(Text(frame->beatValue), u"4/4");
+  EXPECT_EQ(Text(frame->quantizeValue), u"1/16");
+  EXPECT_EQ(GetCheckedRadioButton(frame.get(), IDC_RAD_ARROW, IDC_RAD_RUBBER), IDC_RAD_PENCIL);
+  EXPECT_EQ(GetCheckedRadioButton(frame.get(), IDC_RAD_WIN_NOR, IDC_RAD_WIN_VIF), IDC_RAD_WIN_NOR);
+  EXPECT_EQ(Text(frame.get()), u"Zova");
+  EXPECT_EQ(frame->GetWidget()->size(), QSize(1280, 500));
+  // The voice popup lists the voices of the runnable tree.
+  CMenu* voices = CMenu::FromHandle(GetMenu(frame->GetSafeHwnd()))->GetSubMenu(2);
+  ASSERT_NE(voices, nullptr);
+  CString first;
+  voices->GetSubMenu(2)->GetMenuString(0, first, MF_BYPOSITION);
+  EXPECT_EQ(first, CString(g_songVoiceNames.at(0)));
+  EXPECT_EQ(voices->GetSubMenu(2)->GetMenuItemID(0), static_cast<UINT>(ID_SONG_VOICE_FIRST));
+  SaveScreenshot(frame.get(), QStringLiteral("main_window"));
+}
+
+// Every accelerator of the main window and every key the window takes
+// before its controls, as a user presses them.
+TEST_F(MainFrameTest, EveryKeyReachesItsHandler) {
+  struct Case {
+    const char* name;
+    Qt::Key key;
+    Qt::KeyboardModifiers modifiers;
+    std::vector<struct Reached> reached;
+  };
+  const Qt::KeyboardModifiers none = Qt::NoModifier;
+  const Qt::KeyboardModifiers ctrl = Qt::ControlModifier;
+  const Case cases[] = {
+      {"Ctrl+N", Qt::Key_N, ctrl, {{WM_COMMAND, ID_FILE_NEW, 1}}},
+      {"Ctrl+O", Qt::Key_O, ctrl, {{WM_COMMAND, ID_FILE_OPEN, 1}}},
+      {"Ctrl+S", Qt::Key_S, ctrl, {{WM_COMMAND, ID_FILE_SAVE, 1}}},
+      {"Ctrl+Shift+S", Qt::Key_S, ctrl | Qt::ShiftModifier, {{WM_COMMAND, ID_FILE_SAVE_AS, 1}}},
+      {"Ctrl+Z", Qt::Key_Z, ctrl, {{WM_COMMAND, ID_EDIT_UNDO, 1}}},
+      {"Alt+Backspace", Qt::Key_Backspace, Qt::AltModifier, {{WM_COMMAND, ID_EDIT_UNDO, 1}}},
+      {"Ctrl+Y", Qt::Key_Y, ctrl, {{WM_COMMAND, ID_EDIT_REDO, 1}}},
+      {"F1", Qt::Key_F1, none, {{WM_COMMAND, ID_HELP, 1}}},
+      // A tool or lane key acts as a click on its button.
+      {"F2", Qt::Key_F2, none, {{WM_COMMAND, IDC_RAD_ARROW, 0}, {WM_COMMAND, ID_TOOL_ARROW, 1}}},
+      {"F3", Qt::Key_F3, none, {{WM_COMMAND, IDC_RAD_PENCIL, 0}, {WM_COMMAND, ID_TOOL_PENCIL, 1}}},
+      {"F4", Qt::Key_F4, none, {{WM_COMMAND, IDC_RAD_LINE, 0}, {WM_COMMAND, ID_TOOL_LINE, 1}}},
+      {"F5", Qt::Key_F5, none, {{WM_COMMAND, IDC_RAD_RUBBER, 0}, {WM_COMMAND, ID_TOOL_RUBBER, 1}}},
+      {"F6", Qt::Key_F6, none, {}},
+      {"F7", Qt::Key_F7, none, {{WM_COMMAND, IDC_RAD_WIN_NOR, 0}, {WM_COMMAND, ID_LANE_NOR, 1}}},
+      {"F8", Qt::Key_F8, none, {{WM_COMMAND, IDC_RAD_WIN_TMG, 0}, {WM_COMMAND, ID_LANE_TMG, 1}}},
+      {"F9", Qt::Key_F9, none, {{WM_COMMAND, IDC_RAD_WIN_PIT, 0}, {WM_COMMAND, ID_LANE_PIT, 1}}},
+      {"F10", Qt::Key_F10, none, {{WM_COMMAND, IDC_RAD_WIN_VOL, 0}, {WM_COMMAND, ID_LANE_VOL, 1}}},
+      {"F11", Qt::Key_F11, none, {{WM_COMMAND, IDC_RAD_WIN_VIA, 0}, {WM_COMMAND, ID_LANE_VIA, 1}}},
+      {"F12", Qt::Key_F12, none, {{WM_COMMAND, IDC_RAD_WIN_VIF, 0}, {WM_COMMAND, ID_LANE_VIF, 1}}},
+      {"Space", Qt::Key_Space, none, {{WM_COMMAND, IDC_BTN_PLAY, 0}}},
+      {"Tab", Qt::Key_Tab, none, {}},
+      {"Delete", Qt::Key_Delete, none, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Heard().clear();
+    Key(frame.get(), c.key, c.modifiers);
+    EXPECT_EQ(Heard(), c.reached);
+  }
+  EXPECT_EQ(GetCheckedRadioButton(frame.get(), IDC_RAD_ARROW, IDC_RAD_RUBBER), IDC_RAD_RUBBER);
+  EXPECT_EQ(GetCheckedRadioButton(frame.get(), IDC_RAD_WIN_NOR, IDC_RAD_WIN_VIF), IDC_RAD_WIN_VIF);
+}
+
+// While a run plays or exports nothing that changes the document or the
+// tracks the run reads gets through, from any input.
+TEST_F(MainFrameTest, BusyModeBlocksWhatChangesTheProject) {
+  frame->SetBusyMode(1);
+  EXPECT_EQ(frame->SendMessage(WM_IS_BUSY), 1);
+  for (CButton* b : {frame->playButton, frame->toBeginButton, frame->repeatCheck, frame->startFlagCheck, frame->endFlagCheck,
+                     frame->bpmValue, frame->beatValue, frame->toolRadios[0], frame->laneRadios[0]}) {
+    EXPECT_FALSE(b->IsWindowEnabled()) << b->GetDlgCtrlID();
+  }
+  EXPECT_TRUE(frame->stopButton->IsWindowEnabled());
+  EXPECT_TRUE(frame->quantizeValue->IsWindowEnabled());
+  CMenu* bar = CMenu::FromHandle(GetMenu(frame->GetSafeHwnd()));
+  for (UINT i = 0; i < bar->GetMenuItemCount(); ++i) EXPECT_TRUE(bar->GetMenuState(i, MF_BYPOSITION) & MF_DISABLED) << i;
+
+  struct Case {
+    const char* name;
+    std::function<void()> input;
+    std::vector<struct Reached> reached;
+  };
+  const Case cases[] = {
+      {"Ctrl+N", [&] { Key(frame.get(), Qt::Key_N, Qt::ControlModifier); }, {}},
+      {"Ctrl+O", [&] { Key(frame.get(), Qt::Key_O, Qt::ControlModifier); }, {}},
+      {"Ctrl+S", [&] { Key(frame.get(), Qt::Key_S, Qt::ControlModifier); }, {}},
+      {"Ctrl+Z", [&] { Key(frame.get(), Qt::Key_Z, Qt::ControlModifier); }, {}},
+      {"F3", [&] { Key(frame.get(), Qt::Key_F3); }, {}},
+      {"Delete", [&] { Key(frame.get(), Qt::Key_Delete); }, {}},
+      {"the tempo value", [&] { Click(frame->bpmValue); }, {}},
+      {"a track command", [&] { frame->SendMessage(WM_COMMAND, ID_TRACK_APPEND_SPEAK); }, {}},
+      {"Space stops", [&] { Key(frame.get(), Qt::Key_Space); }, {{WM_COMMAND, IDC_BTN_STOP, 0}}},
+      {"the stop button", [&] { Click(frame->stopButton); }, {{WM_COMMAND, IDC_BTN_STOP, 0}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Heard().clear();
+    c.input();
+    EXPECT_EQ(Heard(), c.reached);
+  }
+  EXPECT_EQ(Doc().GetTrackCount(), 2);
+  EXPECT_TRUE(messages.empty()) << "no dialog or box opened";
+
+  frame->SetBusyMode(0);
+  EXPECT_FALSE(frame->stopButton->IsWindowEnabled());
+  EXPECT_TRUE(frame->playButton->IsWindowEnabled());
+  Heard().clear();
+  Key(frame.get(), Qt::Key_Space);
+  EXPECT_EQ(Heard(), (std::vector<struct Reached>{{WM_COMMAND, IDC_BTN_PLAY, 0}}));
+}
+
+TEST_F(MainFrameTest, OnlyADroppedProjectIsOpened) {
+  const QString longFolder = QDir::tempPath() + QLatin1Char('/') + QString(300, QLatin1Char('d'));
+  struct Case {
+    const char* name;
+    std::vector<CString> dropped;
+    int busy;
+    std::vector<CString> opened;
+    size_t boxes;
+  };
+  const CString project = kit::FromQString(longFolder + QStringLiteral("/歌.ZVP"));
+  const Case cases[] = {
+      {"a MIDI file", {u"/tmp/song.mid"}, 0, {}, 1},
+      {"a recording", {u"/tmp/take.wav", u"/tmp/a.zvp"}, 0, {}, 1},
+      {"a project with a long path", {project, u"/tmp/other.zvp"}, 0, {project}, 0},
+      {"a project while busy", {u"/tmp/a.zvp"}, 1, {}, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    messages.clear();
+    frame->Recorder().openedPaths.clear();
+    frame->SetBusyMode(c.busy);
+    kit::DeliverDroppedFiles(frame->GetSafeHwnd(), c.dropped, POINT{200, 200});
+    kit::ProcessEvents();
+    EXPECT_EQ(frame->Recorder().openedPaths, c.opened);
+    EXPECT_EQ(messages.size(), c.boxes);
+    EXPECT_EQ(Doc().GetTrackCount(), 2);
+  }
+  frame->SetBusyMode(0);
+}
+
+TEST_F(MainFrameTest, TrackCommandsAddAndDeleteAndMarkTheProjectModified) {
+  frame->SendMessage(WM_COMMAND, ID_TRACK_APPEND_SPEAK);
+  ASSERT_EQ(Doc().GetTrackCount(), 3);
+  EXPECT_EQ(CString(Doc().GetTrack(2)->name), u"Talk2");
+  EXPECT_TRUE(Doc().IsModified());
+  // Inserting goes before the current track.
+  frame->CurrentTrackChanged(Doc().GetTrack(1)->key);
+  frame->SendMessage(WM_COMMAND, ID_TRACK_INSERT_AUDIO);
+  ASSERT_EQ(Doc().GetTrackCount(), 4);
+  EXPECT_EQ(CString(Doc().GetTrack(1)->name), u"Audio1");
+  for (int i = 0; i < 4; ++i) frame->SendMessage(WM_COMMAND, ID_TRACK_APPEND_SING);
+  EXPECT_EQ(Doc().GetSingTrackCount(), 4);
+  EXPECT_FALSE(frame->IsTrackCommandEnabled(ID_TRACK_APPEND_SING));
+
+  struct Case {
+    const char16_t* current;
+    bool deletable;
+  };
+  const Case cases[] = {{u"Audio1", true}, {u"Talk2", true}, {u"Talk1", false}, {u"Song4", true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(QString::fromUtf16(c.current).toStdString());
+    Doc().SetModifiedFlag(0);
+    const int before = Doc().GetTrackCount();
+    frame->CurrentTrackChanged(TrackNamed(c.current)->key);
+    EXPECT_EQ(frame->IsTrackCommandEnabled(ID_TRACK_DELETE), c.deletable);
+    frame->SendMessage(WM_COMMAND, ID_TRACK_DELETE);
+    EXPECT_EQ(Doc().GetTrackCount(), c.deletable ? before - 1 : before);
+    EXPECT_EQ(TrackNamed(c.current) == nullptr, c.deletable);
+    EXPECT_EQ(Doc().IsModified() != 0, c.deletable);
+  }
+}
+
+// To-start goes to the earliest speech line, or to the project's start.
+TEST_F(MainFrameTest, ToStartGoesToTheFirstSpeechLine) {
+  struct Case {
+    const char* name;
+    std::vector<std::pair<const char16_t*, int>> lines;
+    int expected;
+  };
+  const Case cases[] = {
+      {"no speech line", {}, 0},
+      {"lines in two tracks", {{u"Talk1", 5760}, {u"Talk2", 3840}}, 3840},
+      {"one line late", {{u"Talk2", 9600}}, 9600},
+  };
+  answer = IDNO;  // a new project does not save the last case's
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    frame->NewProject();
+    frame->AddSpeakTrack(TrackKey{});
+    for (const auto& [track, pos] : c.lines) AddLine(track, pos);
+    Doc().SetPlayPos(12345);
+    Click(frame->toBeginButton);
+    EXPECT_EQ(Doc().GetPlayPos(), c.expected);
+  }
+}
+
+TEST_F(MainFrameTest, TheFlagButtonsSetAndEnableTheMarkers) {
+  Doc().SetPlayPos(3840);
+  Click(frame->startFlagCheck);
+  EXPECT_EQ(Doc().GetStartMarker()->tick, 3840);
+  EXPECT_TRUE(Doc().GetStartMarker()->enabled);
+  EXPECT_EQ(frame->startFlagCheck->GetCheck(), 1);
+  // An end before the start goes one bar after it.
+  Doc().SetPlayPos(960);
+  Click(frame->endFlagCheck);
+  EXPECT_EQ(Doc().GetEndMarker()->tick, 3840 + 1920);
+  EXPECT_TRUE(Doc().GetEndMarker()->enabled);
+  Click(frame->startFlagCheck);
+  EXPECT_FALSE(Doc().GetStartMarker()->enabled);
+  EXPECT_EQ(frame->startFlagCheck->GetCheck(), 0);
+}
+
+// Closing while a run plays stops the run and waits for it; nothing is
+// touched after the window is gone.
+TEST_F(MainFrameTest, ClosingDuringARunStopsItFirst) {
+  ASSERT_TRUE(EnterBusy(frame.get()));
+  frame->SetBusyMode(1);
+  ASSERT_EQ(PreviewWave("pwa/w41"), 1);
+  ASSERT_EQ(StartPreviewThread(), 0);
+  frame->SendMessage(WM_COMMAND, ID_APP_EXIT);
+  EXPECT_FALSE(frame->GetSafeHwnd());
+  EXPECT_FALSE(IsBusy());
+  EXPECT_FALSE(HasLiveMixer());
+  frame.reset();
+  kit::ProcessEvents();
+}
+
+TEST_F(MainFrameTest, ClosingWithChangesAsksOnceAndCancelKeepsTheWindow) {
+  Doc().SetModifiedFlag(1);
+  answer = IDCANCEL;
+  frame->SendMessage(WM_COMMAND, ID_APP_EXIT);
+  EXPECT_EQ(messages, std::vector<CString>{u"Save changes to Zova?"});
+  EXPECT_TRUE(frame->GetSafeHwnd());
+  answer = IDNO;
+  frame->SendMessage(WM_CLOSE);
+  EXPECT_FALSE(frame->GetSafeHwnd());
+}
+
+}  // namespace
+}  // namespace shell_test
