@@ -8,9 +8,10 @@
 #include "drop_files.h"
 #include "menu.h"
 #include "player.h"
-#include "voices.h"
 #include "shell_test_support.h"
+#include "voices.h"
 #include "window_messages.h"
+#include "zova_app.h"
 
 namespace shell_test {
 namespace {
@@ -298,6 +299,101 @@ TEST_F(MainFrameTest, ClosingWithChangesAsksOnceAndCancelKeepsTheWindow) {
   answer = IDNO;
   frame->SendMessage(WM_CLOSE);
   EXPECT_FALSE(frame->GetSafeHwnd());
+}
+
+TEST_F(MainFrameTest, TheQuantizeButtonOffersTheDivisionsAndTakesOne) {
+  std::vector<UINT> marked;
+  UINT triplet = 0;
+  kit::SetPopupResponder([&](const kit::PopupRequest& r) {
+    CMenu* popup = CMenu::FromHandle(r.menu);
+    for (UINT id = ID_QUANTIZE_1; id <= ID_QUANTIZE_64; ++id) {
+      if (popup->GetMenuState(id, MF_BYCOMMAND) & MF_CHECKED) marked.push_back(id);
+    }
+    triplet = popup->GetMenuState(ID_QUANTIZE_TRIPLET, MF_BYCOMMAND);
+    return static_cast<UINT>(ID_QUANTIZE_8);
+  });
+  Click(frame->quantizeValue);
+  kit::SetPopupResponder(nullptr);
+  EXPECT_EQ(marked, std::vector<UINT>{ID_QUANTIZE_16});
+  EXPECT_TRUE(triplet & MF_GRAYED) << "the triplets belong to the piano editor";
+  EXPECT_EQ(frame->GetQuantize(), 8);
+  EXPECT_EQ(frame->GetGrid(), 8);
+  EXPECT_EQ(Text(frame->quantizeValue), u"1/8");
+}
+
+TEST_F(MainFrameTest, MenuItemsFollowTheProject) {
+  CMenu* bar = CMenu::FromHandle(GetMenu(frame->GetSafeHwnd()));
+  auto enabled = [&](int popup, UINT id) {
+    CMenu* menu = bar->GetSubMenu(popup);
+    frame->SendMessage(WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(menu->GetSafeHmenu()), popup);
+    return !(menu->GetMenuState(id, MF_BYCOMMAND) & (MF_GRAYED | MF_DISABLED));
+  };
+  EXPECT_FALSE(enabled(1, ID_EDIT_UNDO));
+  EXPECT_FALSE(enabled(1, ID_EDIT_REDO));
+  auto* tempo = new Tempo{3840, 9000};
+  Doc().AddTempo(tempo);
+  CZovaAction added;
+  added.kind = ACTION_TEMPO_ADD;
+  added.tempo = tempo;
+  Doc().PushAction(added);
+  EXPECT_TRUE(enabled(1, ID_EDIT_UNDO));
+  Key(frame.get(), Qt::Key_Z, Qt::ControlModifier);
+  EXPECT_FALSE(enabled(1, ID_EDIT_UNDO));
+  EXPECT_TRUE(enabled(1, ID_EDIT_REDO));
+
+  struct Case {
+    const char16_t* current;  // null: no current track
+    bool imports;
+    bool deletes;
+    bool inserts;
+  };
+  const Case cases[] = {{nullptr, false, false, false}, {u"Talk1", false, false, true}, {u"Song1", true, false, true}};
+  for (const Case& c : cases) {
+    frame->CurrentTrackChanged(c.current ? TrackNamed(c.current)->key : TrackKey{});
+    EXPECT_EQ(enabled(0, ID_FILE_IMPORT_MIDI), c.imports);
+    EXPECT_EQ(enabled(0, ID_FILE_IMPORT_NN), c.imports);
+    EXPECT_EQ(enabled(3, ID_TRACK_DELETE), c.deletes);
+    EXPECT_EQ(enabled(3, ID_TRACK_INSERT_SING), c.inserts);
+    EXPECT_TRUE(enabled(3, ID_TRACK_APPEND_AUDIO));
+  }
+}
+
+// A speech row makes the lanes unavailable, so their keys do nothing; a
+// singing row gives them back.
+TEST_F(MainFrameTest, TheCurrentTrackDecidesWhetherTheLanesWork) {
+  frame->CurrentTrackChanged(TrackNamed(u"Talk1")->key);
+  EXPECT_FALSE(frame->laneRadios[2]->IsWindowEnabled());
+  Heard().clear();
+  Key(frame.get(), Qt::Key_F9);
+  EXPECT_EQ(Heard(), (std::vector<struct Reached>{{WM_COMMAND, ID_LANE_PIT, 1}}));
+  EXPECT_EQ(GetCheckedRadioButton(frame.get(), IDC_RAD_WIN_NOR, IDC_RAD_WIN_VIF), IDC_RAD_WIN_NOR);
+  frame->CurrentTrackChanged(TrackNamed(u"Song1")->key);
+  EXPECT_TRUE(frame->laneRadios[2]->IsWindowEnabled());
+  // Busy mode keeps them off until it ends.
+  frame->SetBusyMode(1);
+  frame->CurrentTrackChanged(TrackNamed(u"Song1")->key);
+  EXPECT_FALSE(frame->laneRadios[2]->IsWindowEnabled());
+  frame->SetBusyMode(0);
+}
+
+TEST_F(MainFrameTest, ADialogRunsModalToTheMainWindow) {
+  bool enabledDuring = true;
+  WhenDialogShows([&](CZovaDialog& shown) {
+    enabledDuring = frame->IsWindowEnabled() != FALSE;
+    Click(shown.GetDlgItem(IDC_BTN_CANCEL));
+  });
+  Click(frame->beatValue);
+  EXPECT_FALSE(enabledDuring);
+  EXPECT_TRUE(frame->IsWindowEnabled());
+  EXPECT_FALSE(Doc().IsModified()) << "a cancelled dialog changes nothing";
+}
+
+TEST_F(MainFrameTest, AFileNamedOnTheCommandLineReachesTheMainWindow) {
+  CZovaApp app;
+  app.m_pMainFrame = frame.get();
+  EXPECT_NE(app.OpenDocumentFile(u"/home/user/歌.zvp"), nullptr);
+  EXPECT_EQ(frame->Recorder().openedPaths, std::vector<CString>{u"/home/user/歌.zvp"});
+  app.m_pMainFrame = nullptr;
 }
 
 }  // namespace

@@ -92,6 +92,7 @@ const std::vector<LibUIDK::UIWNDHANDLERENTRY>& RecordingHandler::GetHandlerTable
   static const std::vector<LibUIDK::UIWNDHANDLERENTRY> table = [this] {
     std::vector<LibUIDK::UIWNDHANDLERENTRY> entries = CMainFrameHandler::GetHandlerTable();
     entries.push_back(Message(WM_OPEN_PROJECT_FILE, &RecordingHandler::RecordOpen));
+    entries.push_back(Message(WM_OPEN_DOCUMENT_FILE, &RecordingHandler::RecordOpen));
     entries.push_back(CommandRange(0, 0xFFFF, &RecordingHandler::RecordCommand));
     return entries;
   }();

@@ -47,7 +47,7 @@ public:
   int RecordCommand(CWnd* pWnd, WPARAM wParam, LPARAM lParam);
   int RecordOpen(CWnd* pWnd, WPARAM wParam, LPARAM lParam);
   std::vector<Reached> reached;
-  std::vector<CString> openedPaths;  // WM_OPEN_PROJECT_FILE
+  std::vector<CString> openedPaths;  // WM_OPEN_PROJECT_FILE, WM_OPEN_DOCUMENT_FILE
 };
 
 // A main window whose handler writes down what reaches it.
