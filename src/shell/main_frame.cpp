@@ -51,6 +51,7 @@ CMainFrame::CMainFrame() { SetHandler(std::make_unique<CMainFrameHandler>()); }
 
 CMainFrame::~CMainFrame() {
   if (GetSafeHwnd()) DestroyWindow();
+  for (int i = 0; i < doc.GetTrackCount(); ++i) FreeTrackEngines(*doc.GetTrack(i));
   for (LibUIDK::HKITIMAGE* image : {&noteImage, &noteSelectedImage, &noteCutImage, &tmgNoteImage}) {
     LibUIDK::ReleaseImage(*image);
   }

@@ -9,6 +9,7 @@
 
 class CMainFrame;
 class CMenu;
+class TrackData;
 
 class CMainFrameHandler : public LibUIDK::CUIWndHandler {
 public:
@@ -68,3 +69,5 @@ public:
 
 // Fills the voice popup of the main menu from the voice folders.
 int BuildVoiceMenus(CMenu* voicePopup);
+// Releases the engines the track's segments hold.
+void FreeTrackEngines(TrackData& track);

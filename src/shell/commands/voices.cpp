@@ -31,7 +31,9 @@ void AppendVoices(CMenu* submenu, const std::vector<std::u16string>& names, UINT
   }
 }
 
-void FreeEngines(TrackData& track) {
+}  // namespace
+
+void FreeTrackEngines(TrackData& track) {
   for (int i = 0; i < track.GetCount(); ++i) {
     Segment* segment = track.GetAt(i);
     if (track.GetType() == SEGMENT_SPEAK) {
@@ -43,8 +45,6 @@ void FreeEngines(TrackData& track) {
     segment->engine = nullptr;
   }
 }
-
-}  // namespace
 
 int CMainFrameHandler::OnCreate(CWnd*, WPARAM, LPARAM) {
   g_appFolder = ExecutableFolder();
@@ -133,7 +133,7 @@ int CMainFrameHandler::OnDocSegmentChanged(CWnd* pWnd, WPARAM wParam, LPARAM lPa
 
 int CMainFrameHandler::OnDocTrackChanged(CWnd*, WPARAM wParam, LPARAM lParam) {
   const auto* notice = reinterpret_cast<const TrackNotice*>(wParam);
-  if (lParam == DOC_OP_REMOVED && notice && notice->track) FreeEngines(*notice->track);
+  if (lParam == DOC_OP_REMOVED && notice && notice->track) FreeTrackEngines(*notice->track);
   return 0;
 }
 
