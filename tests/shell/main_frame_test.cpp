@@ -378,12 +378,20 @@ TEST_F(MainFrameTest, TheCurrentTrackDecidesWhetherTheLanesWork) {
 
 TEST_F(MainFrameTest, ADialogRunsModalToTheMainWindow) {
   bool enabledDuring = true;
+  std::vector<struct Reached> heardDuring;
   WhenDialogShows([&](CZovaDialog& shown) {
     enabledDuring = frame->IsWindowEnabled() != FALSE;
+    Heard().clear();
+    Click(frame->bpmValue);
+    Key(frame.get(), Qt::Key_N, Qt::ControlModifier);
+    heardDuring = Heard();
+    frame->SendMessage(WM_CLOSE);
+    EXPECT_TRUE(frame->GetSafeHwnd()) << "closed from under its dialog";
     Click(shown.GetDlgItem(IDC_BTN_CANCEL));
   });
   Click(frame->beatValue);
   EXPECT_FALSE(enabledDuring);
+  EXPECT_TRUE(heardDuring.empty()) << "the main window took input under its dialog";
   EXPECT_TRUE(frame->IsWindowEnabled());
   EXPECT_FALSE(Doc().IsModified()) << "a cancelled dialog changes nothing";
 }
