@@ -2,7 +2,10 @@
 // accelerators, busy mode, dropped files, track commands, markers and the
 // to-start button, and exit while a run plays.
 #include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
 #include <QTest>
+#include <algorithm>
 
 #include "app.h"
 #include "drop_files.h"
@@ -402,6 +405,71 @@ TEST_F(MainFrameTest, AFileNamedOnTheCommandLineReachesTheMainWindow) {
   EXPECT_NE(app.OpenDocumentFile(u"/home/user/歌.zvp"), nullptr);
   EXPECT_EQ(frame->Recorder().openedPaths, std::vector<CString>{u"/home/user/歌.zvp"});
   app.m_pMainFrame = nullptr;
+}
+
+}  // namespace
+}  // namespace shell_test
+
+namespace shell_test {
+namespace {
+
+// Voice folders made up for the menu: empty files are enough for the scan.
+void MakeVoices(const QString& root, int songs, int speeches) {
+  auto touch = [](const QString& path) {
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  };
+  for (int i = 0; i < songs; ++i) {
+    const QString f = QStringLiteral("s%1").arg(i, 2, 10, QLatin1Char('0'));
+    QDir().mkpath(root + QStringLiteral("/voice/song/") + f);
+    for (const char* ext : {".inf", ".voice", ".bnk", ".chr"}) touch(root + QStringLiteral("/voice/song/%1/%1").arg(f) + QLatin1String(ext));
+  }
+  for (int j = 0; j < speeches; ++j) {
+    const QString f = QStringLiteral("t%1").arg(j);
+    QDir().mkpath(root + QStringLiteral("/voice/speech/") + f);
+    touch(root + QStringLiteral("/voice/speech/%1/%1_nor.voice").arg(f));
+    touch(root + QStringLiteral("/voice/speech/%1/%1.chr").arg(f));
+  }
+}
+
+std::vector<UINT> ItemIds(CMenu* menu) {
+  std::vector<UINT> ids;
+  for (UINT i = 0; i < menu->GetMenuItemCount(); ++i) ids.push_back(menu->GetMenuItemID(static_cast<int>(i)));
+  std::sort(ids.begin(), ids.end());
+  return ids;
+}
+
+std::vector<UINT> Ids(UINT first, int count) {
+  std::vector<UINT> ids;
+  for (int i = 0; i < count; ++i) ids.push_back(first + static_cast<UINT>(i));
+  return ids;
+}
+
+TEST_F(ShellTest, TheVoiceMenusListEveryVoiceTheirCommandsReach) {
+  struct Case {
+    int songs, speeches;
+    std::vector<UINT> songIds, speechIds;
+  };
+  const Case cases[] = {
+      {3, 2, Ids(3300, 3), Ids(3304, 2)},
+      // Song voices beyond the commands' range would be dead items.
+      {53, 0, Ids(3300, 51), {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.songs);
+    QTemporaryDir root;
+    MakeVoices(root.path(), c.songs, c.speeches);
+    g_appFolder = root.path().toStdU16String();
+    for (auto* list : {&g_songVoiceNames, &g_songVoiceFolders, &g_speechVoiceNames, &g_speechVoiceFolders}) list->clear();
+    CMenu menu;
+    ASSERT_TRUE(menu.LoadMenu(IDR_MAINFRAME));
+    CMenu* popup = menu.GetSubMenu(2);
+    BuildVoiceMenus(popup);
+    EXPECT_EQ(g_songVoiceNames.size(), static_cast<size_t>(c.songs));
+    ASSERT_EQ(popup->GetMenuItemCount(), 3u) << "a separator and the two voice lists";
+    EXPECT_EQ(ItemIds(popup->GetSubMenu(1)), c.speechIds);
+    EXPECT_EQ(ItemIds(popup->GetSubMenu(2)), c.songIds);
+  }
 }
 
 }  // namespace

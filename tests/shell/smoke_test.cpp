@@ -2,6 +2,7 @@
 // its main window comes, a picture of the screen is saved, and its menu
 // closes it cleanly.
 #include <QDir>
+#include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
@@ -46,6 +47,9 @@ TEST(ShellSmoke, TheInstalledProgramStartsShowsItsWindowAndClosesByItsMenu) {
   const QString window = WaitForMainWindow(zova);
   ASSERT_FALSE(window.isEmpty()) << zova.readAllStandardError().toStdString();
   QTest::qWait(500);
+  // Its working folder is its own tree's, not the caller's.
+  const QString cwd = QFileInfo(QStringLiteral("/proc/%1/cwd").arg(zova.processId())).canonicalFilePath();
+  EXPECT_EQ(cwd, QFileInfo(AppDir() + QStringLiteral("/work")).canonicalFilePath());
   const QString shot = QStringLiteral(SHELL_TEST_SCREENSHOTS) + QStringLiteral("/zova_screen.png");
   QDir().mkpath(QStringLiteral(SHELL_TEST_SCREENSHOTS));
   QFile::remove(shot);
