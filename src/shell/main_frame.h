@@ -142,9 +142,6 @@ private:
 
   CZovaDoc doc;
   int quantizeTarget = 0;
-  int rightClickRow = -1;
-  void* rightClickNote = nullptr;
-  int rightClickSegment = -1;
   int busyMode = 0;
   HCURSOR handCursor = nullptr;
   // The three views; made in CreateViews.
