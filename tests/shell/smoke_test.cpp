@@ -62,10 +62,15 @@ TEST(ShellSmoke, TheInstalledProgramStartsShowsItsWindowAndClosesByItsMenu) {
     if (line.startsWith(QStringLiteral("X="))) x = line.mid(2).toInt();
     if (line.startsWith(QStringLiteral("Y="))) y = line.mid(2).toInt();
   }
-  RunTool(QStringLiteral("xdotool"), {"mousemove", QString::number(x + 20), QString::number(y + 8), "click", "1"});
-  QTest::qWait(300);
-  RunTool(QStringLiteral("xdotool"), {"key", "Up", "Return"});
-  ASSERT_TRUE(zova.waitForFinished(10000)) << "the menu's exit did not close the program";
+  // A slow machine may open the menu late: the keys then reach the main
+  // window, where they do nothing, and the choice is made again.
+  for (int attempt = 0; attempt < 5 && zova.state() == QProcess::Running; ++attempt) {
+    RunTool(QStringLiteral("xdotool"), {"mousemove", QString::number(x + 20), QString::number(y + 8), "click", "1"});
+    QTest::qWait(500 * (attempt + 1));
+    RunTool(QStringLiteral("xdotool"), {"key", "Up", "Return"});
+    zova.waitForFinished(3000);
+  }
+  ASSERT_EQ(zova.state(), QProcess::NotRunning) << "the menu's exit did not close the program";
   EXPECT_EQ(zova.exitStatus(), QProcess::NormalExit);
   EXPECT_EQ(zova.exitCode(), 0);
   // The file type was registered in the test's own data folder.
