@@ -1,6 +1,7 @@
 #include "app_folder.h"
 
 #include <QDir>
+#include <cstdio>
 
 #include "app.h"
 
@@ -16,8 +17,12 @@ std::u16string ExecutableFolder() {
 }
 
 bool EnterWorkFolder() {
-  const QString work = QString::fromStdU16String(ExecutableFolder()) + QStringLiteral("/work");
-  return QDir::setCurrent(work);
+  const QString folder = QString::fromStdU16String(ExecutableFolder());
+  if (QDir::setCurrent(folder + QStringLiteral("/work"))) return true;
+  // Never the caller's folder, whose files the program would then run.
+  std::fprintf(stderr, "zova: no working folder in %s\n", qPrintable(folder));
+  QDir::setCurrent(folder);
+  return false;
 }
 
 void SetProgramFolder(std::u16string folder) { g_programFolder = std::move(folder); }

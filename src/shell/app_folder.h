@@ -9,7 +9,8 @@
 std::u16string ExecutableFolder();
 // Makes the runnable tree's working folder the current one, so that the
 // files the program looks for in the current folder come from its own
-// tree, whatever folder it was started in; false when it is missing.
+// tree, whatever folder it was started in. Without one, the program's own
+// folder is made current and the answer is false.
 bool EnterWorkFolder();
 // For tests and benchmarks, whose executables lie outside the runnable
 // tree: the folder ExecutableFolder answers from now on.

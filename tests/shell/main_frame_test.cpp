@@ -8,6 +8,7 @@
 #include <algorithm>
 
 #include "app.h"
+#include "app_folder.h"
 #include "drop_files.h"
 #include "menu.h"
 #include "player.h"
@@ -470,6 +471,32 @@ TEST_F(ShellTest, TheVoiceMenusListEveryVoiceTheirCommandsReach) {
     EXPECT_EQ(ItemIds(popup->GetSubMenu(1)), c.speechIds);
     EXPECT_EQ(ItemIds(popup->GetSubMenu(2)), c.songIds);
   }
+}
+
+}  // namespace
+}  // namespace shell_test
+
+namespace shell_test {
+namespace {
+
+// The files the program takes from its working folder come from its own
+// tree, never from the folder it was started in.
+TEST_F(ShellTest, TheWorkingFolderIsTheProgramsOwn) {
+  struct Case {
+    bool hasWork;
+    const char* expected;  // below the program folder
+  };
+  for (const Case& c : {Case{true, "/work"}, Case{false, ""}}) {
+    SCOPED_TRACE(c.hasWork);
+    QTemporaryDir program;
+    if (c.hasWork) QDir(program.path()).mkdir(QStringLiteral("work"));
+    QDir::setCurrent(QDir::tempPath());
+    SetProgramFolder(program.path().toStdU16String());
+    EXPECT_EQ(EnterWorkFolder(), c.hasWork);
+    EXPECT_EQ(QDir::current().canonicalPath(), QDir(program.path() + QLatin1String(c.expected)).canonicalPath());
+  }
+  SetProgramFolder(AppDir().toStdU16String());
+  EnterWorkFolder();
 }
 
 }  // namespace
