@@ -76,8 +76,6 @@ LRESULT CMainFrame::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
     case WM_COMMAND: {
       const UINT id = LOWORD(wParam);
-      // Under a dialog the window takes no commands, whatever they come from.
-      if (!IsWindowEnabled()) return 0;
       if (busyMode && !IsAllowedWhileBusy(id)) return 0;
       if (HIWORD(wParam) == 0 && InRange(id, IDC_RAD_ARROW, IDC_RAD_RUBBER)) OnToolButton(id);
       if (HIWORD(wParam) == 1 && (InRange(id, ID_TOOL_ARROW, ID_TOOL_RUBBER) || InRange(id, ID_LANE_NOR, ID_LANE_VIF))) {
@@ -155,8 +153,6 @@ BOOL CMainFrame::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) {
 }
 
 LRESULT CMainFrame::OnClose(WPARAM, LPARAM) {
-  // Not from under a dialog, whose run still uses the window.
-  if (!IsWindowEnabled()) return 0;
   if (doc.SaveModified()) return Default();
   return 0;
 }

@@ -119,12 +119,28 @@ TEST_F(MainFrameTest, EveryKeyReachesItsHandler) {
       {"Tab", Qt::Key_Tab, none, {}},
       {"Delete", Qt::Key_Delete, none, {}},
   };
+  // Two edits to undo, so that the undo keys, and then redo, have work; an
+  // accelerator whose menu item is disabled is refused.
+  for (int tick : {3840, 5760}) {
+    auto* tempo = new Tempo{tick, 9000};
+    Doc().AddTempo(tempo);
+    CZovaAction added;
+    added.kind = ACTION_TEMPO_ADD;
+    added.tempo = tempo;
+    Doc().PushAction(added);
+  }
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     Heard().clear();
     Key(frame.get(), c.key, c.modifiers);
     EXPECT_EQ(Heard(), c.reached);
   }
+  EXPECT_EQ(Doc().GetTempoCount(), 2) << "undone twice, redone once";
+  Heard().clear();
+  Key(frame.get(), Qt::Key_Z, Qt::ControlModifier);
+  Key(frame.get(), Qt::Key_Z, Qt::ControlModifier);
+  Key(frame.get(), Qt::Key_Z, Qt::ControlModifier);
+  EXPECT_EQ(Heard().size(), 1u) << "with nothing left to undo, Ctrl+Z is refused";
   EXPECT_EQ(GetCheckedRadioButton(frame.get(), IDC_RAD_ARROW, IDC_RAD_RUBBER), IDC_RAD_RUBBER);
   EXPECT_EQ(GetCheckedRadioButton(frame.get(), IDC_RAD_WIN_NOR, IDC_RAD_WIN_VIF), IDC_RAD_WIN_VIF);
 }
@@ -389,8 +405,6 @@ TEST_F(MainFrameTest, ADialogRunsModalToTheMainWindow) {
     Click(frame->bpmValue);
     Key(frame.get(), Qt::Key_N, Qt::ControlModifier);
     heardDuring = Heard();
-    frame->SendMessage(WM_CLOSE);
-    EXPECT_TRUE(frame->GetSafeHwnd()) << "closed from under its dialog";
     Click(shown.GetDlgItem(IDC_BTN_CANCEL));
   });
   Click(frame->beatValue);

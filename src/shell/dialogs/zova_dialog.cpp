@@ -1,6 +1,5 @@
 #include "zova_dialog.h"
 
-#include "main_frame.h"
 #include "spin.h"
 
 const AFX_MSGMAP* CZovaDialog::GetThisMessageMap() {
@@ -8,15 +7,6 @@ const AFX_MSGMAP* CZovaDialog::GetThisMessageMap() {
                               {MapCommand(IDC_BTN_OK, &CZovaDialog::OnDialogOK),
                                MapCommand(IDC_BTN_CANCEL, &CZovaDialog::OnDialogCancel)}};
   return &map;
-}
-
-INT_PTR CZovaDialog::DoModal() {
-  CWnd* owner = g_pMainFrame;
-  const bool disable = owner && owner->GetSafeHwnd() && owner->IsWindowEnabled();
-  if (disable) owner->EnableWindow(FALSE);
-  const INT_PTR result = CUIWnd::DoModal();
-  if (disable && owner->GetSafeHwnd()) owner->EnableWindow(TRUE);
-  return result;
 }
 
 LRESULT CZovaDialog::OnDialogOK(WPARAM, LPARAM) {

@@ -11,11 +11,9 @@ constexpr int DIALOG_OK = IDC_BTN_OK;
 constexpr int DIALOG_CANCEL = IDC_BTN_CANCEL;
 
 // A skinned dialog of the program: OK and Cancel end its run with their
-// ids, unless a handler entry answered before. It runs modal to the main
-// window, which takes no input until the run ends.
+// ids, unless a handler entry answered before.
 class CZovaDialog : public LibUIDK::CUIWnd {
 public:
-  INT_PTR DoModal() override;
   static const AFX_MSGMAP* GetThisMessageMap();
   const AFX_MSGMAP* GetMessageMap() const override { return GetThisMessageMap(); }
 
