@@ -422,12 +422,6 @@ TEST_F(MainFrameTest, AFileNamedOnTheCommandLineReachesTheMainWindow) {
   app.m_pMainFrame = nullptr;
 }
 
-}  // namespace
-}  // namespace shell_test
-
-namespace shell_test {
-namespace {
-
 // Voice folders made up for the menu: empty files are enough for the scan.
 void MakeVoices(const QString& root, int songs, int speeches) {
   auto touch = [](const QString& path) {
@@ -486,12 +480,6 @@ TEST_F(ShellTest, TheVoiceMenusListEveryVoiceTheirCommandsReach) {
     EXPECT_EQ(ItemIds(popup->GetSubMenu(2)), c.songIds);
   }
 }
-
-}  // namespace
-}  // namespace shell_test
-
-namespace shell_test {
-namespace {
 
 // The files the program takes from its working folder come from its own
 // tree, never from the folder it was started in.
