@@ -316,6 +316,9 @@ LRESULT CSliderCtrlEx::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
       HideToolTip();
       Invalidate();
       return 0;
+    case WM_KEYDOWN:
+      if (OnSliderKey(static_cast<UINT>(wParam))) return 0;
+      break;
     case WM_ENABLE:
       Invalidate();
       break;

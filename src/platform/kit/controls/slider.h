@@ -17,6 +17,8 @@ constexpr int TB_PAGEUP = 2;
 constexpr int TB_PAGEDOWN = 3;
 constexpr int TB_THUMBPOSITION = 4;
 constexpr int TB_THUMBTRACK = 5;
+constexpr int TB_TOP = 6;
+constexpr int TB_BOTTOM = 7;
 constexpr int TB_ENDTRACK = 8;
 
 namespace LibUIDK {
@@ -88,6 +90,8 @@ protected:
   virtual int DragPosition(CPoint point) const;
   virtual void DrawSlider(CDC& dc);
   void* MemberAddress(const char16_t* name);
+  // The keyboard (slider_keys.cpp); true when the key is the slider's.
+  bool OnSliderKey(UINT key);
   void DrawState(CDC& dc, HKITIMAGE combined, const HKITIMAGE* single, int state, const CRect& rect);
   int VisualState(bool thumb) const;
 
