@@ -7,6 +7,7 @@
 #include <QTest>
 #include <algorithm>
 
+#include "answers.h"
 #include "app.h"
 #include "app_folder.h"
 #include "drop_files.h"
