@@ -6,6 +6,7 @@
 
 #include "Resource.h"
 #include "buttons.h"
+#include "multitrack_wnd.h"
 #include "panels.h"
 #include "player.h"
 #include "ui_wnd.h"
@@ -141,7 +142,8 @@ private:
   int busyMode = 0;
   HCURSOR handCursor = nullptr;
   // The three views; made in CreateViews.
-  CWnd* multiTrack = nullptr;
+  std::unique_ptr<CMultiTrackWnd> multiTrackView;
+  CMultiTrackWnd* multiTrack = nullptr;
   CWnd* pianoEditor = nullptr;
   CWnd* speakGrid = nullptr;
   LibUIDK::HKITIMAGE noteImage = nullptr;

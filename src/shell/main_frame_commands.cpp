@@ -112,9 +112,10 @@ LRESULT CMainFrame::OnCommandMessage(WPARAM wParam, LPARAM) {
   return 0;
 }
 
-// Both editors always share the tool: the multi-track view and the piano
-// editor take id - IDC_RAD_ARROW here once they are built.
-void CMainFrame::OnToolButton(UINT) {}
+// Both editors always share the tool.
+void CMainFrame::OnToolButton(UINT id) {
+  if (multiTrack) multiTrack->SetTool(static_cast<int>(id - IDC_RAD_ARROW));
+}
 
 // A key acts as a click on its button, which a disabled button ignores.
 void CMainFrame::OnToolOrLaneKey(UINT command) {

@@ -120,8 +120,14 @@ BOOL CMainFrame::PreTranslateMessage(MSG* pMsg) {
 bool CMainFrame::KeyDown(MSG* pMsg) {
   switch (pMsg->wParam) {
     case VK_DELETE:
-      // The views delete their selections; never while a run uses them.
-      return busyMode != 0;
+      // Never while a run uses what would go.
+      if (busyMode) return true;
+      if (multiTrack && CWnd::GetFocus() == multiTrack) {
+        multiTrack->DeleteSelectedTempos();
+        multiTrack->DeleteSelectedBeats();
+        multiTrack->DeleteSelectedSegments();
+      }
+      return false;
     case VK_SPACE:
       if (GetCaretOwner()) return false;
       if (busyMode) {
@@ -141,6 +147,9 @@ BOOL CMainFrame::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) {
   const auto* header = reinterpret_cast<const NMHDR*>(lParam);
   if (header) {
     switch (static_cast<int>(header->code)) {
+      case VN_CURRENT_TRACK_CHANGED:
+        if (const CTrack* row = reinterpret_cast<const NMTRACKPOINT*>(lParam)->row) CurrentTrackChanged(row->key);
+        break;
       case VN_PLAYPOS_CHANGED:
         UpdateStatusTexts();
         break;

@@ -74,6 +74,15 @@ TEST_F(MainFrameTest, StartsWithTheDefaultProject) {
   EXPECT_EQ(GetCheckedRadioButton(frame.get(), IDC_RAD_ARROW, IDC_RAD_RUBBER), IDC_RAD_PENCIL);
   EXPECT_EQ(GetCheckedRadioButton(frame.get(), IDC_RAD_WIN_NOR, IDC_RAD_WIN_VIF), IDC_RAD_WIN_NOR);
   EXPECT_EQ(Text(frame.get()), u"Zova");
+  // The multi-track view shows the two tracks, the speech row current, so
+  // the lanes of the piano editor are off.
+  CMultiTrackWnd* view = dynamic_cast<CMultiTrackWnd*>(frame->GetDlgItem(IDC_VIEW_MULTI_TRACK));
+  ASSERT_NE(view, nullptr);
+  EXPECT_EQ(view->GetTrackCount(), 2);
+  EXPECT_EQ(view->GetTool(), TOOL_PENCIL);
+  EXPECT_TRUE(view->IsActive());
+  EXPECT_EQ(frame->GetCurrentTrack(), Doc().GetTrack(0));
+  EXPECT_FALSE(frame->laneRadios[0]->IsWindowEnabled());
   EXPECT_EQ(frame->GetWidget()->size(), QSize(1280, 500));
   // The voice popup lists the voices of the runnable tree.
   CMenu* voices = CMenu::FromHandle(GetMenu(frame->GetSafeHwnd()))->GetSubMenu(2);
@@ -121,6 +130,8 @@ TEST_F(MainFrameTest, EveryKeyReachesItsHandler) {
       {"Tab", Qt::Key_Tab, none, {}},
       {"Delete", Qt::Key_Delete, none, {}},
   };
+  // The lanes work for a singing row.
+  frame->CurrentTrackChanged(TrackNamed(u"Song1")->key);
   // Two edits to undo, so that the undo keys, and then redo, have work; an
   // accelerator whose menu item is disabled is refused.
   for (int tick : {3840, 5760}) {
