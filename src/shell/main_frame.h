@@ -66,6 +66,7 @@ public:
   bool IsTrackCommandEnabled(UINT id) const;
   void OnAbout();
   void OnQuantizeButton();
+  void OnSegmentDelete();
   void RepaintAll();
 
   // DocFrame.
@@ -136,9 +137,12 @@ private:
   void SetQuantizeText();
   void UpdateMenuItems(CMenu* popup);
   bool KeyDown(MSG* pMsg);
+  void RightButtonUp(MSG* pMsg);
 
   CZovaDoc doc;
   int quantizeTarget = 0;
+  int rightClickRow = -1;
+  int rightClickSegment = -1;
   int busyMode = 0;
   HCURSOR handCursor = nullptr;
   // The three views; made in CreateViews.

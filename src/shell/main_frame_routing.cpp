@@ -113,7 +113,25 @@ LRESULT CMainFrame::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
 
 BOOL CMainFrame::PreTranslateMessage(MSG* pMsg) {
   if (pMsg->message == WM_KEYDOWN && KeyDown(pMsg)) return TRUE;
+  if (pMsg->message == WM_RBUTTONUP && !busyMode) RightButtonUp(pMsg);
   return CUIWnd::PreTranslateMessage(pMsg);
+}
+
+// A right click on a segment of the multi-track view offers the segment's
+// menu; the click's row and segment are what its command acts on.
+void CMainFrame::RightButtonUp(MSG* pMsg) {
+  if (!multiTrack || pMsg->hwnd != multiTrack->GetSafeHwnd()) return;
+  const CPoint client(static_cast<short>(LOWORD(pMsg->lParam)), static_cast<short>(HIWORD(pMsg->lParam)));
+  int row = -1;
+  const int segment = multiTrack->SegmentHitTest(&row, client);
+  if (segment < 0) return;
+  rightClickRow = row;
+  rightClickSegment = segment;
+  CMenu menu;
+  if (!menu.LoadMenu(IDR_MENU_SEGMENT)) return;
+  CPoint screen;
+  GetCursorPos(&screen);
+  menu.GetSubMenu(0)->TrackPopupMenu(TPM_LEFTALIGN | TPM_RIGHTBUTTON, screen.x, screen.y, this);
 }
 
 // True when the key is used up.

@@ -292,6 +292,49 @@ TEST_F(MainFrameTest, ToStartGoesToTheFirstSpeechLine) {
   }
 }
 
+// The segment menu acts on the segment that was right-clicked, not on the
+// view's selection.
+TEST_F(MainFrameTest, TheSegmentMenuDeletesTheSegmentThatWasRightClicked) {
+  AddLine(u"Talk1", 3840);
+  AddLine(u"Talk1", 7680);
+  auto* view = dynamic_cast<CMultiTrackWnd*>(frame->GetDlgItem(IDC_VIEW_MULTI_TRACK));
+  ASSERT_NE(view, nullptr);
+  view->UpdateWindow();
+  TrackData* talk = TrackNamed(u"Talk1");
+  TrackData* song = TrackNamed(u"Song1");
+  Segment* clicked = talk->GetAt(0);
+  Segment* selected = talk->GetAt(1);
+  auto* row = dynamic_cast<CSpeakTrack*>(view->FindTrack(talk->key));
+  ASSERT_EQ(row->controls.size(), 2u);
+  row->DeselectAll();
+  row->controls[1]->SetCheck(1);
+  auto rightClick = [&](const TrackKey& key, const Segment* segment) {
+    CRect rect;
+    ASSERT_EQ(view->GetSegmentRect(key, segment, &rect), 0);
+    const QPoint at = view->GetWidget()->mapTo(frame->GetWidget(), QPoint(rect.CenterPoint().x, rect.CenterPoint().y));
+    QTest::mouseClick(frame->GetWidget()->windowHandle(), Qt::RightButton, Qt::NoModifier, at);
+    kit::ProcessEvents();
+  };
+  std::vector<UINT> states;
+  kit::SetPopupResponder([&](const kit::PopupRequest& r) {
+    states.push_back(CMenu::FromHandle(r.menu)->GetMenuState(ID_SEGMENT_DELETE, MF_BYCOMMAND));
+    return static_cast<UINT>(ID_SEGMENT_DELETE);
+  });
+  rightClick(talk->key, clicked);
+  ASSERT_EQ(talk->GetCount(), 1);
+  EXPECT_EQ(talk->GetAt(0), selected);
+  // A singing segment's menu offers nothing that works.
+  rightClick(song->key, song->GetAt(0));
+  kit::SetPopupResponder(nullptr);
+  ASSERT_EQ(states.size(), 2u);
+  EXPECT_FALSE(states[0] & MF_GRAYED);
+  EXPECT_TRUE(states[1] & MF_GRAYED);
+  EXPECT_EQ(song->GetCount(), 1);
+  // The deletion is an edit of the view: it can be undone.
+  Key(frame.get(), Qt::Key_Z, Qt::ControlModifier);
+  EXPECT_EQ(talk->GetCount(), 2);
+}
+
 TEST_F(MainFrameTest, TheFlagButtonsSetAndEnableTheMarkers) {
   Doc().SetPlayPos(3840);
   Click(frame->startFlagCheck);
