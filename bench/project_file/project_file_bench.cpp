@@ -1,7 +1,9 @@
 // Writing and reading a large project: four singing tracks of 3000 notes
 // with user lines of 1000 points, four speech tracks of 50 lines of 40
 // characters, four accompaniments. In memory (the format's own cost) and
-// through a file (with the safe save's flush to disk).
+// through a file (with the safe save's flush to disk). And a project of
+// nothing but tempo marks, up to a million, whose reading time must grow in
+// proportion to its size.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -109,8 +111,9 @@ void BM_WriteProjectBytes(benchmark::State& state) {
   state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(bytes.size()));
 }
 
-void BM_ReadProjectBytes(benchmark::State& state) {
-  const std::vector<std::uint8_t> bytes = LargeProjectBytes();
+// Each run reads the bytes into a new document; making and freeing it is
+// not timed.
+void ReadIntoNewDocuments(benchmark::State& state, const std::vector<std::uint8_t>& bytes) {
   for (auto _ : state) {
     state.PauseTiming();
     auto doc = std::make_unique<CZovaDoc>();
@@ -121,6 +124,24 @@ void BM_ReadProjectBytes(benchmark::State& state) {
     state.ResumeTiming();
   }
   state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(bytes.size()));
+}
+
+void BM_ReadProjectBytes(benchmark::State& state) { ReadIntoNewDocuments(state, LargeProjectBytes()); }
+
+// A project of n tempo marks in tick order, as the writer leaves them.
+std::vector<std::uint8_t> TempoProjectBytes(int n) {
+  CZovaDoc doc;
+  for (int i = 0; i < n; ++i) doc.InsertTempo(new Tempo{i * 120, 6000 + i % 12000});
+  doc.AddBeat(new Beat{0, 4, 4});
+  std::vector<std::uint8_t> bytes;
+  WriteProjectBytes(doc, bytes);
+  return bytes;
+}
+
+void BM_ReadManyTempos(benchmark::State& state) {
+  const int n = static_cast<int>(state.range(0));
+  ReadIntoNewDocuments(state, TempoProjectBytes(n));
+  state.SetComplexityN(n);
 }
 
 void BM_WriteProject(benchmark::State& state) {
@@ -150,5 +171,11 @@ void BM_ReadProject(benchmark::State& state) {
 
 BENCHMARK(BM_WriteProjectBytes)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ReadProjectBytes)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ReadManyTempos)
+    ->Arg(62500)
+    ->Arg(250000)
+    ->Arg(1000000)
+    ->Complexity(benchmark::oN)
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_WriteProject)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ReadProject)->Unit(benchmark::kMicrosecond);

@@ -9,6 +9,7 @@
 #include <limonp/StringUtil.hpp>
 
 #include "report_error.h"
+#include "word_length.h"
 
 namespace lexcut {
 
@@ -43,12 +44,20 @@ bool Empty(const std::string& path) {
 // decode would be stored with a stale weight.
 bool IsDictionaryLine(const std::string& line, Columns& columns) {
   limonp::Split(line, columns, " ");
-  if (columns.size() != 3) {
-    return false;
+  cppjieba::Unicode word;
+  return columns.size() == 3 && cppjieba::DecodeUTF8RunesInString(columns[0], word) &&
+         FitsTrie(word) && std::atof(columns[1].c_str()) > 0.0;
+}
+
+// cppjieba takes the first column of a line of one to three as the word;
+// it stores nothing for other lines, and nothing it cannot decode.
+bool IsUserDictionaryLine(const std::string& line, Columns& columns) {
+  limonp::Split(line, columns, " ");
+  if (columns.empty() || columns.size() > 3) {
+    return true;
   }
   cppjieba::Unicode word;
-  return cppjieba::DecodeUTF8RunesInString(columns[0], word) &&
-         std::atof(columns[1].c_str()) > 0.0;
+  return !cppjieba::DecodeUTF8RunesInString(columns[0], word) || FitsTrie(word);
 }
 
 // The HMM loader's own line reader: trimmed, skipping blank and '#' lines.
@@ -129,11 +138,19 @@ bool CheckUserDictionaries(const std::string& paths) {
   if (paths.empty()) {
     return true;
   }
-  // Their lines are never rejected by cppjieba; only opening can fail.
+  // cppjieba rejects none of their lines; only a word too long to keep is
+  // refused here.
   for (const std::string& path : limonp::Split(paths, "|;")) {
     std::ifstream file;
     if (!OpenDataFile(path, file)) {
       return false;
+    }
+    std::string line;
+    Columns columns;
+    for (std::size_t line_number = 1; std::getline(file, line); ++line_number) {
+      if (!IsUserDictionaryLine(line, columns)) {
+        return Malformed(path, line_number);
+      }
     }
   }
   return true;

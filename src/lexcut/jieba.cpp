@@ -17,6 +17,7 @@
 #include "data_files.h"
 #include "report_error.h"
 #include "utf8_check.h"
+#include "word_length.h"
 
 namespace {
 
@@ -237,7 +238,15 @@ bool JiebaInsertUserWord(SegmenterHandle handle, const char* word) {
   if (!handle || !word || word[0] == '\0' || !IsTextUsable(word, std::strlen(word))) {
     return false;
   }
-  return Guarded(false, [&] { return AsSegmenter(handle)->trie.InsertUserWord(word, "u"); });
+  return Guarded(false, [&] {
+    cppjieba::Unicode runes;
+    if (!cppjieba::DecodeUTF8RunesInString(word, runes) || !lexcut::FitsTrie(runes)) {
+      ReportError("word is longer than " + std::to_string(cppjieba::MAX_WORD_LENGTH) +
+                  " characters");
+      return false;
+    }
+    return AsSegmenter(handle)->trie.InsertUserWord(word, "u");
+  });
 }
 
 ExtractorHandle NewExtractor(const char* dict_path, const char* hmm_path, const char* idf_path,

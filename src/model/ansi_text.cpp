@@ -41,11 +41,16 @@ bool copyAscii(const In* in, std::size_t count, Out& out) {
 }
 
 // Converts with iconv; an input sequence the target cannot hold, or that
-// is not valid in the source, becomes "?" in the output.
+// is not valid in the source, becomes "?" in the output (and clears
+// *exact when given).
 template <typename Out>
-Out convert(Converter& converter, const char* in, std::size_t inBytes, std::size_t unitBytes) {
+Out convert(Converter& converter, const char* in, std::size_t inBytes, std::size_t unitBytes,
+            bool* exact = nullptr) {
   Out out;
-  if (!converter.ok()) return out;
+  if (!converter.ok()) {
+    if (exact && inBytes > 0) *exact = false;
+    return out;
+  }
   iconv_t cd = converter.get();
   char* src = const_cast<char*>(in);
   char chunk[256];
@@ -67,6 +72,7 @@ Out convert(Converter& converter, const char* in, std::size_t inBytes, std::size
     src += skip;
     inBytes -= skip;
     out.push_back(static_cast<typename Out::value_type>('?'));
+    if (exact) *exact = false;
   }
   return out;
 }
@@ -75,11 +81,17 @@ bool isHighSurrogate(char16_t c) { return c >= 0xD800 && c < 0xDC00; }
 
 }  // namespace
 
-std::string ToAnsi(std::u16string_view text) {
+std::string ToAnsi(std::u16string_view text, bool& exact) {
+  exact = true;
   std::string out;
   if (copyAscii(text.data(), text.size(), out)) return out;
   thread_local Converter toAnsi(kAnsiCodePage, "UTF-16LE");
-  return convert<std::string>(toAnsi, reinterpret_cast<const char*>(text.data()), text.size() * 2, 2);
+  return convert<std::string>(toAnsi, reinterpret_cast<const char*>(text.data()), text.size() * 2, 2, &exact);
+}
+
+std::string ToAnsi(std::u16string_view text) {
+  bool exact = true;
+  return ToAnsi(text, exact);
 }
 
 std::u16string FromAnsi(std::string_view ansi) {

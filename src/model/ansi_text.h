@@ -20,6 +20,9 @@ void AnsiToWide(const char* ansi, char16_t* wide, std::size_t capacity);
 void WideToAnsi(const char16_t* wide, char* ansi, std::size_t capacity);
 
 std::string ToAnsi(std::u16string_view text);
+// The same; exact tells whether every character had a form in the code
+// page, so that none became "?".
+std::string ToAnsi(std::u16string_view text, bool& exact);
 std::u16string FromAnsi(std::string_view ansi);
 
 // File names are UTF-8 on this system; a path is converted when it is opened.

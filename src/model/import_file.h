@@ -11,6 +11,7 @@
 // BPM x 100 in an int32, which a higher value would overflow.
 inline constexpr float kMaxImportBpm = 20000000.0f;
 
-// Reads the file at the path into bytes. False when it does not open, cannot
-// be read in full, or is larger than maxBytes.
+// Reads the file at the path into bytes. False when it does not open, is
+// not a regular file (a FIFO, a device, a folder), cannot be read in full,
+// or is larger than maxBytes.
 bool ReadFileBytes(std::u16string_view path, std::size_t maxBytes, std::vector<std::uint8_t>& bytes);

@@ -24,8 +24,8 @@ class Midi {
   Midi() = default;
   virtual ~Midi() = default;
 
-  // False when the file does not open, is larger than kMaxFileBytes, or is
-  // damaged (see Parse); nothing is kept then.
+  // False when the file does not open, is not a regular file, is larger
+  // than kMaxFileBytes, or is damaged (see Parse); nothing is kept then.
   bool Open(std::u16string_view path);
   // False, with nothing kept, for a file shorter than its header or a track
   // chunk announces, a division of 0 or in time-code form, or a tempo event

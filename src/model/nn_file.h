@@ -23,8 +23,8 @@ class Nn {
   Nn() = default;
   virtual ~Nn() = default;
 
-  // False when the file does not open, is larger than kMaxFileBytes, or does
-  // not parse; nothing is kept then.
+  // False when the file does not open, is not a regular file, is larger
+  // than kMaxFileBytes, or does not parse; nothing is kept then.
   bool Open(std::u16string_view path);
   // False, with nothing kept, unless the first line gives a tempo above 0
   // and at most kMaxImportBpm.

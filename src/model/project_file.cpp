@@ -45,9 +45,11 @@ constexpr int MAX_KEY = 127;
 
 // Writes records straight into the file; End closes each. The file grows
 // ahead in large steps and is cut to its length when the writer goes.
+// Texts the file cannot hold exactly are listed where the caller asked.
 class RecordWriter {
 public:
-  explicit RecordWriter(std::vector<std::uint8_t>& file) : m_file(file), m_used(file.size()) {}
+  RecordWriter(std::vector<std::uint8_t>& file, std::vector<ChangedText>* changedTexts)
+      : m_file(file), m_used(file.size()), m_changedTexts(changedTexts) {}
   ~RecordWriter() { m_file.resize(m_used); }
   RecordWriter(const RecordWriter&) = delete;
   RecordWriter& operator=(const RecordWriter&) = delete;
@@ -72,9 +74,12 @@ public:
     }
     return *this;
   }
-  // {n + 1, the n ANSI bytes, 0}, however long the text is.
-  RecordWriter& AnsiText(std::u16string_view text) {
-    const std::string ansi = ToAnsi(text);
+  // {n + 1, the n ANSI bytes, 0}, however long the text is; where says
+  // which text it is, should it change.
+  RecordWriter& AnsiText(std::u16string_view text, const ChangedText& where) {
+    bool exact = true;
+    const std::string ansi = ToAnsi(text, exact);
+    if (!exact && m_changedTexts) m_changedTexts->push_back(where);
     Int32(static_cast<std::int32_t>(ansi.size() + 1));
     if (!ansi.empty()) std::memcpy(Grow(ansi.size()), ansi.data(), ansi.size());
     return Byte(0);
@@ -91,6 +96,7 @@ private:
 
   std::vector<std::uint8_t>& m_file;
   std::size_t m_used;
+  std::vector<ChangedText>* m_changedTexts;
 };
 
 // {count} and then each point {x, y}; a missing line is written as count 0.
@@ -122,16 +128,18 @@ void WriteSegmentHeader(RecordWriter& r, const Segment& segment) {
   r.Int32(segment.pos).Int32(segment.width).Units(FixedText(segment.name), SEGMENT_NAME_UNITS).End();
 }
 
-void WriteSpeakSegment(RecordWriter& r, const SpeakSegment& segment) {
+void WriteSpeakSegment(RecordWriter& r, const TrackData& track, const SpeakSegment& segment) {
   WriteSegmentHeader(r, segment);
-  r.AnsiText(segment.text).End();
+  r.AnsiText(segment.text, {ChangedTextKind::SpeechText, &track, &segment}).End();
   r.Byte(segment.volume).Byte(segment.speed).Byte(segment.pitch).Byte(segment.quality);
   r.Byte(segment.normalShare).Byte(segment.happyShare).Byte(segment.sadShare).Byte(segment.spare).End();
   r.Int32(static_cast<std::int32_t>(segment.phonemes.size())).End();
-  for (const PhonemeRecord* p : segment.phonemes) {
+  for (std::size_t i = 0; i < segment.phonemes.size(); ++i) {
+    const PhonemeRecord* p = segment.phonemes[i];
     r.Byte(p->volume).Byte(p->length).Byte(p->tone);
     r.Byte(p->defaultVolume).Byte(p->defaultLength).Byte(p->defaultTone);
-    r.Int32(p->value).AnsiText(p->syllable).End();
+    r.Int32(p->value).AnsiText(p->syllable, {ChangedTextKind::Syllable, &track, &segment, static_cast<int>(i)});
+    r.End();
   }
 }
 
@@ -147,8 +155,9 @@ void WriteSingSegment(RecordWriter& r, const SingSegment& segment) {
   for (const ParamLine* line : LinesInFileOrder(segment)) WritePointList(r, line);
 }
 
-void WriteAudioSegment(RecordWriter& r, const AudioSegment& segment) {
-  r.Int32(segment.pos).Int32(segment.width).AnsiText(segment.path).End();
+void WriteAudioSegment(RecordWriter& r, const TrackData& track, const AudioSegment& segment) {
+  r.Int32(segment.pos).Int32(segment.width);
+  r.AnsiText(segment.path, {ChangedTextKind::AccompanimentPath, &track, &segment}).End();
 }
 
 void WriteTrack(RecordWriter& r, const TrackData& track) {
@@ -158,9 +167,9 @@ void WriteTrack(RecordWriter& r, const TrackData& track) {
   r.Units(FixedText(track.name), TRACK_NAME_UNITS).End();
   for (const Segment* segment : segments) {
     switch (segment->GetType()) {
-      case SEGMENT_SPEAK: WriteSpeakSegment(r, static_cast<const SpeakSegment&>(*segment)); break;
+      case SEGMENT_SPEAK: WriteSpeakSegment(r, track, static_cast<const SpeakSegment&>(*segment)); break;
       case SEGMENT_SING: WriteSingSegment(r, static_cast<const SingSegment&>(*segment)); break;
-      case SEGMENT_AUDIO: WriteAudioSegment(r, static_cast<const AudioSegment&>(*segment)); break;
+      case SEGMENT_AUDIO: WriteAudioSegment(r, track, static_cast<const AudioSegment&>(*segment)); break;
     }
   }
 }
@@ -176,22 +185,21 @@ std::FILE* CreateFileBeside(const fs::path& target, fs::path& created) {
   return nullptr;
 }
 
-// The new file keeps the permissions of the one it replaces.
-void KeepMode(const fs::path& target, std::FILE* file) {
-  struct stat old {};
-  if (::stat(target.c_str(), &old) == 0) ::fchmod(::fileno(file), old.st_mode & 07777);
-}
-
 // The old file is replaced only once every byte of the new one is on disk.
 int ReplaceFile(std::u16string_view path, const std::vector<std::uint8_t>& bytes) {
   std::error_code error;
   fs::path target(ToUtf8(path));
   // A link is followed, as opening the path would.
   if (fs::path real = fs::canonical(target, error); !error) target = real;
+  // A FIFO, a device or a folder is never replaced by a file.
+  struct stat old {};
+  const bool exists = ::stat(target.c_str(), &old) == 0;
+  if (exists && !S_ISREG(old.st_mode)) return PROJECT_NOT_CREATED;
   fs::path temporary;
   std::FILE* file = CreateFileBeside(target, temporary);
   if (!file) return PROJECT_NOT_CREATED;
-  KeepMode(target, file);
+  // The new file keeps the permissions of the one it replaces.
+  if (exists) ::fchmod(::fileno(file), old.st_mode & 07777);
   bool written = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size() && std::fflush(file) == 0 &&
                  ::fsync(::fileno(file)) == 0;
   written = std::fclose(file) == 0 && written;
@@ -533,9 +541,11 @@ int ReadPointList(ParamLine& line, RecordReader& file) {
   return 1;
 }
 
-void WriteProjectBytes(const CZovaDoc& doc, std::vector<std::uint8_t>& file) {
+void WriteProjectBytes(const CZovaDoc& doc, std::vector<std::uint8_t>& file,
+                       std::vector<ChangedText>* changedTexts) {
   file.clear();
-  RecordWriter r(file);
+  if (changedTexts) changedTexts->clear();
+  RecordWriter r(file, changedTexts);
   r.Int32(PROJECT_VERSION).End();
   r.Int32(doc.GetTempoCount()).End();
   for (int i = 0; i < doc.GetTempoCount(); ++i) r.Int32(doc.GetTempo(i)->tick).Int32(doc.GetTempo(i)->bpmX100).End();
@@ -548,10 +558,12 @@ void WriteProjectBytes(const CZovaDoc& doc, std::vector<std::uint8_t>& file) {
   for (int i = 0; i < doc.GetTrackCount(); ++i) WriteTrack(r, *doc.GetTrack(i));
 }
 
-int WriteProject(const CZovaDoc* doc, std::u16string_view path) {
+int WriteProject(const CZovaDoc* doc, std::u16string_view path, std::vector<ChangedText>* changedTexts) {
+  if (changedTexts) changedTexts->clear();
   if (!doc || path.empty()) return PROJECT_NOT_CREATED;
   std::vector<std::uint8_t> bytes;
-  WriteProjectBytes(*doc, bytes);
+  WriteProjectBytes(*doc, bytes, changedTexts);
+  if (bytes.size() > MAX_PROJECT_BYTES) return PROJECT_TOO_LARGE;
   return ReplaceFile(path, bytes);
 }
 

@@ -13,6 +13,8 @@
 #include "win_types.h"
 
 class CZovaDoc;
+class Segment;
+class TrackData;
 
 constexpr int PROJECT_VERSION = 101;
 constexpr std::uint8_t RECORD_END = 10;
@@ -28,8 +30,11 @@ constexpr WPARAM AUDIO_SEGMENT_FROM_PROJECT = 1;
 
 // Results of WriteProject.
 constexpr int PROJECT_WRITTEN = 1;
-constexpr int PROJECT_NOT_CREATED = -1;   // nothing written; an old file is untouched
+// Nothing written, an old file untouched; also for a path that names
+// something else than a regular file (a FIFO, a device, a folder).
+constexpr int PROJECT_NOT_CREATED = -1;
 constexpr int PROJECT_WRITE_FAILED = -2;  // a write, the flush or the close failed; an old file is untouched
+constexpr int PROJECT_TOO_LARGE = -3;     // larger than MAX_PROJECT_BYTES, which no reader takes; nothing written
 
 // Results of ReadProject. From -1 to -26: the record whose end byte is
 // missing or wrong; from -27 on: a value the program cannot use.
@@ -63,17 +68,33 @@ constexpr int PROJECT_BAD_KEY = -30;          // a note key outside 0-127
 constexpr int PROJECT_COUNT_TOO_LARGE = -31;  // more records than the rest of the file can hold
 constexpr int PROJECT_TOO_MANY_TRACKS = -32;  // a fifth track of a kind
 
+// A text the file could not keep as it is: the ANSI code page has no form
+// for some of its characters (an emoji, Korean), which the file holds as
+// "?". Only these three texts go into the file in that code page; names,
+// lyrics and pinyin are kept in UTF-16 and always come back as they were.
+enum class ChangedTextKind { SpeechText, Syllable, AccompanimentPath };
+struct ChangedText {
+  ChangedTextKind kind = ChangedTextKind::SpeechText;
+  const TrackData* track = nullptr;
+  const Segment* segment = nullptr;
+  int phoneme = -1;  // for a syllable: its index in the segment's records
+};
+
 // Writes the whole document to the path: 1, or a negative result above.
-int WriteProject(const CZovaDoc* doc, std::u16string_view path);
+// When changedTexts is given, it receives, in file order, every text that
+// was not written exactly, so that the save can tell the user which.
+int WriteProject(const CZovaDoc* doc, std::u16string_view path, std::vector<ChangedText>* changedTexts = nullptr);
 // Reads the file into the document, adding to what it holds: 1, 0 when the
-// file cannot be read, or a negative result above. What was read before a
-// failure stays in the document (a speech or accompaniment track is added
-// only whole; a singing track is added before its notes); the caller
-// empties it again.
+// file cannot be read (also when it is not a regular file, such as a FIFO
+// or a device, or is larger than MAX_PROJECT_BYTES), or a negative result
+// above. What was read before a failure stays in the document (a speech or
+// accompaniment track is added only whole; a singing track is added before
+// its notes); the caller empties it again.
 int ReadProject(CZovaDoc* doc, std::u16string_view path);
 
 // The same on bytes in memory.
-void WriteProjectBytes(const CZovaDoc& doc, std::vector<std::uint8_t>& file);
+void WriteProjectBytes(const CZovaDoc& doc, std::vector<std::uint8_t>& file,
+                       std::vector<ChangedText>* changedTexts = nullptr);
 int ReadProjectBytes(CZovaDoc* doc, const std::uint8_t* data, std::size_t size);
 
 // The bytes of a file being read, with a position that never passes the end.

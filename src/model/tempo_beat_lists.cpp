@@ -1,6 +1,8 @@
 // The tempo and time-signature lists: ordered inserts, add-or-replace,
 // removal and the recorded moves. The two lists work alike, keyed by tick
-// and by bar.
+// and by bar. Both are kept in key order, so places are found by halving,
+// and an entry beyond the last goes straight to the end: a file of many
+// marks reads in time proportional to its length.
 #include <algorithm>
 #include <climits>
 
@@ -29,35 +31,49 @@ int IndexOf(const MarkList<T>& list, const T* item) {
   return -1;
 }
 
+// The first entry whose key is not below the given one.
+template <typename T>
+typename MarkList<T>::const_iterator FirstNotBelow(const MarkList<T>& list, int key) {
+  if (list.empty() || KeyOf(*list.back()) < key) return list.end();
+  return std::partition_point(list.begin(), list.end(), [key](const auto& e) { return KeyOf(*e) < key; });
+}
+
+// The first entry whose key is above the given one.
+template <typename T>
+typename MarkList<T>::const_iterator FirstAbove(const MarkList<T>& list, int key) {
+  if (list.empty() || KeyOf(*list.back()) <= key) return list.end();
+  return std::partition_point(list.begin(), list.end(), [key](const auto& e) { return KeyOf(*e) <= key; });
+}
+
+// The first entry with the key.
 template <typename T>
 int IndexOfKey(const MarkList<T>& list, int key) {
-  for (std::size_t i = 0; i < list.size(); ++i) {
-    if (KeyOf(*list[i]) == key) return static_cast<int>(i);
-  }
-  return -1;
+  const auto found = FirstNotBelow(list, key);
+  return found != list.end() && KeyOf(**found) == key ? static_cast<int>(found - list.begin()) : -1;
 }
 
 // Behind every entry with the same key.
 template <typename T>
 int InsertOrdered(MarkList<T>& list, T* item) {
-  auto place = std::find_if(list.begin(), list.end(), [&](const auto& e) { return KeyOf(*e) > KeyOf(*item); });
-  const auto inserted = list.insert(place, std::unique_ptr<T>(item));
+  const auto inserted = list.insert(FirstAbove(list, KeyOf(*item)), std::unique_ptr<T>(item));
   return static_cast<int>(inserted - list.begin());
 }
 
-// Puts the item in, or copies its values into the entry already at its
-// key. Views keep marks for listed entries only, so the caller announces
-// the listed one: the item when it went in, else the entry that changed.
+// Puts the item in, or copies its values into the first entry already at
+// its key. Views keep marks for listed entries only, so the caller
+// announces the listed one: the item when it went in, else the entry that
+// changed.
 template <typename T>
 int AddOrCopy(MarkList<T>& list, T* item, T*& listed) {
-  const int same = IndexOfKey(list, KeyOf(*item));
-  if (same < 0) {
+  auto place = FirstNotBelow(list, KeyOf(*item));
+  if (place != list.end() && KeyOf(**place) == KeyOf(*item)) {
+    **place = *item;
+    listed = place->get();
+  } else {
     listed = item;
-    return InsertOrdered(list, item);
+    place = list.insert(place, std::unique_ptr<T>(item));
   }
-  *list[same] = *item;
-  listed = list[same].get();
-  return same;
+  return static_cast<int>(place - list.begin());
 }
 
 // Takes the entry out of the list without freeing it.

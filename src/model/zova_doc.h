@@ -60,6 +60,9 @@ public:
 
   // Tempo list, in tick order; the list owns its entries. Removing never
   // frees: the caller parks the entry, keeps it in a record or deletes it.
+  // Places are found by halving, so a caller that changes a listed
+  // entry's tick keeps that order, or takes the entry out and inserts it
+  // again.
   // Silent ordered insert, behind entries of the same tick; the index.
   int InsertTempo(Tempo* tempo);
   // Adds and announces (code 0). When an entry already lies at the tick it

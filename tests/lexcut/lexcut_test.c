@@ -6,6 +6,7 @@
 #include "jieba.h"
 
 #include <limits.h>
+#include <pthread.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
@@ -389,6 +390,30 @@ static void WriteScratchFile(const char* name, const char* content) {
   fclose(file);
 }
 
+/* A word of `characters` times 字 (three bytes each), then `rest`. */
+static char* LongWord(size_t characters, const char* rest) {
+  static const char kCharacter[] = "\xE5\xAD\x97";
+  char* word = malloc(characters * 3 + strlen(rest) + 1);
+  for (size_t i = 0; i < characters; ++i) {
+    memcpy(word + 3 * i, kCharacter, 3);
+  }
+  strcpy(word + 3 * characters, rest);
+  return word;
+}
+
+static void WriteLongWordFile(const char* name, const char* head, size_t characters,
+                              const char* rest) {
+  char* word = LongWord(characters, rest);
+  FILE* file = fopen(ScratchFile(name), "w");
+  fputs(head, file);
+  fputs(word, file);
+  fclose(file);
+  free(word);
+}
+
+/* cppjieba never matches a word longer than this many characters. */
+enum { LONGEST_WORD = 512, HUGE_WORD = 100000 };
+
 static const char kSmallHmm[] =
     "-0.26 -3.14e+100 -3.14e+100 -1.46\n"
     "-3.14e+100 -0.51 -0.91 -3.14e+100\n-0.59 -3.14e+100 -3.14e+100 -0.80\n"
@@ -415,13 +440,20 @@ static void MakeScratchFiles(void) {
                "1 2 3 4\n1 2 3 4\n1 2 3 4\n1 2 3 4\n1 2 3 4\n"
                "耀:-10.4,北京:-9.1\n耀:-10.4\n耀:-10.4\n耀:-10.4\n");
   WriteScratchFile("negative.idf", "北京 -3\n");
+  WriteLongWordFile("longest_word.dict", "北京 5 ns\n", LONGEST_WORD, " 3 n\n");
+  WriteLongWordFile("longest_word.user", "蓝翔 nz\n", LONGEST_WORD, " nz\n");
+  WriteLongWordFile("long_word.dict", "北京 5 ns\n", LONGEST_WORD + 1, " 3 n\n");
+  WriteLongWordFile("long_word.user", "蓝翔 nz\n", LONGEST_WORD + 1, "\n");
+  WriteLongWordFile("long_tagged_word.user", "", LONGEST_WORD + 1, " nz\n");
+  WriteLongWordFile("huge_word.user", "", HUGE_WORD, "\n");
 }
 
 static void RemoveScratchFiles(void) {
   static const char* const kNames[] = {
       "small.dict",  "small.hmm",     "small.user",  "small.idf",        "small.stop",
       "empty.utf8",  "two_columns.dict", "zero_weight.dict", "blank_line.dict", "truncated.hmm",
-      "bad_row.hmm", "bad_emission.hmm", "negative.idf"};
+      "bad_row.hmm", "bad_emission.hmm", "negative.idf", "longest_word.dict", "longest_word.user",
+      "long_word.dict", "long_word.user", "long_tagged_word.user", "huge_word.user"};
   for (size_t i = 0; i < sizeof kNames / sizeof kNames[0]; ++i) {
     unlink(ScratchFile(kNames[i]));
   }
@@ -444,12 +476,15 @@ static const struct {
     {"dictionary word of weight 0", 0, DICT, "zero_weight.dict"},
     {"blank dictionary line", 0, DICT, "blank_line.dict"},
     {"null dictionary path", 0, DICT, NULL},
+    {"dictionary word of 513 characters", 0, DICT, "long_word.dict"},
     {"missing HMM model", 0, HMM, "missing.utf8"},
     {"HMM model ends early", 0, HMM, "truncated.hmm"},
     {"HMM row of three numbers", 0, HMM, "bad_row.hmm"},
     {"HMM emission of two characters", 0, HMM, "bad_emission.hmm"},
     {"missing user dictionary", 0, USER, "missing.utf8"},
     {"null user dictionary path", 0, USER, NULL},
+    {"user dictionary word of 513 characters", 0, USER, "long_word.user"},
+    {"user dictionary word of 513 characters with a tag", 0, USER, "long_tagged_word.user"},
     {"extractor: missing dictionary", 1, DICT, "missing.utf8"},
     {"extractor: bad HMM model", 1, HMM, "truncated.hmm"},
     {"extractor: missing IDF table", 1, IDF, "missing.utf8"},
@@ -458,6 +493,8 @@ static const struct {
     {"extractor: missing stop words", 1, STOP, "missing.utf8"},
     {"extractor: empty stop words", 1, STOP, "empty.utf8"},
     {"extractor: missing user dictionary", 1, USER, "missing.utf8"},
+    {"extractor: dictionary word of 513 characters", 1, DICT, "long_word.dict"},
+    {"extractor: user dictionary word of 513 characters", 1, USER, "long_word.user"},
 };
 
 static void TestSmallGoodFilesLoad(void) {
@@ -471,6 +508,12 @@ static void TestSmallGoodFilesLoad(void) {
                                            ScratchFile("small.user"));
   CHECK(extractor != NULL);
   FreeExtractor(extractor);
+
+  current_case = "words of 512 characters";
+  segmenter = NewJieba(ScratchFile("longest_word.dict"), ScratchFile("small.hmm"),
+                       ScratchFile("longest_word.user"));
+  CHECK(segmenter != NULL);
+  FreeJieba(segmenter);
 }
 
 static void TestBadDataFilesGiveNull(void) {
@@ -507,6 +550,53 @@ static void TestUserDictionaryList(void) {
   segmenter = NewJieba(ScratchFile("small.dict"), ScratchFile("small.hmm"), list);
   CHECK(EndCaptureSaidSomething());
   CHECK(segmenter == NULL);
+}
+
+/* cppjieba frees its dictionary trie one call deep per character of a word,
+ * so a word far past the longest it matches would overflow the stack of the
+ * thread that frees the handle. Run on a small stack to find that early. */
+static void* LongWordsOnOneThread(void* unused) {
+  (void)unused;
+  SegmenterHandle segmenter =
+      NewJieba(ScratchFile("small.dict"), ScratchFile("small.hmm"), ScratchFile("small.user"));
+  CHECK(segmenter != NULL);
+  if (!segmenter) {
+    return NULL;
+  }
+  char* longest = LongWord(LONGEST_WORD, "");
+  char* too_long = LongWord(LONGEST_WORD + 1, "");
+  char* huge = LongWord(HUGE_WORD, "");
+  CHECK(JiebaInsertUserWord(segmenter, longest));
+  BeginCapture();
+  CHECK(!JiebaInsertUserWord(segmenter, too_long));
+  CHECK(!JiebaInsertUserWord(segmenter, huge));
+  CHECK(EndCaptureSaidSomething());
+  WordSpan* spans = Cut(segmenter, longest, strlen(longest));
+  CHECK(spans != NULL && SpanCount(spans) == 1);
+  FreeWords(spans);
+  FreeJieba(segmenter);
+  free(longest);
+  free(too_long);
+  free(huge);
+
+  BeginCapture();
+  segmenter = NewJieba(ScratchFile("small.dict"), ScratchFile("small.hmm"),
+                       ScratchFile("huge_word.user"));
+  CHECK(EndCaptureSaidSomething());
+  CHECK(segmenter == NULL);
+  FreeJieba(segmenter);
+  return NULL;
+}
+
+static void TestLongWordsAreRefused(void) {
+  current_case = "long words";
+  pthread_attr_t attributes;
+  pthread_attr_init(&attributes);
+  pthread_attr_setstacksize(&attributes, 512 * 1024);
+  pthread_t thread;
+  CHECK(pthread_create(&thread, &attributes, LongWordsOnOneThread, NULL) == 0);
+  pthread_join(thread, NULL);
+  pthread_attr_destroy(&attributes);
 }
 
 static const struct {
@@ -601,6 +691,7 @@ int main(int argc, char** argv) {
   TestSmallGoodFilesLoad();
   TestBadDataFilesGiveNull();
   TestUserDictionaryList();
+  TestLongWordsAreRefused();
   RemoveScratchFiles();
   TestBadTextGivesFailureResult(segmenter, extractor);
   TestNullArguments(segmenter, extractor);

@@ -33,6 +33,25 @@ TEST(AnsiText, CharactersGbkCannotHoldBecomeQuestionMarks) {
   EXPECT_EQ(FromAnsi("\xFF" "a"), u"?a");
 }
 
+TEST(AnsiText, ToAnsiTellsWhetherEveryCharacterWasKept) {
+  const struct {
+    std::u16string wide;
+    bool exact;
+  } cases[] = {
+      {u"", true},
+      {u"abc", true},
+      {u"真的吗?", true},  // a question mark of the text's own
+      {u"a\U0001F600", false},
+      {u"안녕", false},
+      {std::u16string(1, u'\xD800') + u"a", false},  // half a surrogate pair
+  };
+  for (const auto& c : cases) {
+    bool exact = !c.exact;
+    EXPECT_EQ(ToAnsi(c.wide, exact), ToAnsi(c.wide));
+    EXPECT_EQ(exact, c.exact) << ToUtf8(c.wide);
+  }
+}
+
 TEST(AnsiText, CopyToAnsiWritesNBytesAndATerminator) {
   char buffer[8];
   std::memset(buffer, 'x', sizeof buffer);

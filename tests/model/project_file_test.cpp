@@ -1,6 +1,7 @@
 #include "project_file.h"
 
 #include <gtest/gtest.h>
+#include <sys/mount.h>
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -11,6 +12,7 @@
 #include <fstream>
 #include <map>
 #include <optional>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -405,6 +407,45 @@ struct SmallFile {
   }
 };
 
+// Whatever their order, tempo records read to the list AddTempo builds: in
+// tick order, one entry per tick, holding the last values the file gives it.
+TEST(ProjectRead, TemposInAnyOrderReadToOneEntryPerTickInTickOrder) {
+  std::vector<Tempo> ascending;
+  for (int i = 0; i < 1000000; ++i) ascending.push_back({i * 10, 6000 + i % 9000});
+  ascending.insert(ascending.begin() + 500000, {5000000, 100});  // twice at one tick
+  std::vector<Tempo> descending;
+  for (int i = 2000; i >= 0; --i) descending.push_back({i * 480, 12000 - i});
+  std::vector<Tempo> shuffled;
+  std::mt19937 random(20);
+  std::uniform_int_distribution<int> tick(0, 4999);
+  for (int i = 0; i < 20000; ++i) shuffled.push_back({tick(random) * 480, 3000 + i});
+  shuffled.push_back({0, 12000});
+  struct Case {
+    const char* what;
+    std::vector<Tempo> records;
+  };
+  for (const Case& c : {Case{"ascending", ascending}, Case{"descending", descending}, Case{"shuffled", shuffled}}) {
+    SmallFile file;
+    file.tempos = c.records;
+    CZovaDoc doc;
+    ASSERT_EQ(Read(doc, file.Build()), PROJECT_READ) << c.what;
+    // The last record of each tick, in tick order.
+    std::vector<Tempo> sorted = c.records;
+    std::stable_sort(sorted.begin(), sorted.end(), [](const Tempo& a, const Tempo& b) { return a.tick < b.tick; });
+    std::vector<std::pair<int, int>> expected;
+    for (const Tempo& t : sorted) {
+      if (!expected.empty() && expected.back().first == t.tick) {
+        expected.back().second = t.bpmX100;
+      } else {
+        expected.emplace_back(t.tick, t.bpmX100);
+      }
+    }
+    std::vector<std::pair<int, int>> read;
+    for (int i = 0; i < doc.GetTempoCount(); ++i) read.emplace_back(doc.GetTempo(i)->tick, doc.GetTempo(i)->bpmX100);
+    EXPECT_TRUE(read == expected) << c.what;
+  }
+}
+
 TEST(ProjectRead, ValuesTheProgramCannotUseAreRefusedWithTheirOwnCodes) {
   struct Case {
     const char* what;
@@ -519,9 +560,10 @@ struct ProjectFiles : ::testing::Test {
     std::ifstream in(path, std::ios::binary);
     return Bytes(std::istreambuf_iterator<char>(in), {});
   }
-  std::vector<std::string> Names() const {
+  // The names in the folder, or in one below it.
+  std::vector<std::string> Names(const std::string& below = "") const {
     std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(folder)) names.push_back(entry.path().filename().string());
+    for (const auto& entry : fs::directory_iterator(folder / below)) names.push_back(entry.path().filename().string());
     std::sort(names.begin(), names.end());
     return names;
   }
@@ -564,6 +606,51 @@ TEST(ProjectWrite, TextsGoThroughGbkAndComeBack) {
             u"八个字的歌词好长");
   EXPECT_EQ(static_cast<AudioSegment&>(*back.GetTrack(2)->GetAt(0)).path, u"/tmp/歌曲/伴奏 1.wav");
   EXPECT_EQ(back.GetTrack(3)->GetCount(), 0);
+}
+
+std::string Describe(const CZovaDoc& doc, const std::vector<ChangedText>& changed) {
+  std::string text;
+  for (const ChangedText& c : changed) {
+    int track = 0;
+    while (track < doc.GetTrackCount() && doc.GetTrack(track) != c.track) ++track;
+    const char* kinds[] = {"speech text", "syllable", "accompaniment path"};
+    text += std::string(kinds[static_cast<int>(c.kind)]) + " of track " + std::to_string(track) + " segment " +
+            std::to_string(c.track->IndexOf(c.segment)) + " phoneme " + std::to_string(c.phoneme) + "; ";
+  }
+  return text;
+}
+
+// The file keeps texts in GBK; the writer says which ones lost characters.
+TEST_F(ProjectFiles, TextsGbkCannotHoldAreListedAndSavedWithQuestionMarks) {
+  CZovaDoc doc;
+  FillEveryKind(doc);
+  TrackData& speech = *doc.GetTrack(0);
+  SetFixedText(speech.name, u"说话😀");  // names are UTF-16 in the file
+  auto& first = static_cast<SpeakSegment&>(*speech.GetAt(0));
+  first.text = u"真的吗?";
+  first.phonemes[1]->syllable = u"안";
+  static_cast<SpeakSegment&>(*speech.GetAt(1)).text = u"你好😀，안녕?";
+  SetFixedText(static_cast<SingSegment&>(*doc.GetTrack(1)->GetAt(0)).notes->GetAt(0)->lyric, u"안");
+  static_cast<AudioSegment&>(*doc.GetTrack(2)->GetAt(0)).path = u"/tmp/🎵.wav";
+
+  std::vector<ChangedText> changed(3);  // emptied first
+  ASSERT_EQ(WriteProject(&doc, Path("a.zvp"), &changed), PROJECT_WRITTEN);
+  EXPECT_EQ(Describe(doc, changed),
+            "syllable of track 0 segment 0 phoneme 1; speech text of track 0 segment 1 phoneme -1; "
+            "accompaniment path of track 2 segment 0 phoneme -1; ");
+  EXPECT_EQ(Contents(folder / "a.zvp"), Write(doc)) << "the same bytes as without the list";
+
+  CZovaDoc back;
+  ASSERT_EQ(ReadProject(&back, Path("a.zvp")), PROJECT_READ);
+  EXPECT_EQ(FixedText(back.GetTrack(0)->name), u"说话😀");
+  EXPECT_EQ(static_cast<SpeakSegment&>(*back.GetTrack(0)->GetAt(0)).phonemes[1]->syllable, u"?");
+  EXPECT_EQ(static_cast<SpeakSegment&>(*back.GetTrack(0)->GetAt(1)).text, u"你好?，???");
+  EXPECT_EQ(FixedText(static_cast<SingSegment&>(*back.GetTrack(1)->GetAt(0)).notes->GetAt(0)->lyric), u"안");
+  EXPECT_EQ(static_cast<AudioSegment&>(*back.GetTrack(2)->GetAt(0)).path, u"/tmp/?.wav");
+
+  std::vector<ChangedText> none(1);
+  EXPECT_EQ(WriteProject(&back, Path("a.zvp"), &none), PROJECT_WRITTEN);
+  EXPECT_TRUE(none.empty()) << "a \"?\" already in a text is the text's own";
 }
 
 TEST(ProjectWrite, TheDefaultProjectWritesTheseBytes) {
@@ -634,6 +721,75 @@ TEST_F(ProjectFiles, ASaveWhoseWritesFailLeavesThePreviousFile) {
   EXPECT_EQ(result, PROJECT_WRITE_FAILED);
   EXPECT_EQ(Contents(folder / "a.zvp"), before);
   EXPECT_EQ(Names(), std::vector<std::string>{"a.zvp"}) << "the unfinished file is removed";
+}
+
+// A file system of 2 MB of its own, for as long as the object lives.
+class SmallDisk {
+public:
+  explicit SmallDisk(const fs::path& where) : m_where(where) {
+    fs::create_directories(where);
+    m_mounted = ::mount("none", where.c_str(), "tmpfs", 0, "size=2m") == 0;
+  }
+  ~SmallDisk() {
+    if (m_mounted) ::umount2(m_where.c_str(), MNT_DETACH);
+  }
+  SmallDisk(const SmallDisk&) = delete;
+  SmallDisk& operator=(const SmallDisk&) = delete;
+
+  bool mounted() const { return m_mounted; }
+  // Writes a file that takes every byte left.
+  void Fill() const {
+    std::FILE* file = std::fopen((m_where / "filler").c_str(), "wb");
+    std::setvbuf(file, nullptr, _IONBF, 0);
+    const std::vector<char> block(65536, 'x');
+    for (std::size_t size = block.size(); size > 0; size /= 2) {
+      while (std::fwrite(block.data(), 1, size, file) == size) {
+      }
+    }
+    std::fclose(file);
+  }
+
+private:
+  fs::path m_where;
+  bool m_mounted = false;
+};
+
+TEST_F(ProjectFiles, ASaveOntoAFullDiskFailsAndKeepsThePreviousFile) {
+  const SmallDisk disk(folder / "disk");
+  if (!disk.mounted()) GTEST_SKIP() << "cannot mount a small tmpfs here (needs root); the full disk is not tried";
+  CZovaDoc small;
+  small.AddTempo(new Tempo);
+  small.AddBeat(new Beat);
+  ASSERT_EQ(WriteProject(&small, Path("disk/a.zvp")), PROJECT_WRITTEN);
+  const Bytes before = Contents(folder / "disk/a.zvp");
+  disk.Fill();
+  CZovaDoc big;
+  FillEveryKind(big);
+  EXPECT_EQ(WriteProject(&big, Path("disk/a.zvp")), PROJECT_WRITE_FAILED);
+  EXPECT_EQ(Contents(folder / "disk/a.zvp"), before);
+  EXPECT_EQ(Names("disk"), (std::vector<std::string>{"a.zvp", "filler"})) << "the unfinished file is removed";
+}
+
+// The reader takes files of up to MAX_PROJECT_BYTES; the writer never makes
+// a larger one that could not be opened again.
+TEST_F(ProjectFiles, AProjectTooLargeToReadIsNotSaved) {
+  std::ofstream(folder / "a.zvp") << "old";
+  CZovaDoc doc;
+  doc.AddTempo(new Tempo);
+  doc.AddBeat(new Beat);
+  auto* track = new SpeakTrackData(&doc);
+  auto* line = new SpeakSegment(1920, 960);
+  track->AddSegment(line);
+  doc.AddTrack(track, TrackKey{});
+  line->text.assign(MAX_PROJECT_BYTES - Write(doc).size() + 1, u'a');
+
+  EXPECT_EQ(WriteProject(&doc, Path("a.zvp")), PROJECT_TOO_LARGE) << "one byte over";
+  EXPECT_EQ(Contents(folder / "a.zvp"), Bytes({'o', 'l', 'd'}));
+  EXPECT_EQ(Names(), std::vector<std::string>{"a.zvp"});
+
+  line->text.pop_back();
+  EXPECT_EQ(WriteProject(&doc, Path("a.zvp")), PROJECT_WRITTEN) << "at the limit";
+  EXPECT_EQ(fs::file_size(folder / "a.zvp"), MAX_PROJECT_BYTES);
 }
 
 TEST_F(ProjectFiles, ASaveReplacesTheOldFileKeepingItsModeAndLinks) {

@@ -116,6 +116,38 @@ TEST_F(DocTest, AddTempoAddsOrCopiesIntoTheEntryAtTheTick) {
   EXPECT_EQ(w.doc.AddTempo(nullptr), -1);
 }
 
+TEST(DocTempos, AddTempoFindsItsPlaceAnywhereInTheList) {
+  struct Case {
+    int tick;
+    int index;           // where the values now stand
+    bool merged;         // into the entry that was there
+    std::vector<int> ticks;
+  };
+  const Case cases[] = {
+      {-240, 0, false, {-240, 0, 480, 480, 960}},
+      {0, 0, true, {0, 480, 480, 960}},
+      {240, 1, false, {0, 240, 480, 480, 960}},
+      {480, 1, true, {0, 480, 480, 960}},  // the first of two entries at the tick
+      {720, 3, false, {0, 480, 480, 720, 960}},
+      {960, 3, true, {0, 480, 480, 960}},
+      {1440, 4, false, {0, 480, 480, 960, 1440}},
+  };
+  for (const Case& c : cases) {
+    CZovaDoc doc;
+    for (int tick : {0, 480, 480, 960}) doc.InsertTempo(new Tempo{tick, 12000});
+    auto added = std::make_unique<Tempo>(Tempo{c.tick, 7000});
+    const int index = doc.AddTempo(added.get());
+    EXPECT_EQ(doc.GetTempo(index) != added.get(), c.merged) << c.tick;
+    if (!c.merged) added.release();
+    EXPECT_EQ(index, c.index) << c.tick;
+    EXPECT_EQ(doc.GetTempo(index)->bpmX100, 7000) << c.tick;
+    std::vector<int> ticks;
+    for (int i = 0; i < doc.GetTempoCount(); ++i) ticks.push_back(doc.GetTempo(i)->tick);
+    EXPECT_EQ(ticks, c.ticks) << c.tick;
+    EXPECT_EQ(doc.FindTempoByTick(c.tick), c.index) << c.tick;
+  }
+}
+
 TEST_F(DocTest, AddBeatCopiesAllThreeValues) {
   w.doc.InsertBeat(new Beat{0, 4, 4});
   Beat same{0, 6, 8};

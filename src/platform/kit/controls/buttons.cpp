@@ -6,8 +6,10 @@
 
 namespace {
 
-void drawCaption(CDC& dc, const CRect& rect, const CString& text, COLORREF color, UINT format) {
+// In the window's font (WM_SETFONT), else the context's.
+void drawCaption(CDC& dc, const CWnd& wnd, const CRect& rect, const CString& text, COLORREF color, UINT format) {
   if (text.IsEmpty()) return;
+  if (CFont* font = wnd.GetFont()) dc.SelectObject(font);
   dc.SetBkMode(TRANSPARENT);
   dc.SetTextColor(color);
   CRect r = rect;
@@ -122,7 +124,7 @@ void CButton::Paint() {
   const COLORREF color = IsWindowEnabled() ? m_textColor : GetSysColor(COLOR_GRAYTEXT);
   CString text;
   GetWindowText(text);
-  drawCaption(dc, rect, text, color, (IsCheckKind() && !picture ? DT_LEFT : DT_CENTER) | DT_VCENTER);
+  drawCaption(dc, *this, rect, text, color, (IsCheckKind() && !picture ? DT_LEFT : DT_CENTER) | DT_VCENTER);
 }
 
 LRESULT CButton::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
@@ -206,7 +208,7 @@ void CStatic::Paint() {
   const UINT format = align == SS_CENTER ? DT_CENTER : align == SS_RIGHT ? DT_RIGHT : DT_LEFT;
   CString text;
   GetWindowText(text);
-  drawCaption(dc, rect, text, IsWindowEnabled() ? m_textColor : GetSysColor(COLOR_GRAYTEXT), format | DT_VCENTER);
+  drawCaption(dc, *this, rect, text, IsWindowEnabled() ? m_textColor : GetSysColor(COLOR_GRAYTEXT), format | DT_VCENTER);
 }
 
 LRESULT CStatic::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {

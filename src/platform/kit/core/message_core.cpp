@@ -28,8 +28,10 @@ struct Core {
   bool uiThreadSet = false;
 };
 
+// Never destroyed, like every registry of the kit: windows, menus and
+// pictures may be globals that go after exit and still look themselves up.
 Core& core() {
-  static Core c;
+  static Core& c = *new Core;
   return c;
 }
 
