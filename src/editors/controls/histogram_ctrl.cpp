@@ -4,9 +4,11 @@
 #include <climits>
 
 #include "dc.h"
+#include "editor_frame.h"
 #include "control_window.h"
 #include "skin.h"
 #include "view_class.h"
+#include "zova_doc.h"
 
 namespace {
 
@@ -246,8 +248,12 @@ const HistogramBar* CHistogramCtrl::GetBar(int index) const {
   return &m_bars[static_cast<std::size_t>(index)];
 }
 
+// A changed syllable is a change of the project.
 void CHistogramCtrl::StoreValue(CHistogramBarWLCtrl* slider) {
-  if (std::uint8_t* byte = HistogramByte(slider->GetRecord(), m_mode)) *byte = static_cast<std::uint8_t>(slider->GetPos());
+  std::uint8_t* byte = HistogramByte(slider->GetRecord(), m_mode);
+  if (!byte) return;
+  *byte = static_cast<std::uint8_t>(slider->GetPos());
+  if (CZovaDoc* doc = GetEditorDocument()) doc->SetModifiedFlag(1);
 }
 
 // A press or a move with the left button held sets the bar under the

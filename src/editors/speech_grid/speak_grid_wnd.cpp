@@ -50,7 +50,7 @@ CString StartText(const CZovaDoc* doc, int tick) {
   int bar = 0, beat = 0, offset = 0;
   if (doc) doc->TickToBarBeat(tick, &bar, &beat, &offset);
   CString text;
-  text.Format(u"%d:%d:%03d", bar, beat + 1, offset);
+  text.Format(u"%d:%d:%03d", bar, beat, offset);
   return text;
 }
 
@@ -447,6 +447,15 @@ LRESULT CSpeakGridWnd::OnRowRightClick(WPARAM, LPARAM lParam) {
   CPoint cursor;
   GetCursorPos(&cursor);
   popup->TrackPopupMenu(TPM_LEFTALIGN, cursor.x, cursor.y, this);
+  return 0;
+}
+
+LRESULT CSpeakGridWnd::OnRowDblClick(WPARAM, LPARAM lParam) {
+  const auto* click = reinterpret_cast<const NMITEMACTIVATE*>(lParam);
+  if (!m_pList || !click) return 0;
+  LVHITTESTINFO hit{click->ptAction, 0, -1, -1};
+  m_pList->SubItemHitTest(&hit);
+  if (hit.iItem >= 0 && hit.iSubItem == kTextColumn) m_pList->EditLabel(hit.iItem);
   return 0;
 }
 
