@@ -124,8 +124,8 @@ public:
 
   SpeakSegment* AddLine(int tick, const char16_t* text) {
     SpeakSegment* line = SpeakSegment::Create(frame.GetSafeHwnd(), tick, 1920).release();
-    track->AddSegment(line);
     EXPECT_EQ(SetSpeakSegmentText(line, text, &doc), 1);
+    track->AddSegment(line);
     return line;
   }
   SpeakSegment* Line(int i) { return static_cast<SpeakSegment*>(track->GetAt(i)); }
