@@ -23,6 +23,35 @@ TEST_F(Conversions, DefaultHeaderGeometry) {
   EXPECT_EQ(ruler, CRect(307, 1, kWidth, 40));
 }
 
+TEST_F(Conversions, LayoutOfBarsSlidersAndTheScrollArea) {
+  const auto placed = [this](CWnd& wnd) {
+    CRect r;
+    wnd.GetWindowRect(&r);
+    view.ScreenToClient(&r);
+    return r;
+  };
+  EXPECT_EQ(placed(view.GetHorZoomSlider()), CRect(kWidth - 88, kHeight - 18, kWidth - 18, kHeight));
+  EXPECT_EQ(placed(view.GetVerZoomSlider()), CRect(kWidth - 18, kHeight - 88, kWidth, kHeight - 18));
+  EXPECT_EQ(placed(view.GetHorScrollBar()), CRect(307, kHeight - 18, kWidth - 88, kHeight));
+  EXPECT_EQ(placed(view.GetVerScrollBar()), CRect(kWidth - 18, 80, kWidth, kHeight - 88));
+  CRect area;
+  view.GetScrollArea()->GetRectInParent(&area);
+  EXPECT_EQ(area, CRect(307, 80, kWidth - 18, kHeight - 18));
+  EXPECT_EQ(view.SendMessage(WM_GET_SCROLLBAR_SIZE), 18);
+  EXPECT_EQ(view.SendMessage(WM_ERASEBKGND), 1);
+}
+
+TEST_F(Conversions, DraggedControlsLeftEdgeFollowsWhereItWasGrabbed) {
+  view.ppw = 128;
+  LibUIDK::CWLWnd box;
+  ASSERT_TRUE(box.Create(u"IUIWL_Note", u"", WS_VISIBLE, CRect(435, 100, 499, 116), &view, 3000));
+  box.SetPressPoint(CPoint(20, 5));
+  // Grabbed 20 pixels into the box at tick 1920, now 16 pixels (240 ticks)
+  // further on: its left edge lands on 2160, snapped to 2160.
+  EXPECT_EQ(view.ControlPosToTick(&box, 36, 5), 2160);
+  EXPECT_EQ(view.ControlPosToTick(&box, 27, 5), 1920 + 7 * 15 / 120 * 120);
+}
+
 TEST_F(Conversions, TicksAndPixelsOverZoomsAndScroll) {
   struct Case {
     int ppw;

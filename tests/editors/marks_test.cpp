@@ -217,6 +217,48 @@ TEST_F(Marks, PlayFlagsKeepTheirDistanceAndRecordNothing) {
   EXPECT_TRUE(doc.GetUndoList().empty());
 }
 
+TEST_F(Marks, FlagsAndCursorTakeTheShapeOfTheirEditor) {
+  struct Case {
+    const char* what;
+    int piano;
+    CRect start;
+    CRect end;
+    int cursorTop;
+  };
+  LibUIDK::HKITIMAGE cursor = LibUIDK::GetImage(u"SongPos.png");
+  const int cursorHeight = cursor->GetHeight();
+  LibUIDK::ReleaseImage(cursor);
+  const Case cases[] = {
+      {"piano editor: 10 wide from the top", 1, {371, 1, 381, 80}, {489, 1, 499, 80}, 29},
+      {"multi-track view: 12 wide from the ruler", 0, {371, 29, 383, 80}, {487, 29, 499, 80}, 80 - cursorHeight},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    CZovaDoc other;
+    TestLineView editor;
+    editor.piano = c.piano;
+    editor.ppw = 64;
+    SetEditorDocument(&other);
+    ASSERT_TRUE(editor.Create(WS_CHILD | WS_VISIBLE, CRect(0, 0, kWidth, kHeight), &main, 3001));
+    other.AddView(editor.GetSafeHwnd());
+    other.CreateDefaultContent();
+    other.SetStartMarkerTick(1920);
+    other.SetEndMarkerTick(5760);
+    other.EnableStartMarker(1);
+    other.EnableEndMarker(1);
+    CRect start, end;
+    editor.GetStartFlag().GetRectInParent(&start);
+    editor.GetEndFlag().GetRectInParent(&end);
+    EXPECT_EQ(start, c.start);
+    EXPECT_EQ(end, c.end);
+    EXPECT_EQ(editor.GetStartFlag().GetDlgCtrlID(), 10u);
+    EXPECT_EQ(editor.GetEndFlag().GetDlgCtrlID(), 11u);
+    EXPECT_EQ(editor.CursorRect(600).top, c.cursorTop);
+    editor.DestroyWindow();
+    SetEditorDocument(&doc);
+  }
+}
+
 TEST_F(Marks, PencilInTheBandsAsksForANewMark) {
   struct Case {
     const char* what;
@@ -253,6 +295,17 @@ TEST_F(Marks, DoubleClickAsksToEditTheMark) {
   QTest::mouseDClick(widget(), Qt::LeftButton, Qt::NoModifier, QPoint(beatAt(0).x, beatAt(0).y));
   EXPECT_EQ(main.asked, (std::vector<Asked>{{WM_EDIT_TEMPO, 0, reinterpret_cast<LPARAM>(view.GetTempoMarks()[0])},
                                             {WM_EDIT_BEAT, 0, reinterpret_cast<LPARAM>(view.GetBeatMarks()[0])}}));
+}
+
+TEST_F(Marks, EraserDoubleClickRemovesTheMarkOnTheFirstClick) {
+  addTempoAtBars({4});
+  view.SetTool(TOOL_RUBBER);
+  const CPoint at = tempoAt(4 * 1920);
+  QTest::mouseDClick(widget(), Qt::LeftButton, Qt::NoModifier, QPoint(at.x, at.y));
+  EXPECT_EQ(ticks(), std::vector<int>{0});
+  EXPECT_EQ(view.GetTempoMarks().size(), 1u);
+  EXPECT_TRUE(main.asked.empty()) << "the double click found no mark to edit";
+  EXPECT_EQ(doc.GetUndoList().size(), 1u);
 }
 
 TEST_F(Marks, DeleteRemovesTheSelectedMarksButTheSongHeadInOneStep) {

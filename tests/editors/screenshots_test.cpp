@@ -38,4 +38,19 @@ TEST_F(Screenshots, BaseWithMarksAndFlagsAtTwoZooms) {
   }
 }
 
+TEST_F(Screenshots, TempoMarksBeingDragged) {
+  doc.AddTempo(new Tempo{3840, 9850});
+  doc.AddTempo(new Tempo{7680, 14025});
+  view.ppw = 128;
+  view.UpdateScrollSizes();
+  view.PlaceTempoMarks();
+  click(CPoint(view.TickToX(3840) + 10, 53));
+  click(CPoint(view.TickToX(7680) + 10, 53), Qt::ControlModifier);
+  press(CPoint(view.TickToX(3840) + 10, 53));
+  moveTo(CPoint(view.TickToX(3840) + 40, 53));
+  moveTo(CPoint(view.TickToX(3840) + 74, 53));
+  Save(main, "timeline_tempo_drag.png");
+  release(CPoint(view.TickToX(3840) + 74, 53));
+}
+
 }  // namespace

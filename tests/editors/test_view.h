@@ -53,6 +53,7 @@ public:
   int contentHeight = 2000;
   int repaints = 0;
   int lane = LANE_NOR;         // answered to WM_GET_LANE
+  int piano = 0;               // answered to WM_IS_PIANO_EDITOR
   const Note* cutNote = nullptr;  // WM_IS_NOTE_CUT answers 1 for it
   static constexpr int kZooms[] = {8, 16, 32, 64, 128, 256, 512, 1024, 2432};
 
@@ -89,6 +90,7 @@ public:
     if (message == WM_GET_HEADER_WIDTH) return m_nHeaderWidth;
     if (message == WM_GET_MARGIN_X) return m_nMarginX;
     if (message == WM_GET_LANE) return lane;
+    if (message == WM_IS_PIANO_EDITOR) return piano;
     if (message == WM_IS_NOTE_CUT) return reinterpret_cast<const Note*>(wParam) == cutNote && cutNote;
     return CLineWnd::WindowProc(message, wParam, lParam);
   }
@@ -123,6 +125,7 @@ public:
     m_nBeatLineWidth = line;
   }
   CPoint Line() const { return m_szLine; }
+  CRect CursorRect(int x) { return PlayCursorRect(x); }
   CPoint Page() const { return m_szPage; }
 
 private:

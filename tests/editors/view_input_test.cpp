@@ -66,6 +66,18 @@ TEST_F(ViewInput, WheelFollowsWhereItTurnsAndTheKeysHeld) {
   }
 }
 
+TEST_F(ViewInput, WheelForwardedByTheMainWindowIsTheViewsOwn) {
+  view.UseZoomSliders();
+  moveTo(CPoint(600, 300));  // no key held now
+  CPoint body(600, 300);
+  view.ClientToScreen(&body);
+  view.SendMessage(WM_FORWARD_WHEEL, MAKEWPARAM(MK_SHIFT, static_cast<WORD>(-120)),
+                   MAKELPARAM(static_cast<WORD>(body.x), static_cast<WORD>(body.y)));
+  EXPECT_EQ(scroll(), CPoint(128 * LAST_BAR / 100, 0));
+  view.SendMessage(WM_FORWARD_WHEEL, MAKEWPARAM(MK_CONTROL, 120), MAKELPARAM(static_cast<WORD>(body.x), static_cast<WORD>(body.y)));
+  EXPECT_EQ(view.GetVerZoomSlider().GetPos(), 4);
+}
+
 TEST_F(ViewInput, AltWheelZoomLeavesTheScrollRangeOfTheNewZoom) {
   view.UseZoomSliders();
   doc.AddTempo(new Tempo{7680, 9000});

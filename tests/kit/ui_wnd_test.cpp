@@ -186,13 +186,18 @@ public:
   LRESULT OnTimer(WPARAM, LPARAM) {
     if (++ticks < 3) return 0;
     KillTimer(1);
-    if (closeInstead) SendMessage(WM_CLOSE);
-    else EndDialog(1044);
+    if (closeInstead) {
+      SendMessage(WM_CLOSE);
+      return 0;
+    }
+    EndDialog(1044);
+    if (destroyAfterEnd) DestroyWindow();
     return 0;
   }
   UINT timerMs = 10;
   int ticks = 0;
   bool closeInstead = false;
+  bool destroyAfterEnd = false;
 };
 
 TEST_F(KitSkin, AModalRunEndsWithTheEndDialogCode) {
@@ -203,6 +208,10 @@ TEST_F(KitSkin, AModalRunEndsWithTheEndDialogCode) {
   Dialog closed;
   closed.closeInstead = true;
   EXPECT_EQ(closed.DoModal(), LibUIDK::IDCANCEL);
+  // Its window gone with the run's end, the object still answers the code.
+  Dialog destroyed;
+  destroyed.destroyAfterEnd = true;
+  EXPECT_EQ(destroyed.DoModal(), 1044);
 }
 
 class SkinnedChild : public CWnd, public LibUIDK::CControlBase {};

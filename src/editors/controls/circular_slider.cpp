@@ -34,13 +34,6 @@ void CCircularSliderCtrl::SetTrackMargins(int start, int end) {
   Invalidate();
 }
 
-// The base's drag state, found by name; a member it does not answer is
-// skipped by the caller.
-template <typename T>
-T* CCircularSliderCtrl::Member(const char16_t* name) {
-  return reinterpret_cast<T*>(CSliderCtrlEx::WindowProc(WM_IUI_GET_MEMBER, reinterpret_cast<WPARAM>(name), 0));
-}
-
 // --- geometry ---------------------------------------------------------
 
 CRect CCircularSliderCtrl::ThumbRectAt(float knobAngle) const {
@@ -121,12 +114,12 @@ LRESULT CCircularSliderCtrl::OnPress(WPARAM wParam, LPARAM lParam) {
     return CSliderCtrlEx::WindowProc(WM_LBUTTONDOWN, wParam, lParam);
   }
   const CRect thumb = ThumbRect(m_look.pos);
-  if (auto* tracking = Member<CRect>(u"m_rcTrackingThumb")) *tracking = thumb;
+  m_rcTrackingThumb = thumb;
   if (!thumb.IsRectEmpty() && thumb.PtInRect(point)) {
     SetCapture();
-    if (auto* captured = Member<BOOL>(u"m_bCaptureThumb")) *captured = TRUE;
-    if (auto* from = Member<CPoint>(u"m_ptDragThumb")) *from = point;
-    if (auto* pos = Member<int>(u"m_nDragPos")) *pos = m_look.pos;
+    m_bCaptureThumb = TRUE;
+    m_ptDragThumb = point;
+    m_nDragPos = m_look.pos;
     m_fTurned = 0;
     PointerAngle(point, &m_fLastAngle);
     m_fDragAngle = ValueAngle();
@@ -159,9 +152,8 @@ void CCircularSliderCtrl::OnDrag(CPoint point) {
   if (step < -180) step += 360;
   m_fLastAngle = a;
   const int range = m_look.max - m_look.min;
-  const int dragPos = Member<int>(u"m_nDragPos") ? *Member<int>(u"m_nDragPos") : m_look.pos;
   m_fTurned += step;
-  const int target = dragPos + PositionOfTurn(m_fTurned);
+  const int target = m_nDragPos + PositionOfTurn(m_fTurned);
   const int previous = m_look.pos;
   SetPos(std::clamp(target, m_look.min, m_look.max));
   // The thumb follows the pointer's direction along the arc; in the dead
@@ -173,7 +165,7 @@ void CCircularSliderCtrl::OnDrag(CPoint point) {
   } else {
     m_fDragAngle = a;
   }
-  if (auto* tracking = Member<CRect>(u"m_rcTrackingThumb")) *tracking = ThumbRectAt(m_fDragAngle);
+  m_rcTrackingThumb = ThumbRectAt(m_fDragAngle);
   const HWND self = GetSafeHwnd();
   NotifyChange(previous);
   if (CWnd::FromHandle(self)) Invalidate();

@@ -50,8 +50,6 @@ private:
   CRect ThumbRectAt(float knobAngle) const;
   float ValueAngle() const;
   int PositionOfTurn(float degrees) const;
-  template <typename T>
-  T* Member(const char16_t* name);
   LRESULT OnPress(WPARAM wParam, LPARAM lParam);
   void OnDrag(CPoint point);
   void NotifyChange(int previous);

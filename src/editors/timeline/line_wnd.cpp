@@ -257,11 +257,10 @@ std::vector<CLineWnd::BarLine> CLineWnd::GetBarLines(int left, int right) {
   return lines;
 }
 
-int CLineWnd::ControlPosToTick(LibUIDK::CWLWnd* control, int x, int y) {
+int CLineWnd::ControlPosToTick(LibUIDK::CWLWnd* control, int x, int) {
   if (!control) return 0;
   CRect rect;
   control->GetRectInParent(&rect);
-  (void)y;
   return XToSnappedTick(rect.left + x - control->GetPressPoint().x);
 }
 
@@ -661,7 +660,9 @@ LRESULT CLineWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     }
     case WM_MOUSEMOVE:
       // A drag that left its mark before the mark took the capture.
-      if (m_pPressedCtrl && (wParam & MK_LBUTTON)) OnWindowlessMove(m_pPressedCtrl, CPoint(lParam));
+      if (LibUIDK::CWLWnd* pressed = GetPressedControl(); pressed && (wParam & MK_LBUTTON)) {
+        OnWindowlessMove(pressed, CPoint(lParam));
+      }
       break;
     case WM_GET_QUANTIZE:
       return GetQuantizeSetting();

@@ -201,6 +201,9 @@ protected:
   // The windowless mouse messages of the marks and flags; true when the
   // message must be answered 1 (the eraser deleted the control).
   bool OnWindowlessMouse(UINT message, LibUIDK::WLMOUSE* mouse);
+  // The pressed control while it still exists: a derived view's control may
+  // have been deleted since its press.
+  LibUIDK::CWLWnd* GetPressedControl() const;
 
   // Members, in the order the derived views know them; sizes may be set by
   // a derived view's constructor.
@@ -273,6 +276,7 @@ private:
 
   std::vector<int> m_guideXs;
   int m_nGuideTop = 0;
+  unsigned long long m_nPressedSerial = 0;
 };
 
 // The line view under a window handle, or null.

@@ -410,10 +410,12 @@ bool CLineWnd::OnWindowlessMouse(UINT message, LibUIDK::WLMOUSE* mouse) {
     case WM_MOUSEMOVE:
       // While the button is held, moves drive the pressed control whichever
       // control lies under the pointer.
-      if (m_pPressedCtrl && (mouse->wParam & MK_LBUTTON)) OnWindowlessMove(m_pPressedCtrl, client);
+      if (LibUIDK::CWLWnd* pressed = GetPressedControl(); pressed && (mouse->wParam & MK_LBUTTON)) {
+        OnWindowlessMove(pressed, client);
+      }
       return false;
     case WM_LBUTTONUP:
-      if (m_pPressedCtrl) OnWindowlessRelease(m_pPressedCtrl, client);
+      if (LibUIDK::CWLWnd* pressed = GetPressedControl()) OnWindowlessRelease(pressed, client);
       return false;
     case WM_LBUTTONDBLCLK:
       if (auto* tempo = dynamic_cast<CTempoWLCtrl*>(mouse->pCtrl)) {
@@ -453,6 +455,11 @@ void CLineWnd::OnWindowlessPress(LibUIDK::CWLWnd* control, CPoint client, bool& 
     ClearBeatSelection();
   }
   m_pPressedCtrl = HitTest(client.x, client.y, 0);
+  m_nPressedSerial = m_pPressedCtrl ? m_pPressedCtrl->GetSerial() : 0;
+}
+
+LibUIDK::CWLWnd* CLineWnd::GetPressedControl() const {
+  return m_pPressedCtrl && LibUIDK::CWLWnd::FromSerial(m_nPressedSerial) == m_pPressedCtrl ? m_pPressedCtrl : nullptr;
 }
 
 bool CLineWnd::EraseMark(LibUIDK::CWLWnd* control) {

@@ -4,6 +4,7 @@
 #include <QEventLoop>
 #include <QMetaObject>
 #include <QPointer>
+#include <QWindow>
 #include <map>
 #include <vector>
 
@@ -17,8 +18,36 @@ struct ModalRun {
   QEventLoop* loop;
   bool ended;
 };
-std::map<HWND, ModalRun> g_modalLoops;
+// Never destroyed: a window that is a global may end a run after exit.
+std::map<HWND, ModalRun>& g_modalLoops = *new std::map<HWND, ModalRun>;
 bool g_quit = false;
+
+// The program's top-level windows but `wnd` that take input now.
+std::vector<HWND> otherEnabledWindows(const CWnd* wnd) {
+  std::vector<HWND> windows;
+  for (QWidget* w : QApplication::topLevelWidgets()) {
+    auto* widget = dynamic_cast<kit::KitWidget*>(w);
+    CWnd* other = widget ? widget->Owner() : nullptr;
+    if (other && other != wnd && !other->IsChild() && other->IsWindowEnabled()) windows.push_back(*other);
+  }
+  return windows;
+}
+
+// A modal window stands over the main window, or over the window that was
+// active when the run began.
+void standOverOwner(CWnd* wnd) {
+  CWnd* owner = AfxGetMainWnd();
+  if (!owner || owner == wnd || !owner->GetWidget()) {
+    auto* active = dynamic_cast<kit::KitWidget*>(QApplication::activeWindow());
+    owner = active && active->Owner() != wnd ? active->Owner() : nullptr;
+  }
+  QWidget* widget = wnd->GetWidget();
+  if (!owner || !widget || !widget->isWindow()) return;
+  widget->winId();
+  QWidget* ownerWidget = owner->GetWidget()->window();
+  ownerWidget->winId();
+  widget->windowHandle()->setTransientParent(ownerWidget->windowHandle());
+}
 
 // Lives on the user-interface thread; the wake hook queues a pump on it from
 // any thread, so cross-thread sends run inside whatever loop is running.
@@ -42,6 +71,7 @@ void EnsureApplication() {
     new QApplication(argc, argv);
   }
   installed = true;
+  InstallInputFilter();
   msgcore::SetUiThread();
   QObject* target = pumpTarget();
   msgcore::SetWakeHook([target] {
@@ -51,14 +81,23 @@ void EnsureApplication() {
   QMetaObject::invokeMethod(target, [] { msgcore::PumpMessages(); }, Qt::QueuedConnection);
 }
 
+// Decision: a modal run takes every other top-level window of the program out
+// of input for its length (the dialogs have no owner, and the main window
+// must not be used under them), and the window stands over the main window.
 int RunModalLoop(CWnd* wnd) {
   EnsureApplication();
   const HWND hWnd = wnd->GetSafeHwnd();
   if (!hWnd || g_modalLoops.count(hWnd)) return -1;
+  standOverOwner(wnd);
+  const std::vector<HWND> disabled = otherEnabledWindows(wnd);
+  for (HWND other : disabled) CWnd::FromHandle(other)->EnableWindow(FALSE);
   QEventLoop loop;
   g_modalLoops[hWnd] = ModalRun{&loop, false};
   const int code = g_quit ? -1 : loop.exec();
   g_modalLoops.erase(hWnd);
+  for (HWND other : disabled) {
+    if (CWnd* w = CWnd::FromHandle(other)) w->EnableWindow(TRUE);
+  }
   return code;
 }
 

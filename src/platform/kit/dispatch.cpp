@@ -4,6 +4,7 @@
 #include <QGuiApplication>
 
 #include "kit_widget.h"
+#include "wl_wnd.h"
 
 namespace {
 
@@ -146,6 +147,16 @@ LRESULT CWnd::Default() {
 
 LRESULT CWnd::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
+    case WM_CANCELMODE:
+      if (CWnd::GetCapture() == this) {
+        LibUIDK::ReleaseWindowlessCapture();
+        ReleaseCapture();
+      }
+      return 0;
+    case WM_SYSCOMMAND:
+      // The close box's request becomes WM_CLOSE unless the window took it.
+      if ((wParam & 0xFFF0) == SC_CLOSE) return SendMessage(WM_CLOSE);
+      return 0;
     case WM_CLOSE:
       DestroyWindow();
       return 0;

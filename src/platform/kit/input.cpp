@@ -10,6 +10,7 @@
 #include <unordered_map>
 
 #include "kit_widget.h"
+#include "wl_wnd.h"
 
 struct HCURSOR__ {
   QCursor cursor;
@@ -85,6 +86,35 @@ LPARAM packPoint(QPoint p) {
   return MAKELPARAM(static_cast<WORD>(static_cast<short>(p.x())), static_cast<WORD>(static_cast<short>(p.y())));
 }
 
+// Mouse input over a disabled window goes to its nearest ancestor that takes
+// input, as on Windows: the wheel over a view disabled during play reaches
+// the main window, which passes it on to the view itself. A disabled
+// top-level window takes nothing.
+CWnd* enabledAncestor(CWnd* wnd) {
+  CWnd* target = wnd;
+  for (CWnd* w = wnd; w; w = w->IsChild() ? w->GetParent() : nullptr) {
+    if (!w->IsWindowEnabled()) target = w->IsChild() ? w->GetParent() : nullptr;
+  }
+  return target;
+}
+
+// The X11 window system turns the wheel with Alt held into a sideways delta;
+// the program reads the wheel with Alt held, as on Windows.
+int wheelDelta(const QWheelEvent* e) {
+  const QPoint delta = e->angleDelta();
+  return delta.y() == 0 && (e->modifiers() & Qt::AltModifier) ? delta.x() : delta.y();
+}
+
+// The kit window a Qt widget belongs to: itself, or the control whose Qt
+// widgets it is part of. Popups (menus, a combo's list) belong to none.
+kit::KitWidget* hostOf(QObject* object) {
+  for (auto* w = qobject_cast<QWidget*>(object); w; w = w->parentWidget()) {
+    if (auto* host = dynamic_cast<kit::KitWidget*>(w)) return host->Owner() ? host : nullptr;
+    if (w->isWindow()) return nullptr;
+  }
+  return nullptr;
+}
+
 void changeFocus(CWnd* to) {
   const HWND old = g_focus;
   const HWND now = to ? to->GetSafeHwnd() : nullptr;
@@ -94,16 +124,127 @@ void changeFocus(CWnd* to) {
   if (now && g_focus == now) ::SendMessage(now, WM_SETFOCUS, reinterpret_cast<WPARAM>(old), 0);
 }
 
+MSG inputMessage(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam) {
+  return MSG{hWnd, message, wParam, lParam, GetTickCount(), POINT{g_cursorPos.x(), g_cursorPos.y()}};
+}
+
 // Sends an input message the way the message loop does: pre-translation along
 // the parent chain first.
 void dispatchInput(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam, bool windowless) {
-  MSG msg{hWnd, message, wParam, lParam, GetTickCount(), POINT{g_cursorPos.x(), g_cursorPos.y()}};
+  MSG msg = inputMessage(hWnd, message, wParam, lParam);
   if (WalkPreTranslateTree(&msg)) return;
   CWnd* wnd = CWnd::FromHandle(msg.hwnd);
   if (!wnd) return;
   if (windowless && kit::RouteWindowless(wnd, msg.message, msg.wParam, msg.lParam)) return;
   ::SendMessage(msg.hwnd, msg.message, msg.wParam, msg.lParam);
 }
+
+// WM_SETCURSOR: the windowless control under the pointer is asked first and
+// keeps its cursor when it answers; then the window, whose default asks its
+// parent first. False when the window went away meanwhile.
+bool askCursor(CWnd* wnd, UINT message, POINT client) {
+  const HWND hWnd = wnd->GetSafeHwnd();
+  const WPARAM self = reinterpret_cast<WPARAM>(hWnd);
+  const LPARAM hit = MAKELPARAM(HTCLIENT, message);
+  if (LibUIDK::CWLWnd* control = kit::WindowlessUnderMouse(wnd, client)) {
+    if (control->WindowProc(WM_SETCURSOR, self, hit)) return CWnd::FromHandle(hWnd) != nullptr;
+  }
+  ::SendMessage(hWnd, WM_SETCURSOR, self, hit);
+  return CWnd::FromHandle(hWnd) != nullptr;
+}
+
+// Keys for a kit window go to the kit's focus window when it lies in the
+// window that has the keyboard, else to the window Qt gave them to.
+CWnd* keyTarget(kit::KitWidget* widget) {
+  CWnd* focus = CWnd::GetFocus();
+  QWidget* w = focus ? focus->GetWidget() : nullptr;
+  return w && w->window() == widget->window() ? focus : widget->Owner();
+}
+
+// A key as the window system gives it: WM_KEYDOWN / WM_KEYUP (the SYS forms
+// with Alt) with the repeat count, the scan code, the previous state (set for
+// every repeat of a held key) and the transition bit. X11 repeats a held key
+// as a release and a press both marked as repeats: the release is no key-up,
+// so the key stays down and the press is one more WM_KEYDOWN. Answers true
+// when the kit used the key, so that no Qt widget sees it.
+bool deliverKey(kit::KitWidget* widget, QKeyEvent* e, bool qtWidget) {
+  const bool down = e->type() == QEvent::KeyPress;
+  if (!down && e->isAutoRepeat()) return !qtWidget;
+  noteModifiers(e->modifiers());
+  const int vk = kit::VirtualKeyOf(e->key());
+  if (vk > 0 && vk < 256) g_keys[static_cast<std::size_t>(vk)] = down;
+  CWnd* target = qtWidget ? widget->Owner() : keyTarget(widget);
+  if (!kit::TakesInput(target)) return true;
+  const HWND hWnd = target->GetSafeHwnd();
+  if (vk) {
+    const bool alt = (e->modifiers() & Qt::AltModifier) && vk != VK_MENU;
+    const UINT message = down ? (alt ? WM_SYSKEYDOWN : WM_KEYDOWN) : (alt ? WM_SYSKEYUP : WM_KEYUP);
+    LPARAM flags = std::max(1, e->count()) | (static_cast<LPARAM>(e->nativeScanCode() & 0xFF) << 16);
+    if (e->isAutoRepeat() || !down) flags |= LPARAM(1) << 30;
+    if (!down) flags |= static_cast<LPARAM>(std::uint32_t(1) << 31);
+    MSG msg = inputMessage(hWnd, message, static_cast<WPARAM>(vk), flags);
+    if (WalkPreTranslateTree(&msg)) return true;
+    // A Qt widget inside a control types the key itself.
+    if (qtWidget) return false;
+    ::SendMessage(msg.hwnd, msg.message, msg.wParam, msg.lParam);
+  }
+  if (qtWidget) return false;
+  if (!down || !CWnd::FromHandle(hWnd)) return true;
+  const QString text = e->text();
+  const bool ctrlOnly = (e->modifiers() & Qt::ControlModifier) && !(e->modifiers() & Qt::AltModifier);
+  for (QChar ch : text) {
+    if (!CWnd::FromHandle(hWnd)) break;
+    char16_t c = ch.unicode();
+    // As on Windows, Ctrl with a letter types its control character.
+    if (ctrlOnly && ((c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z'))) c &= 0x1F;
+    dispatchInput(hWnd, WM_CHAR, c, 1, false);
+  }
+  return true;
+}
+
+bool isMouse(QEvent::Type type) {
+  return type == QEvent::MouseButtonPress || type == QEvent::MouseButtonRelease ||
+         type == QEvent::MouseButtonDblClick || type == QEvent::MouseMove || type == QEvent::Wheel;
+}
+
+// Sees every event before its receiver does. Keys: the first receiver (the
+// widget with Qt's focus, or the one they were sent to) goes through the
+// kit's key path; Qt hands a key its receiver left on to the parents, and
+// those steps are not new keys. Focus: Qt's focus change inside a kit window
+// is the kit's focus change. Mouse: the Qt widgets of a control that takes
+// no input leave the mouse to the kit's path, which gives it to the window
+// that takes it.
+class InputFilter : public QObject {
+protected:
+  bool eventFilter(QObject* object, QEvent* e) override {
+    const QEvent::Type type = e->type();
+    if (type != QEvent::KeyPress && type != QEvent::KeyRelease && type != QEvent::FocusIn && !isMouse(type)) {
+      return false;
+    }
+    kit::KitWidget* host = hostOf(object);
+    if (!host) return false;
+    auto* receiver = static_cast<QWidget*>(object);
+    const bool qtWidget = receiver != host;
+    if (type == QEvent::FocusIn) {
+      if (CWnd::GetFocus() != host->Owner()) changeFocus(host->Owner());
+      return false;
+    }
+    if (isMouse(type)) {
+      if (!qtWidget || kit::TakesInput(host->Owner())) return false;
+      kit::DeliverMouse(host, e);
+      return true;
+    }
+    QWidget* focus = QApplication::focusWidget();
+    if (focus && focus != receiver && receiver->isAncestorOf(focus)) {
+      if (qtWidget) return false;
+      e->accept();
+      return true;
+    }
+    if (!deliverKey(host, static_cast<QKeyEvent*>(e), qtWidget)) return false;
+    e->accept();
+    return true;
+  }
+};
 
 }  // namespace
 
@@ -129,8 +270,8 @@ bool KitWidget::event(QEvent* e) {
       return true;
     case QEvent::KeyPress:
     case QEvent::KeyRelease:
-      // Taken before QWidget::event, which would move the focus on Tab.
-      DeliverKey(this, static_cast<QKeyEvent*>(e));
+      // Delivered by the input filter; QWidget::event would move the focus
+      // on Tab.
       return true;
     case QEvent::Leave:
       DeliverLeave(this);
@@ -165,10 +306,12 @@ void KitWidget::moveEvent(QMoveEvent* e) {
   if (e->spontaneous() && isWindow() && m_owner) NoteUserSizeMove(m_owner);
 }
 
+// The close box asks as the system menu's Close does: WM_SYSCOMMAND with
+// SC_CLOSE, whose default sends WM_CLOSE, whose default destroys. A window
+// that takes no input cannot be closed so.
 void KitWidget::closeEvent(QCloseEvent* e) {
-  // The window decides: WM_CLOSE's default processing destroys it.
   e->ignore();
-  if (m_owner) ::SendMessage(m_owner->GetSafeHwnd(), WM_CLOSE, 0, 0);
+  if (m_owner && TakesInput(m_owner)) ::SendMessage(m_owner->GetSafeHwnd(), WM_SYSCOMMAND, SC_CLOSE, 0);
 }
 
 void KitWidget::changeEvent(QEvent* e) {
@@ -178,14 +321,20 @@ void KitWidget::changeEvent(QEvent* e) {
   }
 }
 
-void KitWidget::focusInEvent(QFocusEvent*) {
-  if (m_owner) changeFocus(m_owner);
+void InstallInputFilter() {
+  static InputFilter* filter = nullptr;
+  if (filter) return;
+  filter = new InputFilter;
+  filter->setParent(QCoreApplication::instance());
+  QCoreApplication::instance()->installEventFilter(filter);
 }
 
-void KitWidget::focusOutEvent(QFocusEvent*) {}
+bool TakesInput(const CWnd* wnd) { return wnd && enabledAncestor(const_cast<CWnd*>(wnd)) == wnd; }
 
+// The mouse goes to the capture window, else to the window under the
+// pointer or the ancestor that takes its input. A window's own capture beats
+// its windowless controls; only a windowless capture routes to one.
 void DeliverMouse(KitWidget* widget, QEvent* e) {
-  CWnd* wnd = widget->Owner();
   auto* pe = static_cast<QSinglePointEvent*>(e);
   g_cursorPos = pe->globalPosition().toPoint();
   g_cursorKnown = true;
@@ -194,17 +343,19 @@ void DeliverMouse(KitWidget* widget, QEvent* e) {
   const WPARAM keys = mouseKeyFlags(pe->buttons(), pe->modifiers());
 
   if (e->type() == QEvent::Wheel) {
-    const int delta = static_cast<QWheelEvent*>(e)->angleDelta().y();
-    if (delta == 0) return;
-    g_cursorWidget = widget;
-    dispatchInput(wnd->GetSafeHwnd(), WM_MOUSEWHEEL,
+    CWnd* target = enabledAncestor(widget->Owner());
+    const int delta = wheelDelta(static_cast<QWheelEvent*>(e));
+    if (!target || delta == 0) return;
+    g_cursorWidget = target->GetWidget();
+    dispatchInput(target->GetSafeHwnd(), WM_MOUSEWHEEL,
                   MAKEWPARAM(static_cast<WORD>(keys), static_cast<WORD>(static_cast<short>(delta))),
                   packPoint(g_cursorPos), false);
     return;
   }
 
   CWnd* capture = CWnd::GetCapture();
-  CWnd* target = capture ? capture : wnd;
+  CWnd* target = capture ? capture : enabledAncestor(widget->Owner());
+  if (!target) return;
   UINT message = WM_MOUSEMOVE;
   if (e->type() != QEvent::MouseMove) {
     const bool doubleClicks = (target->GetClassStyle() & CS_DBLCLKS) != 0;
@@ -213,14 +364,13 @@ void DeliverMouse(KitWidget* widget, QEvent* e) {
   }
   const HWND hWnd = target->GetSafeHwnd();
   g_cursorWidget = target->GetWidget();
-  // WM_SETCURSOR goes first, for moves and presses while nothing captures.
-  if (!capture && e->type() != QEvent::MouseButtonRelease) {
-    ::SendMessage(hWnd, WM_SETCURSOR, reinterpret_cast<WPARAM>(hWnd), MAKELPARAM(HTCLIENT, message));
-    if (!CWnd::FromHandle(hWnd)) return;
-  }
   POINT client{g_cursorPos.x(), g_cursorPos.y()};
   target->ScreenToClient(&client);
-  dispatchInput(hWnd, message, keys, packPoint(QPoint(client.x, client.y)), true);
+  // WM_SETCURSOR goes first, for moves and presses while nothing captures.
+  if (!capture && e->type() != QEvent::MouseButtonRelease && !askCursor(target, message, client)) return;
+  const LibUIDK::CWLWnd* windowless = LibUIDK::GetWindowlessCapture();
+  const bool routed = !capture || (windowless && windowless->GetParent() == capture);
+  dispatchInput(hWnd, message, keys, packPoint(QPoint(client.x, client.y)), routed);
 }
 
 // Every window hears of the pointer leaving it, as if it had asked for it:
@@ -230,33 +380,6 @@ void DeliverLeave(KitWidget* widget) {
   const HWND hWnd = wnd->GetSafeHwnd();
   WindowlessLeave(wnd);
   if (CWnd::FromHandle(hWnd)) ::SendMessage(hWnd, WM_MOUSELEAVE, 0, 0);
-}
-
-void DeliverKey(KitWidget* widget, QKeyEvent* e) {
-  CWnd* wnd = widget->Owner();
-  noteModifiers(e->modifiers());
-  const bool down = e->type() == QEvent::KeyPress;
-  const int vk = VirtualKeyOf(e->key());
-  if (vk > 0 && vk < 256) g_keys[static_cast<std::size_t>(vk)] = down;
-  const HWND hWnd = wnd->GetSafeHwnd();
-  if (vk) {
-    const bool alt = (e->modifiers() & Qt::AltModifier) && vk != VK_MENU;
-    const UINT message = down ? (alt ? WM_SYSKEYDOWN : WM_KEYDOWN) : (alt ? WM_SYSKEYUP : WM_KEYUP);
-    LPARAM flags = 1 | (static_cast<LPARAM>(e->nativeScanCode() & 0xFF) << 16);
-    if (e->isAutoRepeat() || !down) flags |= LPARAM(1) << 30;
-    if (!down) flags |= static_cast<LPARAM>(std::uint32_t(1) << 31);
-    dispatchInput(hWnd, message, static_cast<WPARAM>(vk), flags, false);
-  }
-  if (!down || !CWnd::FromHandle(hWnd)) return;
-  const QString text = e->text();
-  const bool ctrlOnly = (e->modifiers() & Qt::ControlModifier) && !(e->modifiers() & Qt::AltModifier);
-  for (QChar ch : text) {
-    if (!CWnd::FromHandle(hWnd)) return;
-    char16_t c = ch.unicode();
-    // As on Windows, Ctrl with a letter types its control character.
-    if (ctrlOnly && ((c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z'))) c &= 0x1F;
-    dispatchInput(hWnd, WM_CHAR, c, 1, false);
-  }
 }
 
 void NoteUserSizeMove(CWnd* wnd) {

@@ -30,8 +30,6 @@ protected:
   void moveEvent(QMoveEvent* e) override;
   void closeEvent(QCloseEvent* e) override;
   void changeEvent(QEvent* e) override;
-  void focusInEvent(QFocusEvent* e) override;
-  void focusOutEvent(QFocusEvent* e) override;
 
 private:
   CWnd* m_owner;
@@ -67,9 +65,14 @@ void ClientTopChanged(CWnd* wnd, int oldTop);
 // WM_SIZE with the size of the client area.
 void SendClientSize(CWnd* wnd, WPARAM kind);
 
-// Input (input.cpp).
+// Input (input.cpp). One filter over the whole application sees every key
+// and focus change of a kit window and of the Qt widgets inside its
+// controls, so the system's rules hold in one place.
+void InstallInputFilter();
+// Whether a window takes mouse and keys: it and every window above it are
+// enabled (a modal run disables the other top-level windows).
+bool TakesInput(const CWnd* wnd);
 void DeliverMouse(KitWidget* widget, QEvent* e);
-void DeliverKey(KitWidget* widget, QKeyEvent* e);
 void DeliverLeave(KitWidget* widget);
 void NoteUserSizeMove(CWnd* wnd);
 int VirtualKeyOf(int qtKey);
@@ -84,8 +87,8 @@ void PaintNow(CWnd* wnd);
 void ShowBackBuffer(CWnd* wnd, QWidget* widget);
 // WM_ERASEBKGND's default: the class background colour over the invalid part.
 LRESULT EraseBackground(CWnd* wnd, HDC dc);
-// WM_SETCURSOR's default: a windowless control under the pointer is asked,
-// then the parent, then the class cursor is set.
+// WM_SETCURSOR's default: the parent is asked, then the class cursor is set.
+// (The windowless control under the pointer was asked before the window.)
 LRESULT DefaultSetCursor(CWnd* wnd, WPARAM wParam, LPARAM lParam);
 
 // The Qt application and the message core's pump (app.cpp).
@@ -93,6 +96,9 @@ void EnsureApplication();
 
 // Windowless routing (wl_wnd.cpp): true when the message went to a control.
 bool RouteWindowless(CWnd* wnd, UINT message, WPARAM wParam, LPARAM lParam);
+// The control that takes the mouse at a client point: the one holding the
+// windowless capture, else the topmost visible one that takes the mouse.
+LibUIDK::CWLWnd* WindowlessUnderMouse(CWnd* wnd, POINT client);
 void WindowlessLeave(CWnd* wnd);
 // The parent window is going away: its controls are detached.
 void DetachWindowless(CWnd* wnd);

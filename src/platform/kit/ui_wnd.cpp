@@ -327,11 +327,13 @@ INT_PTR CUIWnd::DoModal() {
     CenterWindow();
   }
   const HWND self = GetSafeHwnd();
+  const unsigned long long serial = GetSerial();
   ShowWindow(SW_SHOW);
   UpdateWindow();
   // EndDialog may come during creation or showing already.
   if (!m_ended && CWnd::FromHandle(self)) kit::RunModalLoop(this);
-  if (CCoreWindow::FromHandle(self) != this) return IDCANCEL;
+  // The object itself may have been deleted during the run.
+  if (CCoreWindow::FromSerial(serial) != this) return IDCANCEL;
   if (GetSafeHwnd()) DestroyWindow();
   return m_modalCode;
 }

@@ -27,6 +27,26 @@ LPARAM packPoint(int x, int y) {
   return MAKELPARAM(static_cast<WORD>(static_cast<short>(x)), static_cast<WORD>(static_cast<short>(y)));
 }
 
+// Decision: list order is both paint order and hit order: the last control
+// drawn lies on top and is hit first.
+template <class Accept>
+LibUIDK::CWLWnd* topmostAt(const std::vector<LibUIDK::CWLWnd*>& list, POINT client, Accept accept) {
+  for (auto it = list.rbegin(); it != list.rend(); ++it) {
+    LibUIDK::CWLWnd* control = *it;
+    if (!control->IsWindowVisible() || !accept(control)) continue;
+    RECT r;
+    control->GetRectInParent(&r);
+    if (!contains(r, client)) continue;
+    // The windowless parent only bounds the hit area; it may itself be hidden.
+    if (LibUIDK::CWLWnd* clip = control->GetWLParent()) {
+      clip->GetRectInParent(&r);
+      if (!contains(r, client)) continue;
+    }
+    return control;
+  }
+  return nullptr;
+}
+
 HCURSOR cursorForHit(int code) {
   switch (code) {
     case HTLEFT: case HTRIGHT: return LoadCursor(nullptr, IDC_SIZEWE);
@@ -72,7 +92,7 @@ namespace kit {
 bool RouteWindowless(CWnd* wnd, UINT message, WPARAM wParam, LPARAM lParam) {
   if (!isForwarded(message)) return false;
   const POINT pt{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
-  LibUIDK::CWLWnd* control = g_wlCapture && g_wlCapture->GetParent() == wnd ? g_wlCapture : wnd->WindowlessFromPoint(pt);
+  LibUIDK::CWLWnd* control = WindowlessUnderMouse(wnd, pt);
   WndState& state = wnd->State();
   // Any message tells where the pointer is now.
   if (state.hover != control) {
@@ -102,21 +122,17 @@ void DetachWindowless(CWnd* wnd) {
   }
 }
 
+LibUIDK::CWLWnd* WindowlessUnderMouse(CWnd* wnd, POINT client) {
+  if (g_wlCapture && g_wlCapture->GetParent() == wnd) return g_wlCapture;
+  return topmostAt(wnd->GetWindowlessChildren(), client, [](const LibUIDK::CWLWnd* c) { return c->TakesMouse(); });
+}
+
 LRESULT DefaultSetCursor(CWnd* wnd, WPARAM wParam, LPARAM lParam) {
   // As on Windows, a child's parent is asked first.
   if (CWnd* parent = wnd->GetParent(); parent && wnd->IsChild()) {
     if (parent->SendMessage(WM_SETCURSOR, wParam, lParam)) return TRUE;
   }
   if (!CWnd::FromHandle(wnd->GetSafeHwnd())) return TRUE;
-  if (reinterpret_cast<HWND>(wParam) == wnd->GetSafeHwnd() && LOWORD(lParam) == HTCLIENT) {
-    POINT pt;
-    GetCursorPos(&pt);
-    wnd->ScreenToClient(&pt);
-    LibUIDK::CWLWnd* control =
-        g_wlCapture && g_wlCapture->GetParent() == wnd ? g_wlCapture : wnd->WindowlessFromPoint(pt);
-    // A control that answers keeps the cursor it set.
-    if (control && control->WindowProc(WM_SETCURSOR, wParam, lParam)) return TRUE;
-  }
   WNDCLASS wc;
   if (LOWORD(lParam) == HTCLIENT && GetClassInfo(wnd->GetClassName(), &wc) && wc.hCursor) SetCursor(wc.hCursor);
   return FALSE;
@@ -141,23 +157,8 @@ void CWnd::MoveWindowlessBefore(LibUIDK::CWLWnd* control, LibUIDK::CWLWnd* befor
   m_windowless.insert(at, control);
 }
 
-// Decision: list order is both paint order and hit order: the last control
-// drawn lies on top and is hit first.
 LibUIDK::CWLWnd* CWnd::WindowlessFromPoint(POINT client) const {
-  for (auto it = m_windowless.rbegin(); it != m_windowless.rend(); ++it) {
-    LibUIDK::CWLWnd* control = *it;
-    if (!control->IsWindowVisible()) continue;
-    RECT r;
-    control->GetRectInParent(&r);
-    if (!contains(r, client)) continue;
-    // The windowless parent only bounds the hit area; it may itself be hidden.
-    if (LibUIDK::CWLWnd* clip = control->GetWLParent()) {
-      clip->GetRectInParent(&r);
-      if (!contains(r, client)) continue;
-    }
-    return control;
-  }
-  return nullptr;
+  return topmostAt(m_windowless, client, [](const LibUIDK::CWLWnd*) { return true; });
 }
 
 namespace LibUIDK {

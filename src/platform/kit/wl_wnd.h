@@ -67,6 +67,10 @@ public:
   virtual LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam);
   LRESULT SendMessage(UINT message, WPARAM wParam = 0, LPARAM lParam = 0) { return WindowProc(message, wParam, lParam); }
   virtual int Draw(CDC* pDC);
+  // Whether the mouse over the control goes to it; one that takes none
+  // leaves the mouse to what lies below it, in the end its host. A disabled
+  // control takes none.
+  virtual bool TakesMouse() const { return IsWindowEnabled(); }
   // The kit's hit test, in control coordinates: HTCAPTION inside the caption
   // part, edge codes inside the sizing border of a WS_THICKFRAME control,
   // else HTCLIENT; HTNOWHERE outside.
@@ -114,6 +118,7 @@ public:
   // The drag mode answered to WM_IUI_WL_GET_DRAG_MODE (WLDRAG_ONE_AXIS: the
   // host holds the kit's drag to one axis); 0 unless set.
   void SetDragMode(int mode) { m_dragMode = mode; }
+  int GetDragMode() const { return m_dragMode; }
   // Where the left button last went down on the control, in its coordinates.
   CPoint GetPressPoint() const { return m_pressPoint; }
   void SetPressPoint(CPoint pt) { m_pressPoint = pt; }
@@ -185,6 +190,7 @@ private:
 class CWLText : public CWLWnd {
 public:
   int Draw(CDC* pDC) override;
+  bool TakesMouse() const override { return false; }
   void SetTextColor(COLORREF color) { m_color = color; }
   COLORREF GetTextColor() const { return m_color; }
   void SetTextAlign(UINT format) { m_align = format; }
@@ -227,11 +233,15 @@ private:
 };
 
 // A picture from the skin folder drawn over the rectangle, stretched by the
-// nine-grid about its resize point.
+// nine-grid about its resize point. It takes the mouse only once it can be
+// dragged (a drag mode or a caption part).
 class CWLPicture : public CWLWnd {
 public:
   ~CWLPicture() override;
   int Draw(CDC* pDC) override;
+  bool TakesMouse() const override {
+    return CWLWnd::TakesMouse() && (GetDragMode() != 0 || GetCaptionHeight() != 0);
+  }
   void SetPicture(LPCTSTR fileName, CPoint resizePoint = CPoint(0, 0));
   HKITIMAGE GetPicture() const { return m_picture; }
 

@@ -75,11 +75,10 @@ BOOL GetClassInfo(LPCTSTR className, WNDCLASS* wc) {
   return TRUE;
 }
 
-CWnd::CWnd() : m_handle(m_hWnd), m_state(std::make_unique<kit::WndState>()) { m_hWnd = nullptr; }
+CWnd::CWnd() : m_state(std::make_unique<kit::WndState>()) { ReleaseHandle(); }
 
 CWnd::~CWnd() {
   if (m_hWnd) DestroyWindow();
-  m_hWnd = m_handle;  // the core unregisters the handle it gave
 }
 
 CWnd* CWnd::FromHandle(HWND hWnd) {
@@ -113,7 +112,7 @@ BOOL CWnd::CreateEx(DWORD exStyle, LPCTSTR className, LPCTSTR windowName, DWORD 
   m_exStyle = exStyle;
   m_id = id;
   m_parent = parent && parent->m_hWnd ? parent : nullptr;
-  m_hWnd = m_handle;
+  TakeNewHandle();
 
   QWidget* parentWidget = (style & WS_CHILD) ? parent->GetWidget() : nullptr;
   auto* widget = new kit::KitWidget(this, parentWidget, flagsOfStyle(style));
@@ -121,7 +120,7 @@ BOOL CWnd::CreateEx(DWORD exStyle, LPCTSTR className, LPCTSTR windowName, DWORD 
   widget->setGeometry(rect.left, rect.top + parentTop(this), std::max(0, static_cast<int>(rect.right - rect.left)),
                       std::max(0, static_cast<int>(rect.bottom - rect.top)));
   if (!(style & WS_CHILD)) widget->setWindowTitle(toQ(m_text));
-  if (style & WS_DISABLED) widget->setEnabled(false);
+  if ((style & WS_DISABLED) && (style & WS_CHILD)) widget->setEnabled(false);
   // Qt shows a child widget with its parent unless it was hidden on purpose.
   if ((style & WS_CHILD) && !(style & WS_VISIBLE)) widget->hide();
   if (exStyle & WS_EX_ACCEPTFILES) DragAcceptFiles(m_hWnd, TRUE);
@@ -193,7 +192,7 @@ void CWnd::DestroyTree() {
   m_state->invalid = QRegion();
   m_children.clear();
   m_parent = nullptr;
-  m_hWnd = nullptr;
+  ReleaseHandle();
 }
 
 QWidget* CWnd::GetWidget() const { return m_state->widget; }
@@ -434,8 +433,14 @@ BOOL CWnd::IsWindowVisible() const {
 BOOL CWnd::EnableWindow(BOOL enable) {
   const BOOL wasDisabled = (m_style & WS_DISABLED) != 0;
   if (!m_hWnd) return wasDisabled;
+  // A window going out of input first ends what it holds, its capture.
+  if (!enable && !wasDisabled) ::SendMessage(m_hWnd, WM_CANCELMODE, 0, 0);
+  if (!m_hWnd) return wasDisabled;
   m_style = enable ? (m_style & ~WS_DISABLED) : (m_style | WS_DISABLED);
-  if (QWidget* w = GetWidget()) w->setEnabled(enable);
+  // A child's Qt widgets grey with it; a top-level window (one a modal run
+  // takes out of input, say) keeps its look, and the kit's input path holds
+  // its input back (input.cpp).
+  if (QWidget* w = GetWidget(); w && IsChild()) w->setEnabled(enable);
   if (static_cast<bool>(wasDisabled) == static_cast<bool>(enable)) ::SendMessage(m_hWnd, WM_ENABLE, enable, 0);
   return wasDisabled;
 }

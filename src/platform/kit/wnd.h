@@ -153,8 +153,9 @@ public:
   CWnd();
   ~CWnd() override;
 
-  // The handle exists from Create to DestroyWindow; before and after it is
-  // null and messages to the object answer 0.
+  // Each Create gives a new handle, valid until DestroyWindow; before and
+  // after, the object's handle is null, and messages to an old handle answer
+  // 0 and reach no object.
   operator HWND() const { return m_hWnd; }
   static CWnd* FromHandle(HWND hWnd);
 
@@ -296,7 +297,6 @@ private:
   LRESULT OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, bool& handled);
   void DestroyTree();
 
-  HWND m_handle;  // the message core's handle of this object
   CWnd* m_parent = nullptr;
   std::vector<CWnd*> m_children;
   std::vector<LibUIDK::CWLWnd*> m_windowless;

@@ -134,7 +134,6 @@ LRESULT CButton::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
       return 0;
     case WM_LBUTTONDOWN:
     case WM_LBUTTONDBLCLK:
-      if (!IsWindowEnabled()) return 0;
       m_pressed = true;
       m_hover = true;
       SetCapture();

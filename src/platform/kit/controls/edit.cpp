@@ -1,8 +1,6 @@
 #include "edit.h"
 
 #include <QComboBox>
-#include <QEvent>
-#include <QKeyEvent>
 #include <QLineEdit>
 #include <QRegularExpressionValidator>
 #include <QPlainTextEdit>
@@ -10,30 +8,6 @@
 #include <QTextCursor>
 
 #include "kit_widget.h"
-
-// Qt's side of an edit: the focus it takes on a click becomes the kit's
-// focus, and keys meet pre-translation before the line edit sees them.
-class EditEvents : public QObject {
-public:
-  EditEvents(CEdit* edit, QObject* parent) : QObject(parent), m_edit(edit) {}
-
-protected:
-  bool eventFilter(QObject*, QEvent* e) override {
-    if (e->type() == QEvent::FocusIn && CWnd::GetFocus() != m_edit) {
-      m_edit->SetFocus();
-    } else if (e->type() == QEvent::KeyPress || e->type() == QEvent::KeyRelease) {
-      auto* key = static_cast<QKeyEvent*>(e);
-      const UINT message = e->type() == QEvent::KeyPress ? WM_KEYDOWN : WM_KEYUP;
-      MSG msg{m_edit->GetSafeHwnd(), message, static_cast<WPARAM>(kit::VirtualKeyOf(key->key())), 1, GetTickCount(),
-              {0, 0}};
-      if (WalkPreTranslateTree(&msg)) return true;
-    }
-    return false;
-  }
-
-private:
-  CEdit* m_edit;
-};
 
 BOOL CEdit::Create(DWORD style, const RECT& rect, CWnd* parent, UINT id) {
   return CreateControl(u"Edit", u"", style, rect, parent, id);
@@ -142,7 +116,6 @@ LRESULT CEdit::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
       // choice when a window shows: a stray EN_KILLFOCUS commits text.
       editor->setFocusPolicy(Qt::ClickFocus);
       editor->setAttribute(Qt::WA_InputMethodEnabled);
-      editor->installEventFilter(new EditEvents(this, editor));
       GetWidget()->setFocusProxy(editor);
       editor->show();
       break;

@@ -54,7 +54,6 @@ public:
   LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
 
 private:
-  friend class EditEvents;
   QWidget* CreateLineEdit();
   QWidget* CreatePlainTextEdit();
   QString EditorText() const;

@@ -174,7 +174,6 @@ LRESULT CScrollBarEx::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
       return 0;
     }
     case WM_LBUTTONDOWN: {
-      if (!IsWindowEnabled()) return 0;
       m_pressed = PartAt(point);
       if (m_pressed == PART_NONE) return 0;
       SetCapture();

@@ -22,6 +22,8 @@ struct Core {
   std::condition_variable queued;
   std::unordered_map<HWND, CCoreWindow*> windows;
   std::uintptr_t nextHandle = 0x10;  // handles are never reused
+  std::unordered_map<unsigned long long, CCoreWindow*> objects;
+  unsigned long long nextSerial = 1;
   std::deque<Queued> queue;
   std::function<void()> wake;
   std::thread::id uiThread;
@@ -57,6 +59,14 @@ void enqueue(Queued q) {
   if (wake) wake();
 }
 
+// Called with the core's lock held.
+HWND newHandle(Core& c, CCoreWindow* window) {
+  const auto hWnd = reinterpret_cast<HWND>(c.nextHandle);
+  c.nextHandle += 0x10;
+  c.windows.emplace(hWnd, window);
+  return hWnd;
+}
+
 }  // namespace
 
 CCoreWindow::CCoreWindow() {
@@ -66,14 +76,32 @@ CCoreWindow::CCoreWindow() {
     c.uiThread = std::this_thread::get_id();
     c.uiThreadSet = true;
   }
-  m_hWnd = reinterpret_cast<HWND>(c.nextHandle);
-  c.nextHandle += 0x10;
-  c.windows.emplace(m_hWnd, this);
+  m_hWnd = newHandle(c, this);
+  m_serial = c.nextSerial++;
+  c.objects.emplace(m_serial, this);
 }
 
 CCoreWindow::~CCoreWindow() {
+  ReleaseHandle();
   std::lock_guard guard(core().lock);
-  core().windows.erase(m_hWnd);
+  core().objects.erase(m_serial);
+}
+
+CCoreWindow* CCoreWindow::FromSerial(unsigned long long serial) {
+  std::lock_guard guard(core().lock);
+  auto it = core().objects.find(serial);
+  return it == core().objects.end() ? nullptr : it->second;
+}
+
+void CCoreWindow::ReleaseHandle() {
+  std::lock_guard guard(core().lock);
+  if (m_hWnd) core().windows.erase(m_hWnd);
+  m_hWnd = nullptr;
+}
+
+void CCoreWindow::TakeNewHandle() {
+  std::lock_guard guard(core().lock);
+  if (!m_hWnd) m_hWnd = newHandle(core(), this);
 }
 
 LRESULT CCoreWindow::WindowProc(UINT, WPARAM, LPARAM) { return 0; }

@@ -21,9 +21,22 @@ public:
   virtual LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam);
 
   static CCoreWindow* FromHandle(HWND hWnd);
+  // A number of the object, never reused, that tells whether the object
+  // itself still exists after a handler ran (its handle may have gone).
+  unsigned long long GetSerial() const { return m_serial; }
+  static CCoreWindow* FromSerial(unsigned long long serial);
 
 protected:
+  // For objects whose handle lives only while their window does: the handle
+  // is given back (messages to it then answer 0), and each new window takes
+  // a handle never used before.
+  void ReleaseHandle();
+  void TakeNewHandle();
+
   HWND m_hWnd = nullptr;
+
+private:
+  unsigned long long m_serial;
 };
 
 LRESULT SendMessage(HWND hWnd, UINT message, WPARAM wParam = 0, LPARAM lParam = 0);

@@ -26,6 +26,37 @@ BYTE heldModifiers() {
   return held;
 }
 
+// The submenu of `menu` that holds the command as one of its own items, and
+// its position in its parent.
+bool findPopup(const CMenu& menu, UINT command, CMenu** popup, int* position) {
+  for (UINT i = 0; i < menu.GetMenuItemCount(); ++i) {
+    CMenu* sub = menu.GetSubMenu(static_cast<int>(i));
+    if (!sub) continue;
+    for (UINT j = 0; j < sub->GetMenuItemCount(); ++j) {
+      if (sub->GetMenuItemID(static_cast<int>(j)) != command) continue;
+      *popup = sub;
+      *position = static_cast<int>(i);
+      return true;
+    }
+    if (findPopup(*sub, command, popup, position)) return true;
+  }
+  return false;
+}
+
+// As the window system does before it tests the item: the window hears
+// WM_INITMENU for its menu bar and WM_INITMENUPOPUP for the item's popup, so
+// that update handlers set the item's state first.
+void initialiseMenus(HWND wnd, UINT command) {
+  CMenu* bar = CMenu::FromHandle(GetMenu(wnd));
+  if (!bar) return;
+  ::SendMessage(wnd, WM_INITMENU, reinterpret_cast<WPARAM>(bar->GetSafeHmenu()), 0);
+  CMenu* popup = nullptr;
+  int position = 0;
+  bar = CMenu::FromHandle(GetMenu(wnd));
+  if (!bar || !findPopup(*bar, command, &popup, &position)) return;
+  ::SendMessage(wnd, WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(popup->GetSafeHmenu()), MAKELPARAM(position, 0));
+}
+
 bool disabledInMenu(HWND wnd, UINT command) {
   CMenu* bar = CMenu::FromHandle(GetMenu(wnd));
   if (!bar) return false;
@@ -48,7 +79,8 @@ int TranslateAccelerator(HWND wnd, HACCEL table, MSG* msg) {
   for (const ACCEL& a : table->entries) {
     if (!(a.fVirt & FVIRTKEY) || a.key != msg->wParam) continue;
     if ((a.fVirt & (FCONTROL | FSHIFT | FALT)) != held) continue;
-    if (disabledInMenu(wnd, a.cmd)) return 0;
+    initialiseMenus(wnd, a.cmd);
+    if (!CWnd::FromHandle(wnd) || disabledInMenu(wnd, a.cmd)) return 0;
     ::SendMessage(wnd, WM_COMMAND, MAKEWPARAM(a.cmd, 1), 0);
     return 1;
   }

@@ -29,8 +29,9 @@ HACCEL LoadAccelerators(HINSTANCE instance, LPCTSTR id);
 // For a key press (WM_KEYDOWN or WM_SYSKEYDOWN) that matches an entry, with
 // Ctrl, Shift and Alt exactly as the entry asks: sends WM_COMMAND with the
 // command in the low word and 1 in the high word to `wnd` and answers
-// non-zero. A command whose item in the window's menu bar is disabled is
-// refused (nothing sent, 0), as on Windows.
+// non-zero. When the window has a menu bar it first hears WM_INITMENU and
+// WM_INITMENUPOPUP for the command's popup; a command whose item is then
+// disabled is refused (nothing sent, 0), as on Windows.
 int TranslateAccelerator(HWND wnd, HACCEL table, MSG* msg);
 
 namespace kit {

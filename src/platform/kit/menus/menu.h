@@ -29,6 +29,7 @@ constexpr UINT TPM_LEFTALIGN = 0x0000;
 constexpr UINT TPM_TOPALIGN = 0x0000;
 constexpr UINT TPM_NONOTIFY = 0x0080;
 constexpr UINT TPM_RETURNCMD = 0x0100;
+constexpr UINT WM_INITMENU = 0x0116;
 constexpr UINT WM_INITMENUPOPUP = 0x0117;
 
 class CMenu {
