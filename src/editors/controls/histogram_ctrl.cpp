@@ -261,21 +261,42 @@ void CHistogramCtrl::StoreValue(CHistogramBarWLCtrl* slider) {
 // them all; the kit's own slider drag, which counts from the top, stays
 // out.
 LRESULT CHistogramCtrl::OnBarMouse(UINT message, const LibUIDK::WLMOUSE* mouse) {
-  auto* slider = dynamic_cast<CHistogramBarWLCtrl*>(mouse ? mouse->pCtrl : nullptr);
-  if (!slider || slider->GetClassName() != LibUIDK::CWLSliderCtrl::kClassName) return 0;
+  if (!mouse || !mouse->pCtrl) return 0;
   if (message == WM_MOUSEMOVE && !(mouse->wParam & MK_LBUTTON)) return 0;
-  if (!slider->IsWindowEnabled()) return 1;
+  auto* slider = dynamic_cast<CHistogramBarWLCtrl*>(mouse->pCtrl);
+  if (slider && slider->GetClassName() == LibUIDK::CWLSliderCtrl::kClassName) {
+    SetBarFromPointer(slider, GET_Y_LPARAM(mouse->lParam));
+    return 1;
+  }
+  if (message != WM_MOUSEMOVE) return 0;
+  // Over a label: the pointer in this window's coordinates.
+  CRect rect;
+  mouse->pCtrl->GetRectInParent(&rect);
+  OnDragBeside(CPoint(rect.left + GET_X_LPARAM(mouse->lParam), rect.top + GET_Y_LPARAM(mouse->lParam)));
+  return 1;
+}
+
+// Above or below the bars (over the labels, or out of the window while
+// the button is held) the bar in the pointer's column goes to its end.
+void CHistogramCtrl::OnDragBeside(CPoint point) {
+  for (HistogramBar& bar : m_bars) {
+    CRect rect;
+    bar.slider->GetRectInParent(&rect);
+    if (point.x >= rect.left && point.x < rect.right) SetBarFromPointer(bar.slider.get(), point.y - rect.top);
+  }
+}
+
+void CHistogramCtrl::SetBarFromPointer(CHistogramBarWLCtrl* slider, int y) {
+  if (!slider->IsWindowEnabled()) return;
   CRect rect;
   slider->GetRectInParent(&rect);
   const int h = rect.Height();
-  const int y = GET_Y_LPARAM(mouse->lParam);
   if (h != 0) {
     const int min = slider->GetRangeMin(), max = slider->GetRangeMax();
     slider->SetPos(min + (h - y) * (max - min) / h);
   }
   StoreValue(slider);
   RedrawWindow();
-  return 1;
 }
 
 int CHistogramCtrl::Draw(CDC* pDC) {
@@ -331,6 +352,9 @@ LRESULT CHistogramCtrl::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_IUI_WLMOUSE_BASE + WM_MOUSEMOVE:
     case WM_IUI_WLMOUSE_BASE + WM_LBUTTONDOWN:
       if (OnBarMouse(message - WM_IUI_WLMOUSE_BASE, reinterpret_cast<const LibUIDK::WLMOUSE*>(lParam))) return 1;
+      break;
+    case WM_MOUSEMOVE:
+      if (wParam & MK_LBUTTON) OnDragBeside(CPoint(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)));
       break;
     case WM_DESTROY:
       ReleaseBkImages();

@@ -97,6 +97,8 @@ private:
   LRESULT OnCreate(WPARAM wParam, LPARAM lParam);
   void OnSize();
   LRESULT OnBarMouse(UINT message, const LibUIDK::WLMOUSE* mouse);
+  void OnDragBeside(CPoint point);
+  void SetBarFromPointer(CHistogramBarWLCtrl* slider, int y);
   void StoreValue(CHistogramBarWLCtrl* slider);
 
   int m_mode = HISTOGRAM_MODE_NONE;
