@@ -18,6 +18,7 @@
 
 #include "answers.h"
 #include "editor_frame.h"
+#include "fixed_text.h"
 #include "skin.h"
 #include "speak_grid_wnd.h"
 #include "speech_line.h"
@@ -37,7 +38,7 @@ public:
     if (message == WM_SPEAK_SEGMENT_CREATED) {
       auto* line = reinterpret_cast<SpeakSegment*>(lParam);
       line->engine = LoadSpeechVoice(0);
-      std::copy_n(voiceName.begin(), std::min<std::size_t>(voiceName.size(), SEGMENT_NAME_UNITS - 1), line->name);
+      SetFixedText(line->name, voiceName);
       return 0;
     }
     if (message == WM_SET_BUSY_MODE) {

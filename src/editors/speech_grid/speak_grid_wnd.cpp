@@ -6,6 +6,7 @@
 #include "data_exchange.h"
 #include "dialogs.h"
 #include "editor_frame.h"
+#include "fixed_text.h"
 #include "menu.h"
 #include "skin.h"
 #include "speech_line.h"
@@ -393,10 +394,7 @@ int CSpeakGridWnd::EndLabelEdit(int row, const char16_t* text) {
 int CSpeakGridWnd::ChooseRole(int index) {
   SpeakSegment* line = SegmentAt(g_speakRolePopup.row);
   if (!line || index < 0 || index >= static_cast<int>(g_speakRoleNames.size())) return -1;
-  const std::u16string& name = g_speakRoleNames[static_cast<std::size_t>(index)];
-  const std::size_t units = std::min(name.size(), std::size(line->name) - 1);
-  std::fill(std::begin(line->name), std::end(line->name), u'\0');
-  std::copy_n(name.begin(), units, line->name);
+  SetFixedText(line->name, g_speakRoleNames[static_cast<std::size_t>(index)]);
   line->roleIndex = index;
   m_pList->SetItemText(g_speakRolePopup.row, kRoleColumn, line->name);
   MarkModified();
