@@ -3,11 +3,13 @@
 // its own place as its new start; a top-level window keeps the skin's
 // minimum size, and has no frame of the window system when the skin draws
 // its title band.
+#define QTEST_QPA_MOUSE_HANDLING
+#include <QTest>
+
 #include <gtest/gtest.h>
 
 #include <QFile>
 #include <QTemporaryDir>
-#include <QTest>
 
 #include "app.h"
 #include "ui_wnd.h"
@@ -29,7 +31,7 @@ const char* const kSkin = R"(<skin>
     <control kind="wlrect" id="6" anchor="top" rect="90,10,110,20"/>
     <control kind="wlrect" id="7" anchor="left,top,bottom" rect="0,20,10,100"/>
   </window>
-  <window id="1001" size="50,40" caption="0"/>
+  <window id="1001" size="50,40" caption="0" captionheight="10"/>
 </skin>)";
 
 class AnchoredWnd : public CUIWnd {
@@ -119,6 +121,30 @@ TEST_F(KitLayout, ASkinThatDrawsItsTitleBandHasNoFrame) {
   ASSERT_TRUE(framed.CreateFromSkin(0, dialog));
   EXPECT_TRUE(own.GetWidget()->windowFlags() & Qt::FramelessWindowHint);
   EXPECT_FALSE(framed.GetWidget()->windowFlags() & Qt::FramelessWindowHint);
+}
+
+TEST_F(KitLayout, AWindowWithoutAFrameIsDraggedByItsTitleBand) {
+  OwnCaptionWnd wnd;
+  ASSERT_TRUE(wnd.CreateFromSkin(0, WS_POPUP | WS_CAPTION | WS_VISIBLE));
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(wnd.GetWidget()));
+  struct Case {
+    QPoint press;
+    CSize moved;
+  };
+  const Case cases[] = {{QPoint(5, 5), CSize(20, 10)}, {QPoint(5, 20), CSize(0, 0)}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.press.y());
+    CRect before, after;
+    wnd.GetWindowRect(&before);
+    QTest::mousePress(wnd.GetWidget(), Qt::LeftButton, {}, c.press);
+    QTest::mouseMove(wnd.GetWidget(), c.press + QPoint(20, 10));
+    // The pointer lets go where it is: on the same spot of a window that
+    // followed it.
+    QTest::mouseRelease(wnd.GetWidget(), Qt::LeftButton, {}, c.press + QPoint(20, 10) - QPoint(c.moved.cx, c.moved.cy));
+    wnd.GetWindowRect(&after);
+    EXPECT_EQ(after.TopLeft() - before.TopLeft(), c.moved);
+    EXPECT_EQ(after.Size(), before.Size());
+  }
 }
 
 TEST_F(KitLayout, AnUnknownAnchorIsAMalformedSkin) {

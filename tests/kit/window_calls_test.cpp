@@ -112,6 +112,10 @@ TEST_F(KitWindowCalls, TheWindowUnderAPoint) {
     POINT screen = c.point;
     wnd.ClientToScreen(&screen);
     EXPECT_EQ(CWnd::WindowFromPoint(screen), c.under);
+    EXPECT_EQ(::WindowFromPoint(screen), c.under ? c.under->GetSafeHwnd() : nullptr);
+    if (c.flags == CWP_ALL) {
+      EXPECT_EQ(::ChildWindowFromPoint(wnd.GetSafeHwnd(), c.point), c.child ? c.child->GetSafeHwnd() : nullptr);
+    }
   }
 }
 

@@ -218,7 +218,7 @@ int CCircularSliderCtrl::DrawKnob(CDC* pDC) {
 // the arc's start over the value's share of the arc.
 void CCircularSliderCtrl::DrawFilledArc(CDC* pDC, const CRect& client) {
   const kit::StatePictures& background = m_look.Background();
-  if (background.IsEmpty()) return;
+  if (!background.IsCombined()) return;
   const int frameWidth = background.Size().cx;
   const int frameHeight = background.Size().cy;
   const float sweep = static_cast<float>(ArcLength() * (m_look.pos - m_look.min) / (m_look.max - m_look.min));
@@ -232,8 +232,7 @@ void CCircularSliderCtrl::DrawFilledArc(CDC* pDC, const CRect& client) {
   region.Intersect(Gdiplus::Rect{0, 0, frameWidth, frameHeight});
   Gdiplus::Graphics graphics(pDC);
   graphics.SetClip(&region);
-  const int frame = IsWindowEnabled() ? 1 : 2;
-  background.Draw(pDC, frame, &client);
+  background.Draw(pDC, IsWindowEnabled() ? 1 : 2, &client);
   graphics.ResetClip();
 }
 

@@ -184,6 +184,7 @@ private:
     a.GetPoint(u"minsize", &minSize);
     w.minSize = SIZE{minSize.x, minSize.y};
     w.ownCaption = a.GetInt(u"caption", 1) == 0;
+    w.captionHeight = a.GetInt(u"captionheight", 0);
     w.stretchPlain = a.Get(u"stretch") == u"stretch";
     w.hasBackColor = a.GetColor(u"bkcolor", &w.backColor);
     a.GetColor(u"textcolor", &w.textColor);

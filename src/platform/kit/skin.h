@@ -27,7 +27,8 @@
 // what the children of a dock panel take: the panel lays them out.
 // minsize= is the smallest size a top-level window of the skin takes; a
 // skin window with caption="0" draws its own title band and is shown
-// without the window system's frame.
+// without the window system's frame; the user drags it by the top
+// captionheight= rows of its own background.
 #pragma once
 
 #include <map>
@@ -86,6 +87,7 @@ struct SkinWindow {
   POINT resizePoint{0, 0};
   SIZE minSize{0, 0};
   bool ownCaption = false;  // caption="0": the skin draws the title band
+  int captionHeight = 0;    // the rows that drag a window without a frame
   bool stretchPlain = false;  // false: nine-grid about the resize point
   bool hasBackColor = false;
   COLORREF backColor = 0;

@@ -201,6 +201,7 @@ LRESULT CUIWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
   // and follow the window's size before its own WM_SIZE code runs.
   if (message == WM_CREATE && m_built == 1) m_built = BuildSkinControls();
   if (message == WM_SIZE) m_layout.Resize(SIZE{LOWORD(lParam), HIWORD(lParam)});
+  DragByTitleBand(message, lParam);
   if (message == WM_GETMINMAXINFO && m_skinWindow && !IsChild()) {
     auto* info = reinterpret_cast<MINMAXINFO*>(lParam);
     info->ptMinTrackSize.x = std::max<LONG>(info->ptMinTrackSize.x, m_skinWindow->minSize.cx);
@@ -210,6 +211,36 @@ LRESULT CUIWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
   const LRESULT result = CWnd::WindowProc(message, wParam, lParam);
   if (message == WM_NCDESTROY && CCoreWindow::FromHandle(self) == this) ReleaseSkin();
   return result;
+}
+
+// Presses that reach the window itself, not one of its controls.
+void CUIWnd::DragByTitleBand(UINT message, LPARAM lParam) {
+  if (!m_skinWindow || !m_skinWindow->ownCaption || IsChild()) return;
+  CPoint screen(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam));
+  ClientToScreen(&screen);
+  CRect place;
+  GetWindowRect(&place);
+  switch (message) {
+    case WM_LBUTTONDOWN:
+      if (GET_Y_LPARAM(lParam) >= m_skinWindow->captionHeight) return;
+      m_titleDrag = true;
+      m_titleDragFrom = screen - place.TopLeft();
+      SetCapture();
+      return;
+    case WM_MOUSEMOVE:
+      if (!m_titleDrag) return;
+      MoveWindow(screen.x - m_titleDragFrom.x, screen.y - m_titleDragFrom.y, place.Width(), place.Height(), FALSE);
+      return;
+    case WM_LBUTTONUP:
+      if (m_titleDrag && GetCapture() == this) ReleaseCapture();
+      m_titleDrag = false;
+      return;
+    case WM_CAPTURECHANGED:
+      m_titleDrag = false;
+      return;
+    default:
+      return;
+  }
 }
 
 LRESULT CUIWnd::OnCreate(WPARAM, LPARAM) {

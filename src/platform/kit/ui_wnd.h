@@ -109,6 +109,8 @@ private:
   const SkinWindow* FindSkinWindow();
   int BuildSkinControls();
   void ReleaseSkin();
+  // A window without a frame follows a drag on its title band.
+  void DragByTitleBand(UINT message, LPARAM lParam);
 
   const SkinWindow* m_skinWindow = nullptr;
   HKITIMAGE m_background = nullptr;
@@ -118,6 +120,8 @@ private:
   std::vector<std::unique_ptr<CWLWnd>> m_wlControls;
   std::vector<std::unique_ptr<CWnd>> m_controls;
   kit::SkinLayout m_layout;
+  bool m_titleDrag = false;
+  CPoint m_titleDragFrom;  // the pointer on the screen, less the window's place
   int m_modalCode = 0;
   HACCEL__* m_accelerators = nullptr;
   bool m_ended = false;

@@ -43,3 +43,14 @@ CWnd* CWnd::WindowFromPoint(POINT point) {
   while (wnd && !wnd->IsWindowEnabled() && wnd->IsChild()) wnd = wnd->GetParent();
   return wnd && wnd->IsWindowEnabled() && wnd->IsWindowVisible() ? wnd : nullptr;
 }
+
+HWND WindowFromPoint(POINT point) {
+  CWnd* wnd = CWnd::WindowFromPoint(point);
+  return wnd ? wnd->GetSafeHwnd() : nullptr;
+}
+
+HWND ChildWindowFromPoint(HWND parent, POINT point) {
+  CWnd* wnd = CWnd::FromHandle(parent);
+  CWnd* child = wnd ? wnd->ChildWindowFromPoint(point) : nullptr;
+  return child ? child->GetSafeHwnd() : nullptr;
+}

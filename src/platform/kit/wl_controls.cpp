@@ -119,17 +119,9 @@ int CWLPicture::Draw(CDC* pDC) {
   return DrawImage(pDC, m_picture, &r, m_resizePoint) == 0 ? 0 : 1;
 }
 
-CWLButton::~CWLButton() {
-  for (HKITIMAGE& picture : m_pictures) ReleaseImage(picture);
-}
-
 void CWLButton::SetStatePictures(LPCTSTR normal, LPCTSTR highlight, LPCTSTR pushed, LPCTSTR disabled,
                                  CPoint resizePoint) {
-  LPCTSTR names[4] = {normal, highlight, pushed, disabled};
-  for (int i = 0; i < 4; ++i) {
-    if (names[i] && *names[i]) AssignImage(m_pictures[i], names[i]);
-    else ReleaseImage(m_pictures[i]);
-  }
+  m_pictures.SetEach(normal, highlight, pushed, disabled);
   m_resizePoint = resizePoint;
   Invalidate();
 }
@@ -145,8 +137,7 @@ int CWLButton::Draw(CDC* pDC) {
   RECT r;
   GetRectInParent(&r);
   const State state = GetState();
-  HKITIMAGE picture = m_pictures[state] ? m_pictures[state] : m_pictures[Normal];
-  if (picture) DrawImage(pDC, picture, &r, m_resizePoint);
+  m_pictures.Draw(pDC, state, &r, m_resizePoint);
   if (!GetWindowText().IsEmpty()) {
     const COLORREF oldColor = pDC->SetTextColor(m_captionColor[state]);
     const int oldMode = pDC->SetBkMode(TRANSPARENT);

@@ -10,6 +10,7 @@
 #include "geometry.h"
 #include "kit_messages.h"
 #include "picture_cache.h"
+#include "state_pictures.h"
 #include "wnd.h"
 
 class CDC;
@@ -256,7 +257,6 @@ private:
 class CWLButton : public CWLWnd {
 public:
   enum State { Normal, Highlight, Pushed, Disabled };
-  ~CWLButton() override;
   int Draw(CDC* pDC) override;
   void OnKitMouse(UINT message, WPARAM wParam, CPoint pt, int hitCode) override;
   LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
@@ -268,7 +268,7 @@ public:
   bool IsPressed() const { return m_pressed; }
 
 private:
-  HKITIMAGE m_pictures[4] = {};
+  kit::StatePictures m_pictures;
   CPoint m_resizePoint;
   COLORREF m_captionColor[4] = {RGB(0, 0, 0), RGB(0, 0, 0), RGB(0, 0, 0), RGB(128, 128, 128)};
   bool m_pressed = false;

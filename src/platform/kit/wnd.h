@@ -324,6 +324,10 @@ HCURSOR LoadCursor(const void* instance, LPCTSTR id);
 short GetKeyState(int virtualKey);
 short GetAsyncKeyState(int virtualKey);
 DWORD GetTickCount();
+// The handle forms of CWnd::WindowFromPoint (a screen point) and
+// CWnd::ChildWindowFromPoint (a client point of `parent`, CWP_ALL).
+HWND WindowFromPoint(POINT point);
+HWND ChildWindowFromPoint(HWND parent, POINT point);
 // Walks PreTranslateMessage from the message's window up its parents; true
 // when one of them used the message.
 bool WalkPreTranslateTree(MSG* msg);

@@ -24,38 +24,17 @@ bool isRadioButton(CWnd* wnd) {
 
 }  // namespace
 
-CButton::~CButton() {
-  Release(m_pictures);
-  Release(m_checkedPictures);
-}
-
 BOOL CButton::Create(LPCTSTR text, DWORD style, const RECT& rect, CWnd* parent, UINT id) {
   return CreateControl(u"Button", text, style, rect, parent, id);
 }
 
-void CButton::Assign(Pictures& pictures, std::array<LPCTSTR, BUTTON_STATE_COUNT> names) {
-  for (int i = 0; i < BUTTON_STATE_COUNT; ++i) {
-    if (names[i] && *names[i]) {
-      LibUIDK::AssignImage(pictures[i], names[i]);
-    } else if (pictures[i]) {
-      LibUIDK::ReleaseImage(pictures[i]);
-    }
-  }
-}
-
-void CButton::Release(Pictures& pictures) {
-  for (auto& slot : pictures) {
-    if (slot) LibUIDK::ReleaseImage(slot);
-  }
-}
-
 void CButton::SetBitmaps(LPCTSTR normal, LPCTSTR hover, LPCTSTR pressed, LPCTSTR disabled) {
-  Assign(m_pictures, {normal, hover, pressed, disabled});
+  m_pictures.SetEach(normal, hover, pressed, disabled);
   Invalidate();
 }
 
 void CButton::SetCheckedBitmaps(LPCTSTR normal, LPCTSTR hover, LPCTSTR pressed, LPCTSTR disabled) {
-  Assign(m_checkedPictures, {normal, hover, pressed, disabled});
+  m_checkedPictures.SetEach(normal, hover, pressed, disabled);
   Invalidate();
 }
 
@@ -106,11 +85,11 @@ void CButton::Paint() {
   if (!IsWindowEnabled()) state = BUTTON_DISABLED;
   else if (m_pressed && m_hover) state = BUTTON_PRESSED;
   else if (m_hover) state = BUTTON_HOVER;
-  const Pictures& set = IsCheckKind() && m_check ? m_checkedPictures : m_pictures;
-  LibUIDK::HKITIMAGE picture = set[state] ? set[state] : set[BUTTON_NORMAL];
+  const kit::StatePictures& set = IsCheckKind() && m_check ? m_checkedPictures : m_pictures;
+  const bool picture = !set.IsEmpty();
   PaintBackground(dc);
   if (picture) {
-    LibUIDK::DrawImage(&dc, picture, &rect);
+    set.Draw(&dc, state, &rect);
   } else if (IsCheckKind()) {
     // Without a skin: a box (a circle is not needed to tell them apart).
     CRect box(rect.left + 1, rect.top + (rect.Height() - 12) / 2, rect.left + 13, 0);

@@ -33,8 +33,7 @@ void SliderLook::SetBkImages(LPCTSTR normal, LPCTSTR disabled) {
 void SliderLook::SetThumbCombineImage(LPCTSTR name) { m_thumb.SetCombined(name); }
 
 void SliderLook::SetThumbImages(LPCTSTR normal, LPCTSTR hover, LPCTSTR pressed, LPCTSTR disabled) {
-  LPCTSTR names[StatePictures::kStates] = {normal, hover, pressed, disabled};
-  for (int i = 0; i < StatePictures::kStates; ++i) m_thumb.Set(i, names[i]);
+  m_thumb.SetEach(normal, hover, pressed, disabled);
 }
 
 void SliderLook::ApplySkinAttributes(const LibUIDK::SkinAttributes& a) {

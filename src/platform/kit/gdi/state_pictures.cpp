@@ -20,6 +20,11 @@ void StatePictures::Set(int state, LPCTSTR name) {
   if (state >= 0 && state < kStates) assign(m_single[state], name);
 }
 
+void StatePictures::SetEach(LPCTSTR normal, LPCTSTR highlight, LPCTSTR pressed, LPCTSTR disabled) {
+  const LPCTSTR names[kStates] = {normal, highlight, pressed, disabled};
+  for (int i = 0; i < kStates; ++i) Set(i, names[i]);
+}
+
 void StatePictures::Release() {
   assign(m_combined, nullptr);
   for (LibUIDK::HKITIMAGE& picture : m_single) assign(picture, nullptr);
@@ -44,7 +49,7 @@ int StatePictures::Draw(CDC* dc, int state, const RECT* dest, POINT resize) cons
     return stretch ? LibUIDK::DrawImage(dc, m_combined, dest, &source)
                    : LibUIDK::DrawImage(dc, m_combined, dest, &source, resize);
   }
-  LibUIDK::HKITIMAGE picture = m_single[state] ? m_single[state] : m_single[0];
+  LibUIDK::HKITIMAGE picture = Single(state);
   if (!picture) return -1;
   return stretch ? LibUIDK::DrawImage(dc, picture, dest) : LibUIDK::DrawImage(dc, picture, dest, resize);
 }

@@ -20,16 +20,14 @@ public:
   // An empty name releases what the slot held.
   void SetCombined(LPCTSTR name);
   void Set(int state, LPCTSTR name);
+  void SetEach(LPCTSTR normal, LPCTSTR highlight, LPCTSTR pressed, LPCTSTR disabled);
   void Release();
 
   bool IsEmpty() const { return !m_combined && !m_single[0]; }
   bool IsCombined() const { return m_combined != nullptr; }
-  // A state's own picture when they are separate, the normal one standing
-  // in for a missing one; null for a combined picture.
-  LibUIDK::HKITIMAGE Single(int state) const {
-    if (m_combined || state < 0 || state >= kStates) return nullptr;
-    return m_single[state] ? m_single[state] : m_single[0];
-  }
+  // The picture of one state when there is no combined one, the normal
+  // one standing in for a missing one.
+  LibUIDK::HKITIMAGE Single(int state) const { return m_single[state] ? m_single[state] : m_single[0]; }
   bool HasAlphaChannel() const;
   // A state's size: a quarter of the combined picture, else the normal one.
   CSize Size() const;
