@@ -115,7 +115,7 @@ void CTrackTag::CreatePanKnob() {
   if (!m_pRectPan) return;
   m_pRectPan->MoveWindow(&PAN_KNOB_RECT, FALSE);
   if (!m_knobPan.CreateInRect(WS_CHILD | WS_VISIBLE, m_pRectPan, this, 100)) return;
-  m_knobPan.SetBkImages(u"CircularSlider.png", u"CircularSlider.png");
+  m_knobPan.SetBkCombineImage(u"CircularSlider.png");
   m_knobPan.SetFill(TRUE);
   m_knobPan.SetTrackMargins(40, 40);
   m_knobPan.SetRange(0, 100);
