@@ -189,3 +189,28 @@ TEST_F(SpeechGridLines, OnlyTheRemovalOfTheShownTrackEmptiesAndDisablesTheGrid) 
   EXPECT_FALSE(grid.GetKnob(6).IsWindowEnabled());
   EXPECT_FALSE(grid.GetChart().IsWindowEnabled());
 }
+
+// The knobs and the chart ride on their rectangles; the histogram follows
+// its picture; the list takes the rest.
+TEST_F(SpeechGridLines, TheControlsFollowTheGridsSize) {
+  grid.MoveWindow(0, 0, 1200, 470);
+  const struct {
+    CWnd* control;
+    UINT place;
+  } cases[] = {{&grid.GetHistogram(), IDC_WL_PIC_HISTOGRAM_BK}, {&grid.GetKnob(6), IDC_WL_RECT_STATE3},
+               {&grid.GetChart(), IDC_WL_RECT_PIE_CHART}};
+  for (const auto& c : cases) {
+    CRect place, shown;
+    grid.GetWLControl(c.place)->GetRectInParent(&place);
+    c.control->GetWindowRect(&shown);
+    grid.ScreenToClient(&shown);
+    EXPECT_EQ(shown, place) << c.place;
+  }
+  CRect histogram;
+  grid.GetHistogram().GetClientRect(&histogram);
+  EXPECT_EQ(histogram.Height(), 148 + 100);
+  CRect list;
+  grid.GetList()->GetClientRect(&list);
+  EXPECT_EQ(grid.GetList()->GetColumnWidth(0), list.Width() - 300);
+  EXPECT_EQ(grid.GetList()->GetColumnWidth(1), 150);
+}

@@ -576,6 +576,13 @@ LRESULT CSpeakGridWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
 
 LRESULT CSpeakGridWnd::OnSize(WPARAM wParam, LPARAM lParam) {
   const LRESULT result = CUIWnd::DefWindowProc(WM_SIZE, wParam, lParam);
+  // The histogram's placeholder is a picture, which carries no window along
+  // as the rectangles do: the histogram follows where the skin put it.
+  if (m_pHistogramPlace && m_histogram.GetSafeHwnd()) {
+    CRect place;
+    m_pHistogramPlace->GetRectInParent(&place);
+    m_histogram.MoveWindow(&place);
+  }
   if (!m_pList) return result;
   CRect client;
   m_pList->GetClientRect(&client);
