@@ -29,19 +29,31 @@ bool PumpUntil(const std::function<bool()>& done, int ms) {
 }  // namespace
 
 TEST_F(SpeechGridValues, SelectingALineShowsItsBytesHeldToTheKnobsRange) {
-  Line(2)->volume = 150;
-  Line(2)->normalShare = 30;
-  Line(2)->happyShare = 20;
-  Line(2)->sadShare = 50;
-  selectRow(2);
-  EXPECT_EQ(grid.GetKnob(0).GetPos(), 100);
-  EXPECT_EQ(Line(2)->volume, 100);
-  EXPECT_EQ((std::vector<int>{grid.GetChart().GetPartValue(0), grid.GetChart().GetPartValue(1),
-                              grid.GetChart().GetPartValue(2)}),
-            (std::vector<int>{3000, 2000, 5000}));
-  CString text;
-  grid.GetKnob(0).GetWindowText(text);
-  EXPECT_EQ(text, u"100");
+  struct Case {
+    int volume;
+    int moods[3];
+    int shown;
+    std::vector<int> shares;
+  };
+  const Case cases[] = {{150, {30, 20, 50}, 100, {3000, 2000, 5000}},
+                        {40, {100, 100, 100}, 40, {3333, 3333, 3334}},
+                        {0, {0, 0, 0}, 0, {10000, 0, 0}}};
+  int row = 0;
+  for (const Case& c : cases) {
+    SpeakSegment& s = *Line(row);
+    s.volume = static_cast<std::uint8_t>(c.volume);
+    s.normalShare = static_cast<std::uint8_t>(c.moods[0]);
+    s.happyShare = static_cast<std::uint8_t>(c.moods[1]);
+    s.sadShare = static_cast<std::uint8_t>(c.moods[2]);
+    selectRow(row++);
+    EXPECT_EQ(grid.GetKnob(0).GetPos(), c.shown);
+    EXPECT_EQ(s.volume, c.shown);
+    CPieChartCtrl& chart = grid.GetChart();
+    EXPECT_EQ((std::vector<int>{chart.GetPartValue(0), chart.GetPartValue(1), chart.GetPartValue(2)}), c.shares);
+    CString text;
+    grid.GetKnob(0).GetWindowText(text);
+    EXPECT_EQ(std::u16string(text.GetString()), QString::number(c.shown).toStdU16String());
+  }
 }
 
 TEST_F(SpeechGridValues, EachKnobWritesItsByteOfTheLineAndMarksTheProject) {
