@@ -166,3 +166,30 @@ TEST_F(SpeechGridValues, PlayAsksForALineAndForItsText) {
   EXPECT_EQ(boxes, (std::vector<std::u16string>{u"请先选择需要播放的语音段!", u"请先输入台词哦~"}));
   EXPECT_TRUE(frame.busyCalls.empty());
 }
+
+// The share a splitter leaves becomes whole percents (a normal share above
+// 0 rounds up); the mood beyond the splitter gives way when the two would
+// pass 100.
+TEST_F(SpeechGridValues, ASplittersShareBecomesTheMoodsOnItsTwoSides) {
+  selectRow(0);
+  struct Case {
+    int splitter;
+    int share;
+    int moods[3];     // before
+    int expected[3];  // after
+  };
+  const Case cases[] = {
+      {0, 4999, {10, 70, 20}, {50, 30, 20}}, {0, 99, {10, 70, 20}, {0, 80, 20}},
+      {0, 9500, {5, 5, 90}, {96, 0, 4}},     {1, 7000, {50, 25, 25}, {50, 50, 0}},
+      {1, 2000, {50, 25, 25}, {50, 20, 30}},
+  };
+  for (const Case& c : cases) {
+    for (int i = 0; i < 3; ++i) grid.GetKnob(4 + i).SetPos(c.moods[i]);
+    const PieSplitNotice notice{c.splitter, 0, c.share, 0, 10000 - c.share};
+    ASSERT_EQ(grid.ApplySplit(&notice), 0);
+    const SpeakSegment& s = *Line(0);
+    EXPECT_EQ((std::vector<int>{s.normalShare, s.happyShare, s.sadShare}),
+              (std::vector<int>{c.expected[0], c.expected[1], c.expected[2]}))
+        << c.splitter << " " << c.share;
+  }
+}
