@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "dialogs.h"
+#include "editor_frame.h"
 #include "main_frame_handler.h"
 #include "menu.h"
 #include "voices.h"
@@ -55,6 +56,7 @@ CMainFrame::~CMainFrame() {
   for (LibUIDK::HKITIMAGE* image : {&noteImage, &noteSelectedImage, &noteCutImage, &tmgNoteImage}) {
     LibUIDK::ReleaseImage(*image);
   }
+  if (GetEditorDocument() == &doc) SetEditorDocument(nullptr);
   if (g_pMainFrame == this) g_pMainFrame = nullptr;
 }
 
@@ -63,6 +65,7 @@ LRESULT CMainFrame::OnCreate(WPARAM wParam, LPARAM lParam) {
   FetchToolBarControls();
   g_pMainFrame = this;
   doc.SetMainWindow(GetSafeHwnd(), this);
+  SetEditorDocument(&doc);
   CreateViews();
   LayOutViews();
   CheckRadioButton(this, IDC_RAD_ARROW, IDC_RAD_RUBBER, IDC_RAD_PENCIL);

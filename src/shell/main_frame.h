@@ -13,8 +13,6 @@
 
 class CMenu;
 
-constexpr int QUANTIZE_DEFAULT = 16;
-
 class CMainFrame : public LibUIDK::CUIWnd, public DocFrame, public BusyModeTarget {
 public:
   CMainFrame();
@@ -49,12 +47,10 @@ public:
   // after OK, -1 after Cancel.
   int EditTempo(Tempo* tempo, int locked);
   int EditBeat(Beat* beat, int locked);
-  int AddTempoAt(int bar, int beat, HWND view);
-  int AddBeatAt(int bar, HWND view);
+  int AddTempoAt(int bar, int beat, CWnd* view);
+  int AddBeatAt(int bar, CWnd* view);
 
   // The quantize and grid divisions every timeline view answers with.
-  int GetQuantize() const { return quantize; }
-  int GetGrid() const { return grid; }
   int SetQuantize(int division);
   bool IsQuantize(int division) const;
   int GoToStart();
@@ -153,8 +149,6 @@ private:
   LibUIDK::HKITIMAGE noteCutImage = nullptr;
   LibUIDK::HKITIMAGE tmgNoteImage = nullptr;
 
-  int quantize = QUANTIZE_DEFAULT;
-  int grid = QUANTIZE_DEFAULT;
   TrackKey currentTrack;
   // Menu 128; it lives as long as the window object, so that it goes
   // before the kit shuts down.

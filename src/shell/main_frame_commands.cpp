@@ -6,6 +6,7 @@
 #include "Resource.h"
 #include "about_dlg.h"
 #include "beat_dlg.h"
+#include "editor_frame.h"
 #include "main_frame.h"
 #include "main_frame_handler.h"
 #include "menu.h"
@@ -46,8 +47,8 @@ int CountOfKind(const CZovaDoc& doc, int kind) {
   return kind == SEGMENT_SPEAK ? doc.GetSpeakTrackCount() : kind == SEGMENT_SING ? doc.GetSingTrackCount() : doc.GetAudioTrackCount();
 }
 
-void ReturnFocus(HWND view) {
-  if (CWnd* wnd = CWnd::FromHandle(view)) wnd->SetFocus();
+void ReturnFocus(CWnd* view) {
+  if (view && view->GetSafeHwnd()) view->SetFocus();
 }
 
 }  // namespace
@@ -176,7 +177,7 @@ int CMainFrame::EditBeat(Beat* beat, int locked) {
   return 0;
 }
 
-int CMainFrame::AddTempoAt(int bar, int beat, HWND view) {
+int CMainFrame::AddTempoAt(int bar, int beat, CWnd* view) {
   CAddTempoDlg dialog(0);
   dialog.bar = bar;
   dialog.beat = beat;
@@ -200,7 +201,7 @@ int CMainFrame::AddTempoAt(int bar, int beat, HWND view) {
   return 0;
 }
 
-int CMainFrame::AddBeatAt(int bar, HWND view) {
+int CMainFrame::AddBeatAt(int bar, CWnd* view) {
   CAddBeatDlg dialog(0);
   dialog.bar = bar;
   const INT_PTR result = dialog.DoModal();
@@ -220,18 +221,20 @@ int CMainFrame::AddBeatAt(int bar, HWND view) {
 }
 
 int CMainFrame::SetQuantize(int division) {
-  quantize = division;
-  grid = division;
+  SetQuantizeSetting(division);
+  SetGridSetting(division);
   SetQuantizeText();
   return 0;
 }
 
-bool CMainFrame::IsQuantize(int division) const { return (quantizeTarget ? quantize : grid) == division; }
+bool CMainFrame::IsQuantize(int division) const {
+  return (quantizeTarget ? GetQuantizeSetting() : GetGridSetting()) == division;
+}
 
 void CMainFrame::SetQuantizeText() {
   if (!quantizeValue) return;
   CString text;
-  text.Format(u"1/%d", quantize);
+  text.Format(u"1/%d", GetQuantizeSetting());
   quantizeValue->SetWindowText(text);
 }
 

@@ -10,6 +10,7 @@
 #include "app.h"
 #include "app_folder.h"
 #include "drop_files.h"
+#include "editor_frame.h"
 #include "menu.h"
 #include "player.h"
 #include "shell_test_support.h"
@@ -339,8 +340,8 @@ TEST_F(MainFrameTest, TheQuantizeButtonOffersTheDivisionsAndTakesOne) {
   kit::SetPopupResponder(nullptr);
   EXPECT_EQ(marked, std::vector<UINT>{ID_QUANTIZE_16});
   EXPECT_TRUE(triplet & MF_GRAYED) << "the triplets belong to the piano editor";
-  EXPECT_EQ(frame->GetQuantize(), 8);
-  EXPECT_EQ(frame->GetGrid(), 8);
+  EXPECT_EQ(GetQuantizeSetting(), 8);
+  EXPECT_EQ(GetGridSetting(), 8);
   EXPECT_EQ(Text(frame->quantizeValue), u"1/8");
 }
 
