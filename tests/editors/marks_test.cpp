@@ -1,7 +1,7 @@
 // Tempo marks, time-signature marks and play flags as the user works them:
 // selection, drags with guides, the eraser, the Delete key and undo, all
 // through the real document.
-#include "dialogs.h"
+#include "answers.h"
 #include "timeline_fixture.h"
 
 namespace {

@@ -2,18 +2,13 @@
 // skin loaded, input entering through the window system's queue.
 #pragma once
 
-#define QTEST_QPA_MOUSE_HANDLING
 #include <gtest/gtest.h>
-
-#include <QGuiApplication>
-#include <QTest>
-#include <QWheelEvent>
-#include <QWindow>
 
 #include "editor_frame.h"
 #include "kit_widget.h"
 #include "skin.h"
 #include "test_view.h"
+#include "window_input.h"
 
 inline void PrintTo(const CRect& r, std::ostream* os) {
   *os << "(" << r.left << ", " << r.top << ", " << r.right << ", " << r.bottom << ")";
@@ -26,7 +21,7 @@ inline std::u16string AppDir() {
   return path.toStdU16String();
 }
 
-class TimelineTest : public ::testing::Test {
+class TimelineTest : public ::testing::Test, public WindowInput {
 protected:
   static void SetUpTestSuite() {
     ASSERT_EQ(InitKitSkin((AppDir() + u"/Skins/Zova/the.xui").c_str()), 0);
@@ -50,33 +45,7 @@ protected:
     SetEditorDocument(nullptr);
   }
 
-  QWidget* widget() { return view.GetWidget(); }
-  void press(CPoint p, Qt::KeyboardModifiers mods = Qt::NoModifier) {
-    QTest::mousePress(widget(), Qt::LeftButton, mods, QPoint(p.x, p.y));
-  }
-  void release(CPoint p, Qt::KeyboardModifiers mods = Qt::NoModifier) {
-    QTest::mouseRelease(widget(), Qt::LeftButton, mods, QPoint(p.x, p.y));
-  }
-  void moveTo(CPoint p) { QTest::mouseMove(widget(), QPoint(p.x, p.y)); }
-  void click(CPoint p, Qt::KeyboardModifiers mods = Qt::NoModifier) {
-    press(p, mods);
-    release(p, mods);
-  }
-  void drag(CPoint from, CPoint to, Qt::KeyboardModifiers mods = Qt::NoModifier) {
-    press(from, mods);
-    moveTo(CPoint((from.x + to.x) / 2, (from.y + to.y) / 2));
-    moveTo(to);
-    release(to, mods);
-  }
-  // A wheel turned over a client point, entering through the top-level
-  // window as the window system delivers it.
-  void wheel(CPoint p, int delta, Qt::KeyboardModifiers mods = Qt::NoModifier) {
-    QWindow* window = main.GetWidget()->windowHandle();
-    const QPointF local = window->mapFromGlobal(widget()->mapToGlobal(QPointF(p.x, p.y)));
-    QWheelEvent e(local, window->mapToGlobal(local), QPoint(), QPoint(0, delta), Qt::NoButton, mods, Qt::NoScrollPhase,
-                  false);
-    QGuiApplication::sendEvent(window, &e);
-  }
+  QWidget* widget() override { return view.GetWidget(); }
   CPoint scroll() {
     CPoint p;
     view.GetScrollPosition(&p);

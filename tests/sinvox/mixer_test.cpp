@@ -2,6 +2,8 @@
 
 #include <sys/mount.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <unistd.h>
 
 #include <atomic>
 #include <cerrno>
@@ -314,6 +316,63 @@ INSTANTIATE_TEST_SUITE_P(Cuts, MixerExportCutTest,
                                            CutCase{"Paused", CutBy::kPause, -3},
                                            CutCase{"Cleared", CutBy::kClear, -3}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// An export goes into a regular file, or through a link into one: a FIFO, a
+// device node or a folder at the path is refused at once, as a path that
+// cannot be written, and stays the node it was.
+TEST_F(MixerTest, ExportWritesOnlyIntoARegularFile) {
+  const std::string fifo = dir_.Path("fifo"), song = dir_.Path("song.wav");
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  WriteText(song, "the old file");
+  std::filesystem::create_symlink(fifo, dir_.Path("link to fifo"));
+  std::filesystem::create_symlink(song, dir_.Path("link to song"));
+  struct Case {
+    const char* what;
+    std::string path, node;  // the path exported to, the node it names
+    int result;
+  };
+  std::filesystem::create_directory(dir_.Path("folder"));
+  std::vector<Case> cases = {{"a FIFO", fifo, fifo, -2},
+                             {"a folder", dir_.Path("folder"), dir_.Path("folder"), -2},
+                             {"a link to a FIFO", dir_.Path("link to fifo"), fifo, -2},
+                             {"a link to a file", dir_.Path("link to song"), song, 0}};
+  // Making a device node takes privileges. Without them /dev/null stands in,
+  // but only where no file can be made beside it.
+  const std::string device = dir_.Path("device");
+  if (mknod(device.c_str(), S_IFCHR | 0600, makedev(1, 3)) == 0) cases.push_back({"a device node", device, device, -2});
+  else if (access("/dev", W_OK) != 0) cases.push_back({"/dev/null", "/dev/null", "/dev/null", -2});
+  else std::printf("no device node to export onto: cannot make one, and /dev can be written to\n");
+
+  MixerHandle m = WaveMixer(50, 50);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    struct stat path {}, node {};
+    ASSERT_EQ(lstat(c.path.c_str(), &path), 0);
+    ASSERT_EQ(lstat(c.node.c_str(), &node), 0);
+    CallLog::Get().Reset();
+    EXPECT_EQ(exportMixer(m, c.path.c_str()), c.result);
+    std::vector<Call> calls = CallLog::Get().Calls();
+    ASSERT_FALSE(calls.empty());
+    EXPECT_EQ(calls.back().current, 51) << "the run still ends";
+    if (c.result != 0) {
+      EXPECT_EQ(calls.size(), 1u) << "as for any path that cannot be written";
+    }
+    struct stat pathAfter {}, nodeAfter {};
+    ASSERT_EQ(lstat(c.path.c_str(), &pathAfter), 0);
+    EXPECT_EQ(pathAfter.st_mode & S_IFMT, path.st_mode & S_IFMT) << "a link stays a link";
+    ASSERT_EQ(lstat(c.node.c_str(), &nodeAfter), 0);
+    EXPECT_EQ(nodeAfter.st_mode & S_IFMT, node.st_mode & S_IFMT);
+    EXPECT_EQ(nodeAfter.st_rdev, node.st_rdev);
+    if (c.result != 0) {
+      EXPECT_EQ(nodeAfter.st_ino, node.st_ino);
+    }
+  }
+  clearMixer(m);
+  EXPECT_EQ(getWaveFileLen(song.c_str()), 50) << "written through the link";
+  EXPECT_TRUE(
+      OtherFiles(dir_.Path(""), {"fifo", "folder", "device", "song.wav", "link to fifo", "link to song", "tone0.wav"}).empty())
+      << "nothing of the new file is left";
+}
 
 // A folder on a file system of 2 MB of its own, unmounted with the fixture.
 class SmallDisk {

@@ -35,8 +35,8 @@ BOOL CCircularSliderCtrl::CreateInRect(DWORD style, LibUIDK::CRectCtrl* placehol
 }
 
 void CCircularSliderCtrl::SetTrackMargins(int start, int end) {
-  m_marginStart = Wrap360(start);
-  m_marginEnd = Wrap360(end);
+  m_look.marginStart = Wrap360(start);
+  m_look.marginEnd = Wrap360(end);
   Invalidate();
 }
 
@@ -55,17 +55,17 @@ CRect CCircularSliderCtrl::ThumbRectAt(float knobAngle) const {
 }
 
 float CCircularSliderCtrl::ValueAngle() const {
-  const int range = m_max - m_min;
-  return static_cast<float>(m_marginStart + ArcLength() * (m_pos - m_min) / range);
+  const int range = m_look.max - m_look.min;
+  return static_cast<float>(m_look.marginStart + ArcLength() * (m_look.pos - m_look.min) / range);
 }
 
 CRect CCircularSliderCtrl::ThumbRect(int) const {
-  if (m_min >= m_max || m_nOrbitRadius <= 0) return CRect();
+  if (m_look.min >= m_look.max || m_nOrbitRadius <= 0) return CRect();
   return ThumbRectAt(ValueAngle());
 }
 
 void CCircularSliderCtrl::GetThumbRect(LPRECT rect) {
-  if (!rect || m_min >= m_max || m_nOrbitRadius <= 0) return;
+  if (!rect || m_look.min >= m_look.max || m_nOrbitRadius <= 0) return;
   *rect = ThumbRectAt(ValueAngle());
 }
 
@@ -96,17 +96,17 @@ bool CCircularSliderCtrl::PointerAngle(CPoint point, float* angle) const {
 int CCircularSliderCtrl::PositionOfTurn(float degrees) const {
   const int arc = ArcLength();
   if (arc <= 0) return 0;
-  return static_cast<int>(static_cast<double>(m_max - m_min) * degrees / arc);
+  return static_cast<int>(static_cast<double>(m_look.max - m_look.min) * degrees / arc);
 }
 
 // --- pointer ----------------------------------------------------------
 
 void CCircularSliderCtrl::NotifyChange(int previous) {
-  if (m_pos == previous) return;
+  if (m_look.pos == previous) return;
   // A real scroll code, so that default handling reads the message right;
   // the new position in the high word, as the knob's users read it.
   if (CWnd* parent = GetParent()) {
-    parent->SendMessage(WM_HSCROLL, MAKEWPARAM(TB_THUMBTRACK, static_cast<WORD>(m_pos)),
+    parent->SendMessage(WM_HSCROLL, MAKEWPARAM(TB_THUMBTRACK, static_cast<WORD>(m_look.pos)),
                         reinterpret_cast<LPARAM>(GetSafeHwnd()));
   }
 }
@@ -119,13 +119,13 @@ LRESULT CCircularSliderCtrl::OnPress(WPARAM wParam, LPARAM lParam) {
   if (point.x == client.Width() / 2 || point.y == client.Height() / 2) {
     return CSliderCtrlEx::WindowProc(WM_LBUTTONDOWN, wParam, lParam);
   }
-  const CRect thumb = ThumbRect(m_pos);
+  const CRect thumb = ThumbRect(m_look.pos);
   m_rcTrackingThumb = thumb;
   if (!thumb.IsRectEmpty() && thumb.PtInRect(point)) {
     SetCapture();
     m_bCaptureThumb = TRUE;
     m_ptDragThumb = point;
-    m_nDragPos = m_pos;
+    m_nDragPos = m_look.pos;
     m_fTurned = 0;
     PointerAngle(point, &m_fLastAngle);
     m_fDragAngle = ValueAngle();
@@ -134,16 +134,16 @@ LRESULT CCircularSliderCtrl::OnPress(WPARAM wParam, LPARAM lParam) {
   }
   float a = 0;
   const int arc = ArcLength();
-  if (!PointerAngle(point, &a) || a < m_marginStart || a > 360 - m_marginEnd || arc <= 0) {
+  if (!PointerAngle(point, &a) || a < m_look.marginStart || a > 360 - m_look.marginEnd || arc <= 0) {
     return CSliderCtrlEx::WindowProc(WM_LBUTTONDOWN, wParam, lParam);
   }
-  const int previous = m_pos;
-  SetPos(m_min + static_cast<int>((a - m_marginStart) * (m_max - m_min) / arc));
+  const int previous = m_look.pos;
+  SetPos(m_look.min + static_cast<int>((a - m_look.marginStart) * (m_look.max - m_look.min) / arc));
   const HWND self = GetSafeHwnd();
   NotifyChange(previous);
   if (!CWnd::FromHandle(self)) return 0;
   // A jump that lands the thumb under the pointer goes on as a thumb drag.
-  const CRect moved = ThumbRect(m_pos);
+  const CRect moved = ThumbRect(m_look.pos);
   if (!moved.IsRectEmpty() && moved.PtInRect(point)) SendMessage(WM_LBUTTONDOWN, wParam, lParam);
   Invalidate();
   return 0;
@@ -157,17 +157,17 @@ void CCircularSliderCtrl::OnDrag(CPoint point) {
   if (step > 180) step -= 360;
   if (step < -180) step += 360;
   m_fLastAngle = a;
-  const int range = m_max - m_min;
+  const int range = m_look.max - m_look.min;
   m_fTurned += step;
   const int target = m_nDragPos + PositionOfTurn(m_fTurned);
-  const int previous = m_pos;
-  SetPos(std::clamp(target, m_min, m_max));
+  const int previous = m_look.pos;
+  SetPos(std::clamp(target, m_look.min, m_look.max));
   // The thumb follows the pointer's direction along the arc; in the dead
   // zone it stays at the end the value stands at.
   const int whole = Wrap360(static_cast<int>(a));
-  if (whole < m_marginStart || whole > 360 - m_marginEnd) {
-    const bool atStart = (m_pos - m_min) * 2 < range;
-    m_fDragAngle = static_cast<float>(atStart ? m_marginStart : 360 - m_marginEnd);
+  if (whole < m_look.marginStart || whole > 360 - m_look.marginEnd) {
+    const bool atStart = (m_look.pos - m_look.min) * 2 < range;
+    m_fDragAngle = static_cast<float>(atStart ? m_look.marginStart : 360 - m_look.marginEnd);
   } else {
     m_fDragAngle = a;
   }
@@ -188,8 +188,7 @@ LRESULT CCircularSliderCtrl::WindowProc(UINT message, WPARAM wParam, LPARAM lPar
       CDC memory;
       memory.CreateCompatibleDC(&dc);
       CBitmap* old = memory.SelectObject(&bitmap);
-      const bool alpha = (m_bkCombined && m_bkCombined->HasAlphaChannel()) || (m_bk[0] && m_bk[0]->HasAlphaChannel());
-      if (alpha) PaintBackground(memory);
+      if (m_look.Background().HasAlphaChannel()) PaintBackground(memory);
       DrawKnob(&memory);
       memory.Flush();
       dc.BitBlt(0, 0, client.Width(), client.Height(), &memory, 0, 0, SRCCOPY);
@@ -205,7 +204,7 @@ LRESULT CCircularSliderCtrl::WindowProc(UINT message, WPARAM wParam, LPARAM lPar
         OnDrag(point);
         return 0;
       }
-      if (!ThumbRect(m_pos).PtInRect(point) && m_bIsMouseOverThumb) {
+      if (!ThumbRect(m_look.pos).PtInRect(point) && m_bIsMouseOverThumb) {
         m_bIsMouseOverThumb = FALSE;
         Invalidate();
       }
@@ -220,18 +219,12 @@ LRESULT CCircularSliderCtrl::WindowProc(UINT message, WPARAM wParam, LPARAM lPar
 // --- drawing ----------------------------------------------------------
 
 int CCircularSliderCtrl::DrawKnob(CDC* pDC) {
-  if (!pDC || m_min >= m_max) return -1;
+  if (!pDC || m_look.min >= m_look.max) return -1;
   CRect client;
   GetClientRect(&client);
   const bool enabled = IsWindowEnabled();
-  if (m_bkCombined) {
-    const int w = m_bkCombined->GetWidth() / 4;
-    const CRect frame(enabled ? 0 : 3 * w, 0, enabled ? w : 4 * w, m_bkCombined->GetHeight());
-    LibUIDK::DrawImage(pDC, m_bkCombined, &client, &frame);
-  } else if (LibUIDK::HKITIMAGE picture = enabled ? m_bk[0] : (m_bk[3] ? m_bk[3] : m_bk[0])) {
-    LibUIDK::DrawImage(pDC, picture, &client);
-  }
-  if (m_fill) DrawFilledArc(pDC, client);
+  m_look.Background().Draw(pDC, enabled ? 0 : 3, &client);
+  if (m_look.fill) DrawFilledArc(pDC, client);
   if (m_nOrbitRadius > 0) DrawThumb(pDC);
   if (m_bShowValue) DrawValue(pDC, client);
   return 0;
@@ -240,23 +233,22 @@ int CCircularSliderCtrl::DrawKnob(CDC* pDC) {
 // The filled frame of the background picture, clipped to the sector from
 // the arc's start over the value's share of the arc.
 void CCircularSliderCtrl::DrawFilledArc(CDC* pDC, const CRect& client) {
-  if (!m_bkCombined) return;
-  const int frameWidth = m_bkCombined->GetWidth() / 4;
-  const int frameHeight = m_bkCombined->GetHeight();
-  const float sweep = static_cast<float>(ArcLength() * (m_pos - m_min) / (m_max - m_min));
+  const kit::StatePictures& background = m_look.Background();
+  if (!background.IsCombined()) return;
+  const int frameWidth = background.Size().cx;
+  const int frameHeight = background.Size().cy;
+  const float sweep = static_cast<float>(ArcLength() * (m_look.pos - m_look.min) / (m_look.max - m_look.min));
   const float t = static_cast<float>(std::min(frameWidth, frameHeight));
   Gdiplus::GraphicsPath path;
   const Gdiplus::PointF centre{frameWidth / 2.0f, frameHeight / 2.0f};
   path.AddLine(centre, centre);
-  path.AddArc(-2, -2, t + 4, t + 4, static_cast<float>(std::fmod(m_marginStart + 90.0, 360.0)), sweep);
+  path.AddArc(-2, -2, t + 4, t + 4, static_cast<float>(std::fmod(m_look.marginStart + 90.0, 360.0)), sweep);
   path.CloseFigure();
   Gdiplus::Region region(&path);
   region.Intersect(Gdiplus::Rect{0, 0, frameWidth, frameHeight});
   Gdiplus::Graphics graphics(pDC);
   graphics.SetClip(&region);
-  const int frame = IsWindowEnabled() ? 1 : 2;
-  const CRect source(frame * frameWidth, 0, (frame + 1) * frameWidth, frameHeight);
-  LibUIDK::DrawImage(pDC, m_bkCombined, &client, &source);
+  background.Draw(pDC, IsWindowEnabled() ? 1 : 2, &client);
   graphics.ResetClip();
 }
 
@@ -270,14 +262,13 @@ void CCircularSliderCtrl::DrawThumb(CDC* pDC) {
   } else if (!m_bCaptureThumb && m_bIsMouseOverThumb) {
     state = 1;
   }
-  const CRect rect = m_bCaptureThumb ? CRect(m_rcTrackingThumb) : ThumbRect(m_pos);
-  if (m_thumbCombined) {
-    const int w = m_thumbCombined->GetWidth() / 4;
-    const CRect source(w * state, 0, w * (state + 1), m_thumbCombined->GetHeight());
-    LibUIDK::DrawImage(pDC, m_thumbCombined, &rect, &source);
+  const CRect rect = m_bCaptureThumb ? CRect(m_rcTrackingThumb) : ThumbRect(m_look.pos);
+  const kit::StatePictures& thumb = m_look.Thumb();
+  if (thumb.IsCombined()) {
+    thumb.Draw(pDC, state, &rect);
     return;
   }
-  LibUIDK::HKITIMAGE picture = m_thumb[state] ? m_thumb[state] : m_thumb[0];
+  LibUIDK::HKITIMAGE picture = thumb.Single(state);
   if (!picture) return;
   if (picture->HasAlphaChannel()) {
     LibUIDK::DrawImage(pDC, picture, &rect);
@@ -299,7 +290,7 @@ void CCircularSliderCtrl::DrawThumb(CDC* pDC) {
 
 void CCircularSliderCtrl::DrawValue(CDC* pDC, const CRect& client) {
   CString text;
-  text.Format(m_bPercentSign ? u"%d%%" : u"%d", m_pos);
+  text.Format(m_bPercentSign ? u"%d%%" : u"%d", m_look.pos);
   const int saved = pDC->SaveDC();
   CFont font;
   if (m_lfText.lfFaceName[0] || m_lfText.lfHeight) {

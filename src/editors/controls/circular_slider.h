@@ -46,7 +46,7 @@ protected:
   CRect ThumbRect(int pos) const override;
 
 private:
-  int ArcLength() const { return 360 - m_marginStart - m_marginEnd; }
+  int ArcLength() const { return 360 - m_look.marginStart - m_look.marginEnd; }
   CRect ThumbRectAt(float knobAngle) const;
   float ValueAngle() const;
   int PositionOfTurn(float degrees) const;

@@ -161,9 +161,11 @@ SINVOX_API int addWave(MixerHandle mixer, int index, float volume, float pan, co
 /* Both block until the run has ended and its final callback has returned. */
 SINVOX_API int playMixer(MixerHandle mixer);
 /* Writes a complete 48 kHz 16-bit stereo WAV before the final callback; -2
- * when the file cannot be written (a full disk included), -3 when a pause or
- * clearMixer ended the export first. On -2 and -3 the file at wavPath is as
- * it was before the call, and nothing of the new one is left. */
+ * when the file cannot be written (a full disk included, and a wavPath that
+ * names, after its links, something other than a regular file: a FIFO, a
+ * device, a folder), -3 when a pause or clearMixer ended the export first.
+ * On -2 and -3 the file at wavPath is as it was before the call, and nothing
+ * of the new one is left. */
 SINVOX_API int exportMixer(MixerHandle mixer, const char* wavPath);
 /* Returns at once; the run in progress, if any, ends within one chunk. A
  * pause given while no run is in progress is not kept for the next one. */

@@ -184,10 +184,13 @@ bool WaveWriter::Open(const std::string& path, int channels) {
   failed_ = false;
   dataBytes_ = startedToDisk_ = 0;
   target_ = FollowLink(path);
+  // A FIFO, a device or a folder is never replaced by a file.
+  struct stat old {};
+  const bool exists = ::stat(target_.c_str(), &old) == 0;
+  if (exists && !S_ISREG(old.st_mode)) return false;
   file_ = CreateFileBeside(target_, temporary_);
   if (!file_) return false;
-  struct stat old {};
-  if (::stat(target_.c_str(), &old) == 0) ::fchmod(::fileno(file_), old.st_mode & 07777);
+  if (exists) ::fchmod(::fileno(file_), old.st_mode & 07777);
   unsigned char header[44] = {};
   if (std::fwrite(header, 1, sizeof header, file_) != sizeof header) failed_ = true;
   return !failed_;

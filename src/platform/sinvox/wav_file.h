@@ -55,6 +55,7 @@ std::unique_ptr<SampleStream> OpenWaveStream(const std::string& path, int channe
 // into a new file beside the target that takes the target's place only when
 // it is complete: a failed or abandoned file leaves the target as it was and
 // is removed. A link is followed, and the new file keeps the old one's mode.
+// Open refuses a target that is there but not a regular file.
 class WaveWriter {
  public:
   WaveWriter() = default;

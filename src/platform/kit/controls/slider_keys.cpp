@@ -9,8 +9,8 @@
 namespace LibUIDK {
 
 bool CSliderCtrlEx::OnSliderKey(UINT key) {
-  const int page = std::max(1, (m_max - m_min) / 5);
-  int pos = m_pos;
+  const int page = std::max(1, (m_look.max - m_look.min) / 5);
+  int pos = m_look.pos;
   int code = 0;
   switch (key) {
     case VK_LEFT:
@@ -32,11 +32,11 @@ bool CSliderCtrlEx::OnSliderKey(UINT key) {
       code = TB_PAGEDOWN;
       break;
     case VK_HOME:
-      pos = m_min;
+      pos = m_look.min;
       code = TB_TOP;
       break;
     case VK_END:
-      pos = m_max;
+      pos = m_look.max;
       code = TB_BOTTOM;
       break;
     default:
