@@ -9,6 +9,7 @@
 #include <cmath>
 
 #include "app_folder.h"
+#include "answers.h"
 #include "dialogs.h"
 #include "project_file.h"
 #include "shell_test_support.h"

@@ -8,6 +8,7 @@
 #include <algorithm>
 
 #include "app.h"
+#include "answers.h"
 #include "app_folder.h"
 #include "drop_files.h"
 #include "editor_frame.h"

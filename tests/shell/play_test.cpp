@@ -7,6 +7,7 @@
 #include <climits>
 
 #include "ansi_text.h"
+#include "answers.h"
 #include "app.h"
 #include "dialogs.h"
 #include "kit_widget.h"

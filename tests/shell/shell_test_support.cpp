@@ -9,6 +9,7 @@
 #include <QWindow>
 
 #include "app.h"
+#include "answers.h"
 #include "app_folder.h"
 #include "dialogs.h"
 #include "edit.h"
