@@ -9,8 +9,6 @@
 
 class CMainFrame;
 class CMenu;
-class CZovaDoc;
-class SingSegment;
 class TrackData;
 
 class CMainFrameHandler : public LibUIDK::CUIWndHandler {
@@ -73,9 +71,3 @@ public:
 int BuildVoiceMenus(CMenu* voicePopup);
 // Releases the engines the track's segments hold.
 void FreeTrackEngines(TrackData& track);
-// A singing segment takes song voice `voice`: its index, name, and a new
-// engine and bank in place of the old pair.
-void GiveSongVoice(SingSegment& segment, int voice);
-// After a project is read: each singing segment sings with the song voice
-// whose name it bears, else with the current one.
-int MatchSongVoices(CZovaDoc& doc);

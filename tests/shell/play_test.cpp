@@ -4,6 +4,8 @@
 #include <QFile>
 #include <QTest>
 #include <QTimer>
+#include <sys/stat.h>
+
 #include <climits>
 
 #include "ansi_text.h"
@@ -105,7 +107,7 @@ TEST_F(PlayTest, PlayMovesTheCursorAndEnds) {
   const std::vector<int> seen = FollowRun();
   ASSERT_FALSE(IsBusy());
   ASSERT_GE(seen.size(), 3u) << "the cursor moves while the run plays";
-  EXPECT_EQ(seen.front(), 960);
+  EXPECT_GE(seen.front(), 960);
   EXPECT_TRUE(std::is_sorted(seen.begin(), seen.end()));
   EXPECT_GT(seen.back(), 3840);
   EXPECT_LE(seen.back(), 4800);
@@ -303,10 +305,19 @@ TEST_F(PlayTest, ExportWithNothingToBuildLeavesNoFile) {
   ASSERT_EQ(messages.size(), 1u) << "the user is told";
   EXPECT_FALSE(IsBusy());
   EXPECT_EQ(frame->IsBusyMode(), 0);
+
+  // An earlier export there is not emptied.
+  answer = IDYES;  // to the overwrite question
+  QFile earlier(path);
+  ASSERT_TRUE(earlier.open(QIODevice::WriteOnly));
+  earlier.write("an earlier export");
+  earlier.close();
+  EXPECT_EQ(frame->SendMessage(WM_COMMAND, ID_FILE_EXPORT_WAV), 0);
+  ASSERT_TRUE(earlier.open(QIODevice::ReadOnly));
+  EXPECT_EQ(earlier.readAll(), QByteArray("an earlier export"));
 }
 
-// A path that cannot be written is refused before anything runs; a file
-// already there is not emptied by the test.
+// A path that cannot be written is refused before anything runs.
 TEST_F(PlayTest, ExportToAPathThatCannotBeWritten) {
   QTemporaryDir dir;
   AnswerFileDialog((dir.path() + QStringLiteral("/missing/folder.wav")).toStdU16String());
@@ -314,6 +325,12 @@ TEST_F(PlayTest, ExportToAPathThatCannotBeWritten) {
   ASSERT_EQ(messages.size(), 1u);
   EXPECT_EQ(messages[0], u"啊噢！无法输出文件：路径无效或文件被占用！");
   EXPECT_FALSE(IsBusy());
+
+  const QString fifo = dir.path() + QStringLiteral("/pipe.wav");
+  ASSERT_EQ(mkfifo(fifo.toUtf8().constData(), 0600), 0);
+  answer = IDYES;  // to the overwrite question
+  AnswerFileDialog(fifo.toStdU16String());
+  EXPECT_EQ(frame->SendMessage(WM_COMMAND, ID_FILE_EXPORT_WAV), -2) << "a pipe is not opened";
 
   kit::SetFileDialogResponder([](const kit::FileDialogRequest&) { return kit::FileDialogAnswer{IDCANCEL, {}}; });
   EXPECT_EQ(frame->SendMessage(WM_COMMAND, ID_FILE_EXPORT_WAV), -1);

@@ -1,6 +1,5 @@
 // The voices of segments: the song-voice menu switching every singing track,
-// a read project's singing segments taking the voice they name, and a speech
-// line brought back by undo speaking again.
+// and a speech line brought back by undo speaking again.
 #include <QTest>
 
 #include "shell_test_support.h"
@@ -78,21 +77,6 @@ TEST_F(VoiceMenuTest, TheCurrentVoiceAgainLeavesEnginesAlone) {
   std::vector<void*> after;
   for (SingSegment* segment : Singing()) after.push_back(segment->engine);
   EXPECT_EQ(after, engines);
-}
-
-// A singing segment read from a project sings with the voice whose name it
-// bears; a name no voice has gives the current voice.
-TEST_F(VoiceMenuTest, AReadProjectSingsWithTheVoicesItNames) {
-  std::vector<SingSegment*> segments = Singing();
-  ASSERT_EQ(segments.size(), 2u);
-  std::copy_n(g_songVoiceNames[1].c_str(), g_songVoiceNames[1].size() + 1, segments[0]->name);
-  std::copy_n(u"nobody", 7, segments[1]->name);
-  segments[1]->songVoiceIndex = 1;
-  EXPECT_EQ(MatchSongVoices(*frame->GetDocument()), 0);
-  EXPECT_EQ(segments[0]->songVoiceIndex, 1);
-  EXPECT_EQ(segments[1]->songVoiceIndex, 0);
-  EXPECT_EQ(CString(segments[1]->name), CString(g_songVoiceNames[0]));
-  for (SingSegment* segment : segments) EXPECT_NE(segment->engine, nullptr);
 }
 
 // A deleted line loses its engine; undoing the deletion gives it one again

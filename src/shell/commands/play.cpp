@@ -1,7 +1,9 @@
 // Play, stop, the piano keys' preview and the WAV export.
 #include <climits>
 #include <cstdio>
+#include <filesystem>
 #include <string>
+#include <system_error>
 
 #include "ansi_text.h"
 #include "dialogs.h"
@@ -39,9 +41,13 @@ bool FileExists(const std::u16string& path) {
 
 // Whether the file can be written, without emptying one that is there; a
 // file this test made is taken away again, so a refused or empty export
-// leaves nothing behind.
+// leaves nothing behind. Only a regular file is opened (a pipe would hold
+// the window until something read it).
 bool CanWriteFile(const std::u16string& path) {
-  const bool existed = FileExists(path);
+  std::error_code error;
+  const auto type = std::filesystem::status(std::filesystem::path(ToUtf8(path)), error).type();
+  const bool existed = type != std::filesystem::file_type::not_found;
+  if (existed && type != std::filesystem::file_type::regular) return false;
   std::FILE* file = OpenFile(path, "ab");
   if (!file) return false;
   std::fclose(file);

@@ -31,6 +31,22 @@ void AppendVoices(CMenu* submenu, const std::vector<std::u16string>& names, UINT
   }
 }
 
+// The segment takes song voice `voice`: its index, name, and a new engine
+// and bank in place of the old pair, which go first.
+void GiveSongVoice(SingSegment& segment, int voice) {
+  segment.songVoiceIndex = voice;
+  if (static_cast<std::size_t>(voice) < g_songVoiceNames.size()) {
+    SetSegmentName(segment, g_songVoiceNames[static_cast<std::size_t>(voice)]);
+  }
+  freeSongEngine(static_cast<SongEngineHandle>(segment.engine), static_cast<SongBankHandle>(segment.bank));
+  SongEngineHandle engine = nullptr;
+  SongBankHandle bank = nullptr;
+  LoadSongVoice(&engine, &bank, voice);
+  segment.engine = engine;
+  segment.bank = bank;
+  if (!segment.engine) AfxMessageBox(u"初始化唱歌音源失败（E20001）");
+}
+
 }  // namespace
 
 void FreeTrackEngines(TrackData& track) {
@@ -75,38 +91,6 @@ int BuildVoiceMenus(CMenu* voicePopup) {
   voicePopup->DeleteMenu(ID_VOICE_SWITCH_SPEECH, MF_BYCOMMAND);
   voicePopup->DeleteMenu(ID_VOICE_SWITCH_SONG, MF_BYCOMMAND);
   voicePopup->DeleteMenu(3, MF_BYPOSITION);
-  return 0;
-}
-
-// The old engine and bank go before the new pair replaces them.
-void GiveSongVoice(SingSegment& segment, int voice) {
-  segment.songVoiceIndex = voice;
-  if (static_cast<std::size_t>(voice) < g_songVoiceNames.size()) {
-    SetSegmentName(segment, g_songVoiceNames[static_cast<std::size_t>(voice)]);
-  }
-  freeSongEngine(static_cast<SongEngineHandle>(segment.engine), static_cast<SongBankHandle>(segment.bank));
-  SongEngineHandle engine = nullptr;
-  SongBankHandle bank = nullptr;
-  LoadSongVoice(&engine, &bank, voice);
-  segment.engine = engine;
-  segment.bank = bank;
-  if (!segment.engine) AfxMessageBox(u"初始化唱歌音源失败（E20001）");
-}
-
-int FindSongVoice(const char16_t* name) {
-  const auto found = std::find(g_songVoiceNames.begin(), g_songVoiceNames.end(), std::u16string(name));
-  return found == g_songVoiceNames.end() ? -1 : static_cast<int>(found - g_songVoiceNames.begin());
-}
-
-int MatchSongVoices(CZovaDoc& doc) {
-  for (int t = 0; t < doc.GetTrackCount(); ++t) {
-    TrackData* track = doc.GetTrack(t);
-    if (track->GetType() != SEGMENT_SING || track->GetCount() == 0) continue;
-    auto* segment = static_cast<SingSegment*>(track->GetAt(0));
-    const int named = FindSongVoice(segment->name);
-    const int voice = named >= 0 ? named : g_songVoice;
-    if (voice != segment->songVoiceIndex || !segment->engine) GiveSongVoice(*segment, voice);
-  }
   return 0;
 }
 
