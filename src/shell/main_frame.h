@@ -6,6 +6,7 @@
 
 #include "Resource.h"
 #include "buttons.h"
+#include "multitrack_wnd.h"
 #include "panels.h"
 #include "player.h"
 #include "ui_wnd.h"
@@ -65,6 +66,7 @@ public:
   bool IsTrackCommandEnabled(UINT id) const;
   void OnAbout();
   void OnQuantizeButton();
+  void OnSegmentDelete();
   void RepaintAll();
 
   // DocFrame.
@@ -135,13 +137,17 @@ private:
   void SetQuantizeText();
   void UpdateMenuItems(CMenu* popup);
   bool KeyDown(MSG* pMsg);
+  void RightButtonUp(MSG* pMsg);
 
   CZovaDoc doc;
   int quantizeTarget = 0;
+  int rightClickRow = -1;
+  int rightClickSegment = -1;
   int busyMode = 0;
   HCURSOR handCursor = nullptr;
   // The three views; made in CreateViews.
-  CWnd* multiTrack = nullptr;
+  std::unique_ptr<CMultiTrackWnd> multiTrackView;
+  CMultiTrackWnd* multiTrack = nullptr;
   CWnd* pianoEditor = nullptr;
   CWnd* speakGrid = nullptr;
   LibUIDK::HKITIMAGE noteImage = nullptr;

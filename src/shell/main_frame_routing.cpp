@@ -113,15 +113,39 @@ LRESULT CMainFrame::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
 
 BOOL CMainFrame::PreTranslateMessage(MSG* pMsg) {
   if (pMsg->message == WM_KEYDOWN && KeyDown(pMsg)) return TRUE;
+  if (pMsg->message == WM_RBUTTONUP && !busyMode) RightButtonUp(pMsg);
   return CUIWnd::PreTranslateMessage(pMsg);
+}
+
+// A right click on a segment of the multi-track view offers the segment's
+// menu; the click's row and segment are what its command acts on.
+void CMainFrame::RightButtonUp(MSG* pMsg) {
+  if (!multiTrack || pMsg->hwnd != multiTrack->GetSafeHwnd()) return;
+  const CPoint client(static_cast<short>(LOWORD(pMsg->lParam)), static_cast<short>(HIWORD(pMsg->lParam)));
+  int row = -1;
+  const int segment = multiTrack->SegmentHitTest(&row, client);
+  if (segment < 0) return;
+  rightClickRow = row;
+  rightClickSegment = segment;
+  CMenu menu;
+  if (!menu.LoadMenu(IDR_MENU_SEGMENT)) return;
+  CPoint screen;
+  GetCursorPos(&screen);
+  menu.GetSubMenu(0)->TrackPopupMenu(TPM_LEFTALIGN | TPM_RIGHTBUTTON, screen.x, screen.y, this);
 }
 
 // True when the key is used up.
 bool CMainFrame::KeyDown(MSG* pMsg) {
   switch (pMsg->wParam) {
     case VK_DELETE:
-      // The views delete their selections; never while a run uses them.
-      return busyMode != 0;
+      // Never while a run uses what would go.
+      if (busyMode) return true;
+      if (multiTrack && CWnd::GetFocus() == multiTrack) {
+        multiTrack->DeleteSelectedTempos();
+        multiTrack->DeleteSelectedBeats();
+        multiTrack->DeleteSelectedSegments();
+      }
+      return false;
     case VK_SPACE:
       if (GetCaretOwner()) return false;
       if (busyMode) {
@@ -141,6 +165,9 @@ BOOL CMainFrame::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) {
   const auto* header = reinterpret_cast<const NMHDR*>(lParam);
   if (header) {
     switch (static_cast<int>(header->code)) {
+      case VN_CURRENT_TRACK_CHANGED:
+        if (const CTrack* row = reinterpret_cast<const NMTRACKPOINT*>(lParam)->row) CurrentTrackChanged(row->key);
+        break;
       case VN_PLAYPOS_CHANGED:
         UpdateStatusTexts();
         break;

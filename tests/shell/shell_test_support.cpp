@@ -8,6 +8,7 @@
 #include <QWidget>
 #include <QWindow>
 
+#include "answers.h"
 #include "app.h"
 #include "answers.h"
 #include "app_folder.h"
