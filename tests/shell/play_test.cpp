@@ -2,6 +2,7 @@
 // real main window, engine and files.
 #include <QApplication>
 #include <QFile>
+#include <QMenu>
 #include <QTest>
 #include <QTimer>
 #include <sys/stat.h>
@@ -242,7 +243,9 @@ TEST_F(PlayTest, ExportWritesTheProjectWhileTheProgressShows) {
     SaveScreenshot(dialog, QStringLiteral("export_progress"));
   });
   watch.start();
-  EXPECT_EQ(frame->SendMessage(WM_COMMAND, ID_FILE_EXPORT_WAV), 0);
+  QMenu* file = ClickMenuItem(MenuBarOf(frame.get()), QStringLiteral("文件"));
+  ASSERT_NE(file, nullptr);
+  ClickMenuItem(file, QStringLiteral("导出WAV文件"));
   watch.stop();
   EXPECT_FALSE(IsBusy());
   EXPECT_EQ(frame->IsBusyMode(), 0);

@@ -1,7 +1,10 @@
 // The voices of segments: the song-voice menu switching every singing track,
 // and a speech line brought back by undo speaking again.
+#include <QMenu>
+#include <QMenuBar>
 #include <QTest>
 
+#include "app.h"
 #include "shell_test_support.h"
 #include "voices.h"
 #include "window_messages.h"
@@ -67,6 +70,22 @@ TEST_F(VoiceMenuTest, ChoosingASongVoiceSwitchesEverySingingTrack) {
     }
   }
   EXPECT_EQ(frame->GetDocument()->IsModified(), 1) << "the names are saved with the project";
+}
+
+// As a user chooses it: the voice popup of the menu bar, its song-voice
+// submenu, a voice's item.
+TEST_F(VoiceMenuTest, ChosenFromTheMenuBar) {
+  answer = IDYES;
+  QMenu* voices = ClickMenuItem(MenuBarOf(frame.get()), QStringLiteral("音源"));
+  ASSERT_NE(voices, nullptr);
+  QMenu* songs = ClickMenuItem(voices, QStringLiteral("歌声音源"));
+  ASSERT_NE(songs, nullptr);
+  ASSERT_NE(MenuItemNamed(songs, QString::fromStdU16String(g_songVoiceNames[1])), nullptr);
+  ClickMenuItem(songs, QString::fromStdU16String(g_songVoiceNames[1]));
+  kit::ProcessEvents();
+  EXPECT_EQ(messages.size(), 1u);
+  EXPECT_EQ(g_songVoice, 1);
+  for (SingSegment* segment : Singing()) EXPECT_EQ(segment->songVoiceIndex, 1);
 }
 
 TEST_F(VoiceMenuTest, TheCurrentVoiceAgainLeavesEnginesAlone) {
