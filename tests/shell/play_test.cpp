@@ -1,7 +1,9 @@
 // Play, stop, repeat, the piano keys' preview and the WAV export through the
 // real main window, engine and files.
 #include <QApplication>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QMenu>
 #include <QTest>
 #include <QTimer>
@@ -266,6 +268,20 @@ TEST_F(PlayTest, ExportWritesTheProjectWhileTheProgressShows) {
   EXPECT_GT(Rms(wave, 6100, 6900), heard) << "first note";
   EXPECT_GT(Rms(wave, 7100, 7900), heard) << "second note";
   EXPECT_LT(Rms(wave, 8300, 21000), quiet) << "after the notes";
+}
+
+// No fixed buffer holds the path: a long one is written where it names.
+TEST_F(PlayTest, ExportToALongPath) {
+  QTemporaryDir dir;
+  const QString name(80, QChar(u'长'));
+  const QString folder = dir.path() + QLatin1Char('/') + name + QLatin1Char('/') + name;
+  ASSERT_TRUE(QDir().mkpath(folder));
+  const QString path = folder + QLatin1Char('/') + QString(60, QLatin1Char('x')) + QStringLiteral(".wav");
+  ASSERT_GT(ToAnsi(path.toStdU16String()).size(), 259u);
+  AnswerFileDialog(path.toStdU16String());
+  EXPECT_EQ(frame->SendMessage(WM_COMMAND, ID_FILE_EXPORT_WAV), 0);
+  EXPECT_TRUE(messages.empty());
+  EXPECT_GT(QFileInfo(path).size(), 44) << "more than a header";
 }
 
 // An export that has ended before its dialog exists closes the dialog as
