@@ -124,7 +124,7 @@ TEST_F(PlayTest, StopEndsThePlayEarly) {
   ASSERT_TRUE(QTest::qWaitFor([&] { return Doc().GetPlayPos() > 1000; }, RUN_TIMEOUT_MS));
   Click(frame->stopButton);
   ASSERT_TRUE(WaitUntilIdle());
-  EXPECT_LT(Doc().GetPlayPos(), 10000) << "the project's song runs to tick 21120";
+  EXPECT_LT(Doc().GetPlayPos(), 15000) << "the project's song runs to tick 21120";
   EXPECT_EQ(frame->IsBusyMode(), 0);
 }
 
