@@ -27,8 +27,8 @@ public:
   int OnFileSaveAs(CWnd* pWnd, WPARAM wParam, LPARAM lParam);
   int OnOpenProjectFile(CWnd* pWnd, WPARAM wParam, LPARAM lParam);
   int OnOpenDocumentFile(CWnd* pWnd, WPARAM wParam, LPARAM lParam);
-  // The save the document asks for (an empty path lets the user choose);
-  // 0 when written, negative otherwise.
+  // The save the document asks for: the save command's, to the project's
+  // path or one the user chooses. 0 when written, negative otherwise.
   int SaveProjectTo(CMainFrame* frame, std::u16string_view path);
 
   // Imports and the composer (commands/imports.cpp).

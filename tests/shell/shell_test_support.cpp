@@ -118,6 +118,8 @@ void ShellTest::SetUp() {
     messages.push_back(r.text);
     return answer;
   });
+  // No file dialog of a person's desktop ever waits in a test.
+  kit::SetFileDialogResponder([](const kit::FileDialogRequest&) { return kit::FileDialogAnswer{IDCANCEL, CString()}; });
   const QString skin = AppDir() + QStringLiteral("/Skins/Zova/the.xui");
   ASSERT_EQ(InitKitSkin(kit::FromQString(skin)), 0);
   SetProgramFolder(AppDir().toStdU16String());
@@ -137,6 +139,7 @@ void ShellTest::TearDown() {
   frame.reset();
   ReleaseKitSkin();
   kit::SetMessageBoxResponder(nullptr);
+  kit::SetFileDialogResponder(nullptr);
 }
 
 }  // namespace shell_test

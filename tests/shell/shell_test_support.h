@@ -57,7 +57,8 @@ public:
   RecordingHandler& Recorder() { return *static_cast<RecordingHandler*>(GetHandler()); }
 };
 
-// Every message box is written down and answered with `answer`.
+// Every message box is written down and answered with `answer`; every file
+// dialog is cancelled.
 class ShellTest : public ::testing::Test {
 protected:
   void SetUp() override;
