@@ -9,6 +9,7 @@
 
 class CMainFrame;
 class CMenu;
+class CZovaDoc;
 class TrackData;
 
 class CMainFrameHandler : public LibUIDK::CUIWndHandler {
@@ -69,5 +70,8 @@ public:
 
 // Fills the voice popup of the main menu from the voice folders.
 int BuildVoiceMenus(CMenu* voicePopup);
+// Removes and deletes every tempo mark but the first, each removal
+// announced; for a document whose undo history no longer names them.
+void RemoveLaterTempos(CZovaDoc& doc);
 // Releases the engines the track's segments hold.
 void FreeTrackEngines(TrackData& track);

@@ -96,15 +96,9 @@ int SaveProject(CMainFrame* frame, bool choosePath) {
   return WriteProjectTo(frame);
 }
 
-// Every tempo mark but the first, then every time-signature mark but the
-// first. Only emptied documents come here, whose undo history is empty, so
-// no record names what is deleted.
+// Only emptied documents come here, whose undo history is empty.
 void ResetTempoAndBeats(CZovaDoc& doc) {
-  while (doc.GetTempoCount() > 1) {
-    Tempo* tempo = doc.GetTempo(1);
-    doc.RemoveTempoAt(1);
-    delete tempo;
-  }
+  RemoveLaterTempos(doc);
   while (doc.GetBeatCount() > 1) {
     Beat* beat = doc.GetBeat(1);
     doc.RemoveBeatAt(1);
@@ -183,6 +177,14 @@ int ReadProjectFrom(CMainFrame* frame, std::u16string path) {
 }
 
 }  // namespace
+
+void RemoveLaterTempos(CZovaDoc& doc) {
+  while (doc.GetTempoCount() > 1) {
+    Tempo* tempo = doc.GetTempo(1);
+    doc.RemoveTempoAt(1);
+    delete tempo;
+  }
+}
 
 int CMainFrameHandler::OnFileNew(CWnd* pWnd, WPARAM, LPARAM) {
   auto* frame = static_cast<CMainFrame*>(pWnd);
