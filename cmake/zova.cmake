@@ -16,7 +16,7 @@ endfunction()
 
 # zova_test(NAME name [GUI] SOURCES ... LIBS ...)
 # One GoogleTest executable run by ctest; suites marked GUI need Qt and are
-# left out of the sanitizer build.
+# left out of a build without it (ZOVA_GUI=OFF).
 function(zova_test)
   cmake_parse_arguments(T "GUI" "NAME" "SOURCES;LIBS" ${ARGN})
   if(T_GUI AND NOT ZOVA_GUI)

@@ -4,6 +4,7 @@
 // and an entry beyond the last goes straight to the end: a file of many
 // marks reads in time proportional to its length.
 #include <algorithm>
+#include <climits>
 
 #include "window_messages.h"
 #include "zova_doc.h"
@@ -95,6 +96,16 @@ std::vector<T*> ResolveMovable(const MarkList<T>& list, std::vector<int> indices
     if (index > 0 && index < static_cast<int>(list.size())) items.push_back(list[index].get());
   }
   return items;
+}
+
+// Whether every movable entry the indices name stays at or below highest
+// after the move; the project reader refuses a file with any beyond it.
+template <typename T>
+bool StaysWithin(const MarkList<T>& list, const std::vector<int>& indices, int delta, int highest) {
+  for (T* e : ResolveMovable(list, indices)) {
+    if (static_cast<long long>(KeyOf(*e)) + delta > highest) return false;
+  }
+  return true;
 }
 
 // Moves the entries by delta; an entry landing on another replaces it, one
@@ -202,6 +213,7 @@ int CZovaDoc::FindBeatByBar(int bar) const { return IndexOfKey(m_beats, bar); }
 
 int CZovaDoc::MoveTempos(const std::vector<int>& indices, int delta) {
   if (delta == 0) return 1;
+  if (!StaysWithin(m_tempos, indices, delta, INT_MAX)) return -2;
   CZovaAction action;
   action.kind = ACTION_TEMPO_MOVE;
   MoveMarks(
@@ -219,6 +231,7 @@ int CZovaDoc::MoveTempos(const std::vector<int>& indices, int delta) {
 
 int CZovaDoc::MoveBeats(const std::vector<int>& indices, int delta) {
   if (delta == 0) return 1;
+  if (!StaysWithin(m_beats, indices, delta, LAST_BAR)) return -2;
   CZovaAction action;
   action.kind = ACTION_BEAT_MOVE;
   MoveMarks(

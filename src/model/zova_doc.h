@@ -79,6 +79,8 @@ public:
   int FindTempo(const Tempo* tempo) const;
   int FindTempoByTick(int tick) const;
   // Indices ascending; the first entry never moves. Records one undo step.
+  // A move that would take any entry past the last tick or bar a project
+  // file may hold is refused whole: -2, nothing changes.
   int MoveTempos(const std::vector<int>& indices, int delta);
 
   // Time-signature list, the same by bar.

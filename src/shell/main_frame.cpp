@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "dialogs.h"
+#include "editor_frame.h"
 #include "main_frame_handler.h"
 #include "menu.h"
 #include "voices.h"
@@ -18,6 +19,8 @@ constexpr int MAIN_WIDTH = 1280;
 constexpr int MAIN_HEIGHT = 500;
 constexpr int DEFAULT_SING_POS = 1920;
 constexpr int DEFAULT_SING_WIDTH = 19200;
+constexpr int MULTI_TRACK_HEIGHT = 202;
+constexpr int PLAY_CURSOR_LEAD = 50;
 
 template <typename T>
 T* ControlOf(CWnd* parent, int id) {
@@ -55,6 +58,7 @@ CMainFrame::~CMainFrame() {
   for (LibUIDK::HKITIMAGE* image : {&noteImage, &noteSelectedImage, &noteCutImage, &tmgNoteImage}) {
     LibUIDK::ReleaseImage(*image);
   }
+  if (GetEditorDocument() == &doc) SetEditorDocument(nullptr);
   if (g_pMainFrame == this) g_pMainFrame = nullptr;
 }
 
@@ -63,10 +67,16 @@ LRESULT CMainFrame::OnCreate(WPARAM wParam, LPARAM lParam) {
   FetchToolBarControls();
   g_pMainFrame = this;
   doc.SetMainWindow(GetSafeHwnd(), this);
+  SetEditorDocument(&doc);
   CreateViews();
   LayOutViews();
+  if (multiTrack) {
+    const int x = multiTrack->GetPixelsPerWholeNote() * doc.GetPlayPos() / TICKS_PER_WHOLE - PLAY_CURSOR_LEAD;
+    multiTrack->ScrollToPosition(x, 0);
+  }
   CheckRadioButton(this, IDC_RAD_ARROW, IDC_RAD_RUBBER, IDC_RAD_PENCIL);
   OnToolButton(IDC_RAD_PENCIL);
+  if (multiTrack) multiTrack->Activate();
   CheckRadioButton(this, IDC_RAD_WIN_NOR, IDC_RAD_WIN_VIF, IDC_RAD_WIN_NOR);
   mainMenu = std::make_unique<CMenu>();
   if (mainMenu->LoadMenu(IDR_MAINFRAME)) {
@@ -112,11 +122,19 @@ void CMainFrame::FetchToolBarControls() {
   adButton = ControlOf<CButton>(this, IDC_BTN_AD);
 }
 
-// The place of the three views: the multi-track view (child 3000, visible,
-// 202 high, "View.bmp"), the speech grid (3001, visible) and the piano
-// editor (3002, hidden, "View.bmp"), each registered with the document in
-// this order, so that the notices reach them in it.
-void CMainFrame::CreateViews() {}
+// The three views: the multi-track view (child 3000, visible, 202 high),
+// the speech grid (3001, visible) and the piano editor (3002, hidden), each
+// registered with the document in this order, so that the notices reach
+// them in it. The speech grid and the piano editor are not built yet.
+void CMainFrame::CreateViews() {
+  multiTrackView = std::make_unique<CMultiTrackWnd>();
+  if (!multiTrackView->Create(WS_CHILD | WS_VISIBLE, CRect(0, 0, 0, MULTI_TRACK_HEIGHT), this, IDC_VIEW_MULTI_TRACK)) {
+    multiTrackView.reset();
+    return;
+  }
+  multiTrack = multiTrackView.get();
+  doc.AddView(multiTrack->GetSafeHwnd());
+}
 
 // The dock panel takes the multi-track view at the top, the splitter under
 // it and the lower pane filling the rest; the splitter divides the two.
@@ -215,6 +233,7 @@ void CMainFrame::SetBusyMode(int busy) {
   for (CButton* b : toolRadios) {
     if (b) b->EnableWindow(e);
   }
+  if (multiTrack) multiTrack->EnableTracks(e);
   for (CButton* b : {bpmValue, beatValue}) {
     if (b) b->EnableWindow(e);
   }

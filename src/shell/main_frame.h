@@ -6,14 +6,13 @@
 
 #include "Resource.h"
 #include "buttons.h"
+#include "multitrack_wnd.h"
 #include "panels.h"
 #include "player.h"
 #include "ui_wnd.h"
 #include "zova_doc.h"
 
 class CMenu;
-
-constexpr int QUANTIZE_DEFAULT = 16;
 
 class CMainFrame : public LibUIDK::CUIWnd, public DocFrame, public BusyModeTarget {
 public:
@@ -49,12 +48,10 @@ public:
   // after OK, -1 after Cancel.
   int EditTempo(Tempo* tempo, int locked);
   int EditBeat(Beat* beat, int locked);
-  int AddTempoAt(int bar, int beat, HWND view);
-  int AddBeatAt(int bar, HWND view);
+  int AddTempoAt(int bar, int beat, CWnd* view);
+  int AddBeatAt(int bar, CWnd* view);
 
   // The quantize and grid divisions every timeline view answers with.
-  int GetQuantize() const { return quantize; }
-  int GetGrid() const { return grid; }
   int SetQuantize(int division);
   bool IsQuantize(int division) const;
   int GoToStart();
@@ -69,6 +66,7 @@ public:
   bool IsTrackCommandEnabled(UINT id) const;
   void OnAbout();
   void OnQuantizeButton();
+  void OnSegmentDelete();
   void RepaintAll();
 
   // DocFrame.
@@ -139,13 +137,17 @@ private:
   void SetQuantizeText();
   void UpdateMenuItems(CMenu* popup);
   bool KeyDown(MSG* pMsg);
+  void RightButtonUp(MSG* pMsg);
 
   CZovaDoc doc;
   int quantizeTarget = 0;
+  int rightClickRow = -1;
+  int rightClickSegment = -1;
   int busyMode = 0;
   HCURSOR handCursor = nullptr;
   // The three views; made in CreateViews.
-  CWnd* multiTrack = nullptr;
+  std::unique_ptr<CMultiTrackWnd> multiTrackView;
+  CMultiTrackWnd* multiTrack = nullptr;
   CWnd* pianoEditor = nullptr;
   CWnd* speakGrid = nullptr;
   LibUIDK::HKITIMAGE noteImage = nullptr;
@@ -153,8 +155,6 @@ private:
   LibUIDK::HKITIMAGE noteCutImage = nullptr;
   LibUIDK::HKITIMAGE tmgNoteImage = nullptr;
 
-  int quantize = QUANTIZE_DEFAULT;
-  int grid = QUANTIZE_DEFAULT;
   TrackKey currentTrack;
   // Menu 128; it lives as long as the window object, so that it goes
   // before the kit shuts down.

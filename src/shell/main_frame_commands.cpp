@@ -6,6 +6,7 @@
 #include "Resource.h"
 #include "about_dlg.h"
 #include "beat_dlg.h"
+#include "editor_frame.h"
 #include "main_frame.h"
 #include "main_frame_handler.h"
 #include "menu.h"
@@ -46,8 +47,8 @@ int CountOfKind(const CZovaDoc& doc, int kind) {
   return kind == SEGMENT_SPEAK ? doc.GetSpeakTrackCount() : kind == SEGMENT_SING ? doc.GetSingTrackCount() : doc.GetAudioTrackCount();
 }
 
-void ReturnFocus(HWND view) {
-  if (CWnd* wnd = CWnd::FromHandle(view)) wnd->SetFocus();
+void ReturnFocus(CWnd* view) {
+  if (view && view->GetSafeHwnd()) view->SetFocus();
 }
 
 }  // namespace
@@ -81,6 +82,9 @@ LRESULT CMainFrame::OnCommandMessage(WPARAM wParam, LPARAM) {
     case ID_APP_ABOUT:
       OnAbout();
       break;
+    case ID_SEGMENT_DELETE:
+      OnSegmentDelete();
+      break;
     case IDC_BTN_PLAY:
       if (stopButton) stopButton->SetFocus();
       break;
@@ -111,9 +115,10 @@ LRESULT CMainFrame::OnCommandMessage(WPARAM wParam, LPARAM) {
   return 0;
 }
 
-// Both editors always share the tool: the multi-track view and the piano
-// editor take id - IDC_RAD_ARROW here once they are built.
-void CMainFrame::OnToolButton(UINT) {}
+// Both editors always share the tool.
+void CMainFrame::OnToolButton(UINT id) {
+  if (multiTrack) multiTrack->SetTool(static_cast<int>(id - IDC_RAD_ARROW));
+}
 
 // A key acts as a click on its button, which a disabled button ignores.
 void CMainFrame::OnToolOrLaneKey(UINT command) {
@@ -176,7 +181,7 @@ int CMainFrame::EditBeat(Beat* beat, int locked) {
   return 0;
 }
 
-int CMainFrame::AddTempoAt(int bar, int beat, HWND view) {
+int CMainFrame::AddTempoAt(int bar, int beat, CWnd* view) {
   CAddTempoDlg dialog(0);
   dialog.bar = bar;
   dialog.beat = beat;
@@ -200,7 +205,7 @@ int CMainFrame::AddTempoAt(int bar, int beat, HWND view) {
   return 0;
 }
 
-int CMainFrame::AddBeatAt(int bar, HWND view) {
+int CMainFrame::AddBeatAt(int bar, CWnd* view) {
   CAddBeatDlg dialog(0);
   dialog.bar = bar;
   const INT_PTR result = dialog.DoModal();
@@ -220,18 +225,20 @@ int CMainFrame::AddBeatAt(int bar, HWND view) {
 }
 
 int CMainFrame::SetQuantize(int division) {
-  quantize = division;
-  grid = division;
+  SetQuantizeSetting(division);
+  SetGridSetting(division);
   SetQuantizeText();
   return 0;
 }
 
-bool CMainFrame::IsQuantize(int division) const { return (quantizeTarget ? quantize : grid) == division; }
+bool CMainFrame::IsQuantize(int division) const {
+  return (quantizeTarget ? GetQuantizeSetting() : GetGridSetting()) == division;
+}
 
 void CMainFrame::SetQuantizeText() {
   if (!quantizeValue) return;
   CString text;
-  text.Format(u"1/%d", quantize);
+  text.Format(u"1/%d", GetQuantizeSetting());
   quantizeValue->SetWindowText(text);
 }
 
@@ -329,6 +336,28 @@ void CMainFrame::OnAbout() {
   about.DoModal();
 }
 
+// The segment that was right-clicked goes, whatever else is selected: a
+// speech line as the view deletes its lines (recorded for undo), a
+// recording from its track. A singing segment stays.
+void CMainFrame::OnSegmentDelete() {
+  CTrack* row = multiTrack ? multiTrack->GetTrackAt(rightClickRow) : nullptr;
+  TrackData* track = row ? row->GetTrackData() : nullptr;
+  if (!track || rightClickSegment < 0 || rightClickSegment >= track->GetCount()) return;
+  if (auto* speech = dynamic_cast<CSpeakTrack*>(row)) {
+    if (rightClickSegment >= static_cast<int>(speech->controls.size())) return;
+    speech->DeselectAll();
+    speech->controls[static_cast<std::size_t>(rightClickSegment)]->SetCheck(1);
+    speech->DeleteSelectedSegments();
+  } else if (track->GetType() == SEGMENT_AUDIO) {
+    Segment* recording = track->GetAt(rightClickSegment);
+    track->DeleteSegmentAt(rightClickSegment);
+    // Not recorded: no record may name it any more.
+    doc.ClearUndoHistory();
+    delete recording;
+    doc.SetModifiedFlag(1);
+  }
+}
+
 void CMainFrame::UpdateMenuItems(CMenu* popup) {
   if (!popup) return;
   auto enable = [popup](UINT id, bool on) { popup->EnableMenuItem(id, MF_BYCOMMAND | (on ? MF_ENABLED : MF_GRAYED)); };
@@ -339,6 +368,8 @@ void CMainFrame::UpdateMenuItems(CMenu* popup) {
   enable(ID_EDIT_UNDO, !doc.GetUndoList().empty());
   enable(ID_EDIT_REDO, !doc.GetRedoList().empty());
   for (UINT id = ID_TRACK_DELETE; id <= ID_TRACK_APPEND_AUDIO; ++id) enable(id, IsTrackCommandEnabled(id));
+  const CTrack* clicked = multiTrack ? multiTrack->GetTrackAt(rightClickRow) : nullptr;
+  enable(ID_SEGMENT_DELETE, clicked && clicked->GetType() != SEGMENT_SING);
   for (UINT id = ID_QUANTIZE_1; id <= ID_QUANTIZE_64; ++id) {
     if (IsQuantize(QUANTIZE_DIVISIONS[id - ID_QUANTIZE_1])) popup->CheckMenuRadioItem(ID_QUANTIZE_1, ID_QUANTIZE_64, id, MF_BYCOMMAND);
   }

@@ -4,11 +4,14 @@
 #include <algorithm>
 
 #include "Resource.h"
+#include "add_segment_dlg.h"
 #include "dialogs.h"
 #include "drop_files.h"
 #include "edit.h"
 #include "main_frame.h"
+#include "mark_controls.h"
 #include "menu.h"
+#include "view_messages.h"
 #include "window_messages.h"
 
 namespace {
@@ -110,15 +113,39 @@ LRESULT CMainFrame::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
 
 BOOL CMainFrame::PreTranslateMessage(MSG* pMsg) {
   if (pMsg->message == WM_KEYDOWN && KeyDown(pMsg)) return TRUE;
+  if (pMsg->message == WM_RBUTTONUP && !busyMode) RightButtonUp(pMsg);
   return CUIWnd::PreTranslateMessage(pMsg);
+}
+
+// A right click on a segment of the multi-track view offers the segment's
+// menu; the click's row and segment are what its command acts on.
+void CMainFrame::RightButtonUp(MSG* pMsg) {
+  if (!multiTrack || pMsg->hwnd != multiTrack->GetSafeHwnd()) return;
+  const CPoint client(static_cast<short>(LOWORD(pMsg->lParam)), static_cast<short>(HIWORD(pMsg->lParam)));
+  int row = -1;
+  const int segment = multiTrack->SegmentHitTest(&row, client);
+  if (segment < 0) return;
+  rightClickRow = row;
+  rightClickSegment = segment;
+  CMenu menu;
+  if (!menu.LoadMenu(IDR_MENU_SEGMENT)) return;
+  CPoint screen;
+  GetCursorPos(&screen);
+  menu.GetSubMenu(0)->TrackPopupMenu(TPM_LEFTALIGN | TPM_RIGHTBUTTON, screen.x, screen.y, this);
 }
 
 // True when the key is used up.
 bool CMainFrame::KeyDown(MSG* pMsg) {
   switch (pMsg->wParam) {
     case VK_DELETE:
-      // The views delete their selections; never while a run uses them.
-      return busyMode != 0;
+      // Never while a run uses what would go.
+      if (busyMode) return true;
+      if (multiTrack && CWnd::GetFocus() == multiTrack) {
+        multiTrack->DeleteSelectedTempos();
+        multiTrack->DeleteSelectedBeats();
+        multiTrack->DeleteSelectedSegments();
+      }
+      return false;
     case VK_SPACE:
       if (GetCaretOwner()) return false;
       if (busyMode) {
@@ -138,6 +165,9 @@ BOOL CMainFrame::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) {
   const auto* header = reinterpret_cast<const NMHDR*>(lParam);
   if (header) {
     switch (static_cast<int>(header->code)) {
+      case VN_CURRENT_TRACK_CHANGED:
+        if (const CTrack* row = reinterpret_cast<const NMTRACKPOINT*>(lParam)->row) CurrentTrackChanged(row->key);
+        break;
       case VN_PLAYPOS_CHANGED:
         UpdateStatusTexts();
         break;
@@ -237,24 +267,43 @@ LRESULT CMainFrame::OnEndMarkerEnabled(WPARAM wParam, LPARAM) {
 }
 
 LRESULT CMainFrame::OnAddTempoAt(WPARAM wParam, LPARAM lParam) {
-  return AddTempoAt(LOWORD(wParam), HIWORD(wParam), reinterpret_cast<HWND>(lParam));
+  return AddTempoAt(LOWORD(wParam), HIWORD(wParam), reinterpret_cast<CWnd*>(lParam));
 }
 
 LRESULT CMainFrame::OnAddBeatAt(WPARAM wParam, LPARAM lParam) {
-  return AddBeatAt(static_cast<int>(wParam), reinterpret_cast<HWND>(lParam));
+  return AddBeatAt(static_cast<int>(wParam), reinterpret_cast<CWnd*>(lParam));
 }
 
-// The marks of the views name their entries; the views are not built yet,
-// so a mark's request has no entry to edit.
-LRESULT CMainFrame::OnEditTempoMark(WPARAM, LPARAM) { return 0; }
+// The first mark keeps its place; the focus goes back to the mark's view.
+LRESULT CMainFrame::OnEditTempoMark(WPARAM, LPARAM lParam) {
+  auto* mark = reinterpret_cast<CTempoWLCtrl*>(lParam);
+  Tempo* tempo = mark ? mark->GetTempo() : nullptr;
+  if (!tempo || doc.FindTempo(tempo) < 0) return 0;
+  EditTempo(tempo, doc.FindTempo(tempo) == 0);
+  if (CWnd* view = mark->GetParent(); view && view->GetSafeHwnd()) view->SetFocus();
+  return 0;
+}
 
-LRESULT CMainFrame::OnEditBeatMark(WPARAM, LPARAM) { return 0; }
+LRESULT CMainFrame::OnEditBeatMark(WPARAM, LPARAM lParam) {
+  auto* mark = reinterpret_cast<CBeatWLCtrl*>(lParam);
+  Beat* beat = mark ? mark->GetBeat() : nullptr;
+  if (!beat || doc.FindBeat(beat) < 0) return 0;
+  EditBeat(beat, doc.FindBeat(beat) == 0);
+  if (CWnd* view = mark->GetParent(); view && view->GetSafeHwnd()) view->SetFocus();
+  return 0;
+}
 
 LRESULT CMainFrame::OnOpenSegment(WPARAM, LPARAM lParam) { return lParam ? 0 : 1; }
 
-// Without the multi-track view's record of a drawn segment there is no
-// segment to ask for: nothing is added.
-LRESULT CMainFrame::OnNewSegmentDialog(WPARAM, LPARAM) { return -1; }
+// 0 lets the view add the drawn segment.
+LRESULT CMainFrame::OnNewSegmentDialog(WPARAM wParam, LPARAM lParam) {
+  const auto* drawn = reinterpret_cast<const NMSEGMENTDRAWN*>(lParam);
+  if (!drawn || !drawn->segment) return -1;
+  CAddSegmentDlg dialog(*drawn, 1);
+  const INT_PTR result = dialog.DoModal();
+  if (auto* view = reinterpret_cast<CWnd*>(wParam); view && view->GetSafeHwnd()) view->SetFocus();
+  return result == DIALOG_OK ? 0 : -1;
+}
 
 // No view answers WM_HAS_MARK_SELECTION, so no selection is cleared.
 LRESULT CMainFrame::OnMarksMoved(WPARAM wParam, LPARAM) {

@@ -18,7 +18,6 @@ using LibUIDK::CUIWnd;
 constexpr UINT IDW_TEST_MAIN = 1000;
 constexpr UINT IDW_TEST_DIALOG = 1030;
 constexpr UINT IDC_WL_TXT_TITLE = 1055;
-constexpr UINT IDC_WL_PIC_MARK = 1084;
 
 CString skinFile() {
   const QString path = QStringLiteral(KIT_TEST_SKIN_DIR "/the.xui");

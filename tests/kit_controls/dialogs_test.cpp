@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include "answers.h"
 #include "control_wnd.h"
 #include "dialogs.h"
 

@@ -1,6 +1,7 @@
 // Dialog data exchange in both directions, and a value out of its range.
 #include <gtest/gtest.h>
 
+#include "answers.h"
 #include "buttons.h"
 #include "data_exchange.h"
 #include "dialogs.h"

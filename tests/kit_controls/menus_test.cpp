@@ -4,6 +4,7 @@
 
 #include <QTest>
 
+#include "answers.h"
 #include "accelerators.h"
 #include "menu.h"
 #include "parent_wnd.h"

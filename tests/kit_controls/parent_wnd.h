@@ -4,6 +4,7 @@
 #include <QTest>
 #include <vector>
 
+#include "skin.h"
 #include "ui_wnd.h"
 #include "wnd.h"
 
@@ -67,4 +68,32 @@ public:
     return LibUIDK::CUIWnd::WindowProc(message, wParam, lParam);
   }
   std::vector<UINT> commands;
+};
+
+// The test skin's window 1003 of windowless bars and texts, writing down the
+// scroll notices its windowless slider 1105 sends (id 1105 when lParam is
+// that control).
+class SkinBarsWindow : public LibUIDK::CUIWnd {
+public:
+  int SetSkinWindowId() override { return 1003; }
+  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
+    if (message == WM_VSCROLL) {
+      const bool fromBar = lParam == reinterpret_cast<LPARAM>(GetWLControl(1105));
+      told.push_back({message, fromBar ? 1105u : 0u, LOWORD(wParam), static_cast<short>(HIWORD(wParam))});
+    }
+    return LibUIDK::CUIWnd::WindowProc(message, wParam, lParam);
+  }
+  std::vector<Told> told;
+};
+
+// The test skin loaded and its window 1003 shown.
+class SkinBarsTest : public ::testing::Test {
+protected:
+  static void SetUpTestSuite() { ASSERT_EQ(InitKitSkin(u"" KIT_CONTROLS_TEST_DIR "/skin/the.xui"), 0); }
+  static void TearDownTestSuite() { ReleaseKitSkin(); }
+  void SetUp() override {
+    ASSERT_TRUE(window.CreateFromSkin(0, WS_POPUP | WS_VISIBLE));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.GetWidget()));
+  }
+  SkinBarsWindow window;
 };

@@ -12,6 +12,7 @@
 #include <QUrl>
 #include <cstring>
 
+#include "answers.h"
 #include "clipboard.h"
 #include "control_wnd.h"
 #include "drop_files.h"
@@ -73,7 +74,10 @@ TEST_F(ClipboardTest, AnotherOwnerTakesTheDataAway) {
   ASSERT_TRUE(IsClipboardFormatAvailable(format));
   QGuiApplication::clipboard()->setText("from elsewhere");
   EXPECT_FALSE(IsClipboardFormatAvailable(format));
-  EXPECT_EQ(SetClipboardData(format, GlobalAlloc(GHND, 5)), nullptr);  // not open
+  // Not open: the block stays the caller's.
+  const HGLOBAL block = GlobalAlloc(GHND, 5);
+  EXPECT_EQ(SetClipboardData(format, block), nullptr);
+  EXPECT_EQ(GlobalFree(block), nullptr);
 }
 
 class DropTarget : public ParentWnd {

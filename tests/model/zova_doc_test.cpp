@@ -3,11 +3,13 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <climits>
 #include <filesystem>
 #include <fstream>
 #include <thread>
 
 #include "ansi_text.h"
+#include "project_file.h"
 #include "doc_recorder.h"
 
 namespace {
@@ -240,6 +242,53 @@ TEST_F(DocTest, MoveBeatsToBarZeroOrBelowRemovesTheSignature) {
   EXPECT_EQ(w.doc.MoveBeats({1}, 2), 0);
   EXPECT_EQ(Bars(), (std::vector<int>{0, 6}));
   EXPECT_EQ(w.doc.GetUndoList().size(), 2u);
+}
+
+// The project reader refuses a signature past bar 999 and a tick beyond the
+// int range, so a group move that would put any entry there moves nothing.
+TEST_F(DocTest, MovesThatWouldLeaveTheReadableRangeAreRefusedWhole) {
+  struct Case {
+    const char* what;
+    bool beats;
+    std::vector<int> keys, indices;
+    int delta;
+    int result;
+    std::vector<int> after;
+  };
+  const Case cases[] = {
+      {"a signature past bar 999", true, {0, 10, 500}, {1, 2}, 500, -2, {0, 10, 500}},
+      {"a signature onto bar 999", true, {0, 10, 500}, {1, 2}, 499, 0, {0, 509, 999}},
+      {"the first entry does not count", true, {0, 10}, {0, 1}, 989, 0, {0, 999}},
+      {"a tempo beyond the int range", false, {0, 480, INT_MAX - 100}, {1, 2}, 200, -2, {0, 480, INT_MAX - 100}},
+      {"a tempo moved back is not bounded above", false, {0, 480, INT_MAX - 100}, {2}, -100, 0,
+       {0, 480, INT_MAX - 200}},
+  };
+  for (const auto& c : cases) {
+    DocWithWindows fresh;
+    for (int k : c.keys) {
+      if (c.beats) fresh.doc.InsertBeat(new Beat{k, 4, 4});
+      else fresh.doc.InsertTempo(new Tempo{k, 12000});
+    }
+    // The other list as a project has it, so that the file can be read.
+    if (c.beats) fresh.doc.InsertTempo(new Tempo{0, 12000});
+    else fresh.doc.InsertBeat(new Beat{0, 4, 4});
+    fresh.log.clear();
+    const int result = c.beats ? fresh.doc.MoveBeats(c.indices, c.delta) : fresh.doc.MoveTempos(c.indices, c.delta);
+    EXPECT_EQ(result, c.result) << c.what;
+    std::vector<int> keys;
+    const int count = c.beats ? fresh.doc.GetBeatCount() : fresh.doc.GetTempoCount();
+    for (int i = 0; i < count; ++i) keys.push_back(c.beats ? fresh.doc.GetBeat(i)->bar : fresh.doc.GetTempo(i)->tick);
+    EXPECT_EQ(keys, c.after) << c.what;
+    EXPECT_EQ(fresh.doc.GetUndoList().empty(), result != 0) << c.what;
+    EXPECT_EQ(fresh.log.empty(), result != 0) << c.what;
+    if (result == 0) {
+      // What the move left is a file the reader takes back.
+      std::vector<std::uint8_t> file;
+      WriteProjectBytes(fresh.doc, file);
+      DocWithWindows reread;
+      EXPECT_EQ(ReadProjectBytes(&reread.doc, file.data(), file.size()), PROJECT_READ) << c.what;
+    }
+  }
 }
 
 TEST_F(DocTest, TracksAtMostFourOfEachKind) {

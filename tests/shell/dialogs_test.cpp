@@ -10,6 +10,7 @@
 #include "bat_input_lyrics_dlg.h"
 #include "beat_dlg.h"
 #include "edit.h"
+#include "mark_controls.h"
 #include "shell_test_support.h"
 #include "speech_line.h"
 #include "tempo_dlg.h"
@@ -186,13 +187,24 @@ TEST_F(DialogTest, DialogEditsKeepTheListsInOrderAndAddsUndo) {
   EXPECT_EQ(Doc().GetTempo(1)->bpmX100, 10000);
   EXPECT_TRUE(Doc().IsModified());
 
-  // The mark at bar 3 moved past the one at bar 5.
+  // The mark at bar 3 moved past the one at bar 5, from a double click on
+  // the mark; the first mark keeps its place.
+  CTempoWLCtrl mark;
+  mark.SetTempo(Doc().GetTempo(0));
+  bool firstLocked = false;
+  WhenDialogShows([&](CZovaDialog& shown) {
+    firstLocked = !shown.GetDlgItem(IDC_EDT_BAR)->IsWindowEnabled();
+    Press(shown, IDC_BTN_CANCEL);
+  });
+  frame->SendMessage(WM_EDIT_TEMPO, 0, reinterpret_cast<LPARAM>(&mark));
+  EXPECT_TRUE(firstLocked);
   Tempo* moved = Doc().GetTempo(1);
+  mark.SetTempo(moved);
   WhenDialogShows([](CZovaDialog& shown) {
     TypeInto(shown.GetDlgItem(IDC_EDT_BAR), QStringLiteral("7"));
     Press(shown, IDC_BTN_OK);
   });
-  EXPECT_EQ(frame->EditTempo(moved, 0), 0);
+  frame->SendMessage(WM_EDIT_TEMPO, 0, reinterpret_cast<LPARAM>(&mark));
   for (int i = 1; i < Doc().GetTempoCount(); ++i) EXPECT_LT(Doc().GetTempo(i - 1)->tick, Doc().GetTempo(i)->tick) << i;
   EXPECT_EQ(Doc().GetTempo(2), moved);
 
@@ -213,11 +225,13 @@ TEST_F(DialogTest, DialogEditsKeepTheListsInOrderAndAddsUndo) {
   });
   ASSERT_EQ(frame->SendMessage(WM_ADD_BEAT_AT, 4, 0), 0);
   Beat* early = Doc().GetBeat(1);
+  CBeatWLCtrl beatMark;
+  beatMark.SetBeat(early);
   WhenDialogShows([](CZovaDialog& shown) {
     TypeInto(shown.GetDlgItem(IDC_EDT_BAR_POS), QStringLiteral("12"));
     Press(shown, IDC_BTN_OK);
   });
-  EXPECT_EQ(frame->EditBeat(early, 0), 0);
+  frame->SendMessage(WM_EDIT_BEAT, 0, reinterpret_cast<LPARAM>(&beatMark));
   ASSERT_EQ(Doc().GetBeatCount(), 3);
   EXPECT_EQ(Doc().GetBeat(1)->bar, 8);
   EXPECT_EQ(Doc().GetBeat(2), early);
@@ -252,7 +266,8 @@ TEST_F(DialogTest, TheSpeechLineDialogSetsTheVoiceItNames) {
     messages.clear();
     SpeakSegment segment(3840, 960);
     segment.roleIndex = 3;  // a voice the line is not labelled with
-    CAddSegmentDlg dialog(&segment, 1);
+    NMSEGMENTDRAWN drawn{};
+    drawn.segment = &segment;
     WhenDialogShows([&](CZovaDialog& shown) {
       EXPECT_EQ(shown.GetWLControl(IDC_WL_TXT_TITLE)->GetWindowText(), u"新建台词");
       Fill(shown, {{IDC_EDT_SEGMENT, c.typed}});
@@ -261,7 +276,9 @@ TEST_F(DialogTest, TheSpeechLineDialogSetsTheVoiceItNames) {
       Press(shown, c.confirm ? IDC_BTN_OK : IDC_BTN_CANCEL);
       if (!messages.empty()) Press(shown, IDC_BTN_CANCEL);
     });
-    EXPECT_EQ(dialog.DoModal(), c.result);
+    // 0 lets the view add the segment.
+    EXPECT_EQ(frame->SendMessage(WM_NEW_SEGMENT_DIALOG, 0, reinterpret_cast<LPARAM>(&drawn)),
+              c.result == DIALOG_OK ? 0 : static_cast<LRESULT>(-1));
     EXPECT_EQ(messages, c.boxes);
     if (c.result != DIALOG_OK) continue;
     EXPECT_EQ(segment.text, c.typed.toStdU16String());

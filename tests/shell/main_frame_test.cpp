@@ -7,9 +7,11 @@
 #include <QTest>
 #include <algorithm>
 
+#include "answers.h"
 #include "app.h"
 #include "app_folder.h"
 #include "drop_files.h"
+#include "editor_frame.h"
 #include "menu.h"
 #include "player.h"
 #include "shell_test_support.h"
@@ -72,6 +74,15 @@ TEST_F(MainFrameTest, StartsWithTheDefaultProject) {
   EXPECT_EQ(GetCheckedRadioButton(frame.get(), IDC_RAD_ARROW, IDC_RAD_RUBBER), IDC_RAD_PENCIL);
   EXPECT_EQ(GetCheckedRadioButton(frame.get(), IDC_RAD_WIN_NOR, IDC_RAD_WIN_VIF), IDC_RAD_WIN_NOR);
   EXPECT_EQ(Text(frame.get()), u"Zova");
+  // The multi-track view shows the two tracks, the speech row current, so
+  // the lanes of the piano editor are off.
+  CMultiTrackWnd* view = dynamic_cast<CMultiTrackWnd*>(frame->GetDlgItem(IDC_VIEW_MULTI_TRACK));
+  ASSERT_NE(view, nullptr);
+  EXPECT_EQ(view->GetTrackCount(), 2);
+  EXPECT_EQ(view->GetTool(), TOOL_PENCIL);
+  EXPECT_TRUE(view->IsActive());
+  EXPECT_EQ(frame->GetCurrentTrack(), Doc().GetTrack(0));
+  EXPECT_FALSE(frame->laneRadios[0]->IsWindowEnabled());
   EXPECT_EQ(frame->GetWidget()->size(), QSize(1280, 500));
   // The voice popup lists the voices of the runnable tree.
   CMenu* voices = CMenu::FromHandle(GetMenu(frame->GetSafeHwnd()))->GetSubMenu(2);
@@ -119,6 +130,8 @@ TEST_F(MainFrameTest, EveryKeyReachesItsHandler) {
       {"Tab", Qt::Key_Tab, none, {}},
       {"Delete", Qt::Key_Delete, none, {}},
   };
+  // The lanes work for a singing row.
+  frame->CurrentTrackChanged(TrackNamed(u"Song1")->key);
   // Two edits to undo, so that the undo keys, and then redo, have work; an
   // accelerator whose menu item is disabled is refused.
   for (int tick : {3840, 5760}) {
@@ -283,6 +296,49 @@ TEST_F(MainFrameTest, ToStartGoesToTheFirstSpeechLine) {
   }
 }
 
+// The segment menu acts on the segment that was right-clicked, not on the
+// view's selection.
+TEST_F(MainFrameTest, TheSegmentMenuDeletesTheSegmentThatWasRightClicked) {
+  AddLine(u"Talk1", 3840);
+  AddLine(u"Talk1", 7680);
+  auto* view = dynamic_cast<CMultiTrackWnd*>(frame->GetDlgItem(IDC_VIEW_MULTI_TRACK));
+  ASSERT_NE(view, nullptr);
+  view->UpdateWindow();
+  TrackData* talk = TrackNamed(u"Talk1");
+  TrackData* song = TrackNamed(u"Song1");
+  Segment* clicked = talk->GetAt(0);
+  Segment* selected = talk->GetAt(1);
+  auto* row = dynamic_cast<CSpeakTrack*>(view->FindTrack(talk->key));
+  ASSERT_EQ(row->controls.size(), 2u);
+  row->DeselectAll();
+  row->controls[1]->SetCheck(1);
+  auto rightClick = [&](const TrackKey& key, const Segment* segment) {
+    CRect rect;
+    ASSERT_EQ(view->GetSegmentRect(key, segment, &rect), 0);
+    const QPoint at = view->GetWidget()->mapTo(frame->GetWidget(), QPoint(rect.CenterPoint().x, rect.CenterPoint().y));
+    QTest::mouseClick(frame->GetWidget()->windowHandle(), Qt::RightButton, Qt::NoModifier, at);
+    kit::ProcessEvents();
+  };
+  std::vector<UINT> states;
+  kit::SetPopupResponder([&](const kit::PopupRequest& r) {
+    states.push_back(CMenu::FromHandle(r.menu)->GetMenuState(ID_SEGMENT_DELETE, MF_BYCOMMAND));
+    return static_cast<UINT>(ID_SEGMENT_DELETE);
+  });
+  rightClick(talk->key, clicked);
+  ASSERT_EQ(talk->GetCount(), 1);
+  EXPECT_EQ(talk->GetAt(0), selected);
+  // A singing segment's menu offers nothing that works.
+  rightClick(song->key, song->GetAt(0));
+  kit::SetPopupResponder(nullptr);
+  ASSERT_EQ(states.size(), 2u);
+  EXPECT_FALSE(states[0] & MF_GRAYED);
+  EXPECT_TRUE(states[1] & MF_GRAYED);
+  EXPECT_EQ(song->GetCount(), 1);
+  // The deletion is an edit of the view: it can be undone.
+  Key(frame.get(), Qt::Key_Z, Qt::ControlModifier);
+  EXPECT_EQ(talk->GetCount(), 2);
+}
+
 TEST_F(MainFrameTest, TheFlagButtonsSetAndEnableTheMarkers) {
   Doc().SetPlayPos(3840);
   Click(frame->startFlagCheck);
@@ -340,8 +396,8 @@ TEST_F(MainFrameTest, TheQuantizeButtonOffersTheDivisionsAndTakesOne) {
   kit::SetPopupResponder(nullptr);
   EXPECT_EQ(marked, std::vector<UINT>{ID_QUANTIZE_16});
   EXPECT_TRUE(triplet & MF_GRAYED) << "the triplets belong to the piano editor";
-  EXPECT_EQ(frame->GetQuantize(), 8);
-  EXPECT_EQ(frame->GetGrid(), 8);
+  EXPECT_EQ(GetQuantizeSetting(), 8);
+  EXPECT_EQ(GetGridSetting(), 8);
   EXPECT_EQ(Text(frame->quantizeValue), u"1/8");
 }
 
@@ -426,12 +482,6 @@ TEST_F(MainFrameTest, AFileNamedOnTheCommandLineReachesTheMainWindow) {
   app.m_pMainFrame = nullptr;
 }
 
-}  // namespace
-}  // namespace shell_test
-
-namespace shell_test {
-namespace {
-
 // Voice folders made up for the menu: empty files are enough for the scan.
 void MakeVoices(const QString& root, int songs, int speeches) {
   auto touch = [](const QString& path) {
@@ -490,12 +540,6 @@ TEST_F(ShellTest, TheVoiceMenusListEveryVoiceTheirCommandsReach) {
     EXPECT_EQ(ItemIds(popup->GetSubMenu(2)), c.songIds);
   }
 }
-
-}  // namespace
-}  // namespace shell_test
-
-namespace shell_test {
-namespace {
 
 // The files the program takes from its working folder come from its own
 // tree, never from the folder it was started in.

@@ -8,10 +8,12 @@
 #include <QWidget>
 #include <QWindow>
 
+#include "answers.h"
 #include "app.h"
 #include "app_folder.h"
 #include "dialogs.h"
 #include "edit.h"
+#include "editor_frame.h"
 #include "kit_widget.h"
 #include "skin.h"
 #include "voices.h"
@@ -125,6 +127,9 @@ void ShellTest::SetUp() {
   SetProgramFolder(AppDir().toStdU16String());
   EnterWorkFolder();
   for (auto* list : {&g_songVoiceNames, &g_songVoiceFolders, &g_speechVoiceNames, &g_speechVoiceFolders}) list->clear();
+  // As the program starts.
+  SetQuantizeSetting(16);
+  SetGridSetting(16);
 }
 
 void ShellTest::OpenMainFrame() {

@@ -21,7 +21,8 @@ TEST_F(SplashTest, ShowsItsFramesForTwoSecondsThenEnds) {
   QElapsedTimer clock;
   clock.start();
   EXPECT_EQ(splash.DoModal(), 1);
-  EXPECT_GE(clock.elapsed(), 2000);
+  // The splash's clock and this one each count whole milliseconds.
+  EXPECT_GE(clock.elapsed(), 1998);
   EXPECT_LT(clock.elapsed(), 10000);
   // About 25 frames a second; the last frames are never reached in time.
   EXPECT_GE(shownAtOneSecond, 0);

@@ -1,9 +1,17 @@
 #include <gtest/gtest.h>
 
+#include <sys/mount.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <unistd.h>
+
 #include <atomic>
+#include <cerrno>
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
+#include <filesystem>
 
 #include "sinvox.h"
 #include "sinvox_test_support.h"
@@ -167,13 +175,18 @@ INSTANTIATE_TEST_SUITE_P(Sequences, MixerSequenceTest,
                                            SequenceCase{"ClearFromAnotherThread", 2000, 2000, Action::kClearFromOther}),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(MixerTest, PauseBeforePlayEndsTheRunAtOnce) {
-  MixerHandle m = WaveMixer(2000, 2000);
-  pauseMixer(m);
+// A pause reaches only a run in progress: one given to an idle mixer, or
+// after a run has ended, does not end the next run.
+TEST_F(MixerTest, PauseOnAnIdleMixerIsForgotten) {
+  MixerHandle m = WaveMixer(200, 200);
+  EXPECT_EQ(pauseMixer(m), 0);
   EXPECT_EQ(playMixer(m), 0);
-  std::vector<Call> calls = CallLog::Get().Calls();
-  ASSERT_EQ(calls.size(), 1u);
-  EXPECT_EQ(calls[0].current, 2001);
+  EXPECT_EQ(CallLog::Get().Calls().size(), 21u) << "the whole run, then its end";
+  EXPECT_EQ(pauseMixer(m), 0);
+  CallLog::Get().Reset();
+  EXPECT_EQ(exportMixer(m, dir_.Path("out.wav").c_str()), 0);
+  EXPECT_EQ(getWaveFileLen(dir_.Path("out.wav").c_str()), 200);
+  EXPECT_EQ(CallLog::Get().Calls().size(), 21u);
   clearMixer(m);
 }
 
@@ -237,6 +250,171 @@ TEST_F(MixerTest, ExportToAPathThatCannotBeWrittenStillEnds) {
   ASSERT_EQ(calls.size(), 1u);
   EXPECT_EQ(calls[0].current, 51);
   clearMixer(m);
+}
+
+// What is left in a folder besides the files named.
+std::vector<std::string> OtherFiles(const std::string& folder, const std::vector<std::string>& known) {
+  std::vector<std::string> others;
+  for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+    std::string name = entry.path().filename().string();
+    if (std::find(known.begin(), known.end(), name) == known.end()) others.push_back(name);
+  }
+  return others;
+}
+
+enum class CutBy { kNothing, kPause, kClear };
+
+struct CutCase {
+  const char* name;
+  CutBy cut;
+  int result;
+};
+
+MixerHandle g_cutting = nullptr;
+CutBy g_cutBy = CutBy::kNothing;
+int CuttingCall(int current, int total) {
+  RecordCall(current, total);
+  if (current == 100 && g_cutBy == CutBy::kPause) pauseMixer(g_cutting);
+  if (current == 100 && g_cutBy == CutBy::kClear) clearMixer(g_cutting);
+  return total;
+}
+
+class MixerExportCutTest : public MixerTest, public ::testing::WithParamInterface<CutCase> {};
+
+// An export that a pause or a release ends early says so, and leaves the
+// file that was there as it was; a complete one takes its place and its mode.
+TEST_P(MixerExportCutTest, OnlyACompleteExportReplacesTheFile) {
+  const CutCase& c = GetParam();
+  const std::string path = dir_.Path("song.wav");
+  WriteText(path, "the old file");
+  chmod(path.c_str(), 0640);
+  MixerHandle m = WaveMixer(2000, 2000, CuttingCall);
+  g_cutting = m;
+  g_cutBy = c.cut;
+  EXPECT_EQ(exportMixer(m, path.c_str()), c.result);
+  std::vector<Call> calls = CallLog::Get().Calls();
+  if (c.cut == CutBy::kClear) {
+    EXPECT_EQ(calls.back().current, 100) << "no callback after the release";
+  } else {
+    ASSERT_FALSE(calls.empty());
+    EXPECT_EQ(calls.back().current, 2001) << "the run still ends";
+    EXPECT_EQ(clearMixer(m), 0);
+  }
+  if (c.result == 0) {
+    EXPECT_EQ(getWaveFileLen(path.c_str()), 2000);
+  } else {
+    EXPECT_EQ(ReadBytes(path), "the old file");
+  }
+  struct stat mode {};
+  ASSERT_EQ(stat(path.c_str(), &mode), 0);
+  EXPECT_EQ(mode.st_mode & 0777, 0640u);
+  EXPECT_TRUE(OtherFiles(dir_.Path(""), {"song.wav", "tone0.wav"}).empty()) << "nothing of the new file is left";
+}
+
+INSTANTIATE_TEST_SUITE_P(Cuts, MixerExportCutTest,
+                         ::testing::Values(CutCase{"Complete", CutBy::kNothing, 0},
+                                           CutCase{"Paused", CutBy::kPause, -3},
+                                           CutCase{"Cleared", CutBy::kClear, -3}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// An export goes into a regular file, or through a link into one: a FIFO, a
+// device node or a folder at the path is refused at once, as a path that
+// cannot be written, and stays the node it was.
+TEST_F(MixerTest, ExportWritesOnlyIntoARegularFile) {
+  const std::string fifo = dir_.Path("fifo"), song = dir_.Path("song.wav");
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  WriteText(song, "the old file");
+  std::filesystem::create_symlink(fifo, dir_.Path("link to fifo"));
+  std::filesystem::create_symlink(song, dir_.Path("link to song"));
+  struct Case {
+    const char* what;
+    std::string path, node;  // the path exported to, the node it names
+    int result;
+  };
+  std::filesystem::create_directory(dir_.Path("folder"));
+  std::vector<Case> cases = {{"a FIFO", fifo, fifo, -2},
+                             {"a folder", dir_.Path("folder"), dir_.Path("folder"), -2},
+                             {"a link to a FIFO", dir_.Path("link to fifo"), fifo, -2},
+                             {"a link to a file", dir_.Path("link to song"), song, 0}};
+  // Making a device node takes privileges. Without them /dev/null stands in,
+  // but only where no file can be made beside it.
+  const std::string device = dir_.Path("device");
+  if (mknod(device.c_str(), S_IFCHR | 0600, makedev(1, 3)) == 0) cases.push_back({"a device node", device, device, -2});
+  else if (access("/dev", W_OK) != 0) cases.push_back({"/dev/null", "/dev/null", "/dev/null", -2});
+  else std::printf("no device node to export onto: cannot make one, and /dev can be written to\n");
+
+  MixerHandle m = WaveMixer(50, 50);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    struct stat path {}, node {};
+    ASSERT_EQ(lstat(c.path.c_str(), &path), 0);
+    ASSERT_EQ(lstat(c.node.c_str(), &node), 0);
+    CallLog::Get().Reset();
+    EXPECT_EQ(exportMixer(m, c.path.c_str()), c.result);
+    std::vector<Call> calls = CallLog::Get().Calls();
+    ASSERT_FALSE(calls.empty());
+    EXPECT_EQ(calls.back().current, 51) << "the run still ends";
+    if (c.result != 0) {
+      EXPECT_EQ(calls.size(), 1u) << "as for any path that cannot be written";
+    }
+    struct stat pathAfter {}, nodeAfter {};
+    ASSERT_EQ(lstat(c.path.c_str(), &pathAfter), 0);
+    EXPECT_EQ(pathAfter.st_mode & S_IFMT, path.st_mode & S_IFMT) << "a link stays a link";
+    ASSERT_EQ(lstat(c.node.c_str(), &nodeAfter), 0);
+    EXPECT_EQ(nodeAfter.st_mode & S_IFMT, node.st_mode & S_IFMT);
+    EXPECT_EQ(nodeAfter.st_rdev, node.st_rdev);
+    if (c.result != 0) {
+      EXPECT_EQ(nodeAfter.st_ino, node.st_ino);
+    }
+  }
+  clearMixer(m);
+  EXPECT_EQ(getWaveFileLen(song.c_str()), 50) << "written through the link";
+  EXPECT_TRUE(
+      OtherFiles(dir_.Path(""), {"fifo", "folder", "device", "song.wav", "link to fifo", "link to song", "tone0.wav"}).empty())
+      << "nothing of the new file is left";
+}
+
+// A folder on a file system of 2 MB of its own, unmounted with the fixture.
+class SmallDisk {
+ public:
+  explicit SmallDisk(const std::string& folder) : folder_(folder) {
+    std::filesystem::create_directory(folder);
+    mounted_ = mount("sinvox-test", folder.c_str(), "tmpfs", 0, "size=2m") == 0;
+    if (!mounted_) why_ = std::strerror(errno);
+  }
+  ~SmallDisk() {
+    if (mounted_) umount2(folder_.c_str(), MNT_DETACH);
+  }
+  bool mounted() const { return mounted_; }
+  const std::string& why() const { return why_; }
+
+ private:
+  std::string folder_;
+  bool mounted_ = false;
+  std::string why_;
+};
+
+TEST_F(MixerTest, ExportOntoAFullDiskLeavesTheOldFile) {
+  SmallDisk disk(dir_.Path("small"));
+  if (!disk.mounted()) GTEST_SKIP() << "cannot mount a 2 MB tmpfs here (" << disk.why() << "; needs root)";
+  struct Case {
+    const char* name;
+    std::string old;  // the program makes the file empty before it exports
+  };
+  for (const Case& c : {Case{"empty", ""}, Case{"earlier export", std::string(300000, 'x')}}) {
+    SCOPED_TRACE(c.name);
+    const std::string path = dir_.Path("small/song.wav");
+    WriteText(path, c.old);
+    CallLog::Get().Reset();
+    MixerHandle m = WaveMixer(3000, 3000);  // 15 s of stereo: 2.9 MB
+    EXPECT_EQ(exportMixer(m, path.c_str()), -2);
+    EXPECT_EQ(ReadBytes(path), c.old);
+    EXPECT_TRUE(OtherFiles(dir_.Path("small"), {"song.wav"}).empty()) << "nothing of the new file is left";
+    std::vector<Call> calls = CallLog::Get().Calls();
+    ASSERT_FALSE(calls.empty());
+    EXPECT_EQ(calls.back().current, 3001);
+    clearMixer(m);
+  }
 }
 
 struct LevelCase {

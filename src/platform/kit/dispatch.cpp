@@ -168,6 +168,16 @@ LRESULT CWnd::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
       return TRUE;
     case WM_GETTEXT:
       return GetWindowText(reinterpret_cast<LPTSTR>(lParam), static_cast<int>(wParam));
+    case WM_SETFONT:
+      State().font = reinterpret_cast<CFont*>(wParam);
+      if (LOWORD(lParam)) Invalidate();
+      return 0;
+    case WM_GETFONT:
+      return reinterpret_cast<LRESULT>(State().font);
+    case WM_SETREDRAW:
+      State().redrawOff = wParam == 0;
+      if (QWidget* w = GetWidget()) w->setUpdatesEnabled(wParam != 0);
+      return 0;
     case WM_SETCURSOR:
       return kit::DefaultSetCursor(this, wParam, lParam);
     case WM_ERASEBKGND:

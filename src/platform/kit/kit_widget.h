@@ -51,6 +51,9 @@ struct WndState {
   // client area starts below it: every client-coordinate path (geometry,
   // children, input, painting) goes through ClientTop.
   QPointer<QMenuBar> menuBar;
+  CFont* font = nullptr;        // WM_SETFONT's, not owned
+  bool redrawOff = false;       // WM_SETREDRAW FALSE
+  std::unique_ptr<CRgn> region;  // SetWindowRgn's, owned
 };
 
 // Where the client area starts inside the window's widget: the menu bar's

@@ -20,6 +20,14 @@ QRect clientRect(const CWnd* wnd) {
 
 RECT toRect(const QRect& r) { return RECT{r.left(), r.top(), r.left() + r.width(), r.top() + r.height()}; }
 
+// WM_SETREDRAW FALSE on the window or any window it lies in.
+bool redrawIsOff(const CWnd* wnd) {
+  for (; wnd; wnd = wnd->IsChild() ? wnd->GetParent() : nullptr) {
+    if (wnd->State().redrawOff) return true;
+  }
+  return false;
+}
+
 }  // namespace
 
 namespace kit {
@@ -32,7 +40,7 @@ void KitWidget::paintEvent(QPaintEvent*) {
 
 void PaintNow(CWnd* wnd) {
   WndState& state = wnd->State();
-  if (state.invalid.isEmpty() || !wnd->GetWidget()) return;
+  if (state.invalid.isEmpty() || redrawIsOff(wnd) || !wnd->GetWidget()) return;
   wnd->GetBackBuffer();
   const HWND hWnd = wnd->GetSafeHwnd();
   const bool erase = state.erase;

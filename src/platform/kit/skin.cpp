@@ -40,7 +40,7 @@ std::vector<int> numbers(const CString& text) {
 std::unique_ptr<LibUIDK::CSkin> g_skin;
 
 std::map<std::u16string, LibUIDK::SkinControlFactory>& factories() {
-  static std::map<std::u16string, LibUIDK::SkinControlFactory> f;
+  static auto& f = *new std::map<std::u16string, LibUIDK::SkinControlFactory>;
   return f;
 }
 
@@ -79,6 +79,15 @@ bool SkinAttributes::GetRect(const char16_t* name, RECT* rect) const {
   const std::vector<int> v = numbers(Get(name));
   if (v.size() != 4) return false;
   *rect = RECT{v[0], v[1], v[2], v[3]};
+  return true;
+}
+
+bool ReadSkinFont(const SkinAttributes& a, CString* face, int* height, int* weight) {
+  const QStringList parts = toQ(a.Get(u"font")).split(QLatin1Char(','));
+  if (parts.size() < 2) return false;
+  *face = fromQ(parts[0].trimmed());
+  *height = parts[1].trimmed().toInt();
+  if (parts.size() > 2) *weight = parts[2].trimmed().toInt();
   return true;
 }
 
@@ -171,10 +180,15 @@ private:
     w.title = a.Get(u"title");
     w.background = a.Get(u"background");
     a.GetPoint(u"resize", &w.resizePoint);
+    POINT minSize{0, 0};
+    a.GetPoint(u"minsize", &minSize);
+    w.minSize = SIZE{minSize.x, minSize.y};
+    w.ownCaption = a.GetInt(u"caption", 1) == 0;
+    w.captionHeight = a.GetInt(u"captionheight", 0);
     w.stretchPlain = a.Get(u"stretch") == u"stretch";
     w.hasBackColor = a.GetColor(u"bkcolor", &w.backColor);
     a.GetColor(u"textcolor", &w.textColor);
-    ReadFont(a, &w.fontFace, &w.fontHeight, &w.fontWeight);
+    ReadSkinFont(a, &w.fontFace, &w.fontHeight, &w.fontWeight);
     w.acceptFiles = a.GetInt(u"acceptfiles") != 0;
     w.attributes = a;
     while (m_xml.readNextStartElement()) {
@@ -187,6 +201,7 @@ private:
       c.kind = c.attributes.Get(u"kind");
       if (!Id(c.attributes, &c.id)) return -3;
       if (!c.attributes.GetRect(u"rect", &c.rect)) return Fail(-2, "a control without rect=\"l,t,r,b\"");
+      if (!Anchors(c.attributes, &c.anchors)) return Fail(-2, "an anchor of none of left, top, right, bottom, stretch");
       c.text = c.attributes.Get(u"text");
       c.visible = c.attributes.GetInt(u"visible", 1) != 0;
       c.enabled = c.attributes.GetInt(u"enabled", 1) != 0;
@@ -197,12 +212,21 @@ private:
     return 0;
   }
 
-  static void ReadFont(const SkinAttributes& a, CString* face, int* height, int* weight) {
-    const QStringList parts = toQ(a.Get(u"font")).split(QLatin1Char(','));
-    if (parts.size() < 2) return;
-    *face = fromQ(parts[0].trimmed());
-    *height = parts[1].trimmed().toInt();
-    if (parts.size() > 2) *weight = parts[2].trimmed().toInt();
+  // anchor="left,top,right" or "stretch"; see skin.h.
+  static bool Anchors(const SkinAttributes& a, UINT* anchors) {
+    if (!a.Has(u"anchor")) return true;
+    static const std::map<QString, UINT> edges{{QStringLiteral("left"), ANCHOR_LEFT},
+                                               {QStringLiteral("top"), ANCHOR_TOP},
+                                               {QStringLiteral("right"), ANCHOR_RIGHT},
+                                               {QStringLiteral("bottom"), ANCHOR_BOTTOM},
+                                               {QStringLiteral("stretch"), ANCHOR_STRETCH}};
+    *anchors = 0;
+    for (const QString& part : toQ(a.Get(u"anchor")).split(QLatin1Char(','))) {
+      auto it = edges.find(part.trimmed());
+      if (it == edges.end()) return false;
+      *anchors |= it->second;
+    }
+    return true;
   }
 
   SkinAttributes Attributes() {
@@ -286,6 +310,14 @@ bool CSkin::FindId(const char16_t* name, UINT* id) const {
 }
 
 const CSkin* GetSkin() { return g_skin.get(); }
+
+const SkinStyle* FindSkinStyle(LPCTSTR name) { return g_skin && name ? g_skin->FindStyle(name) : nullptr; }
+
+bool IsVerticalSlider(const SkinControl& control) {
+  const SkinAttributes& a = control.attributes;
+  const SkinStyle* style = a.Has(u"style") ? FindSkinStyle(a.Get(u"style")) : nullptr;
+  return a.GetInt(u"vertical", style ? style->attributes.GetInt(u"vertical") : 0) != 0;
+}
 
 void RegisterSkinControlKind(const char16_t* kind, SkinControlFactory factory) { factories()[kind] = factory; }
 

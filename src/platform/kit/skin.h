@@ -9,13 +9,26 @@
 //     <string id="128">Zova\n\nZova</string>
 //     <window id="IDW_TRACK" size="281,43" background="TagBkN.png" resize="150,23"
 //             stretch="ninegrid|stretch" font="Tahoma,-11,400" textcolor="r,g,b" bkcolor="r,g,b"
-//             title="..." acceptfiles="1">
-//       <control kind="wltext" id="IDC_WL_TXT_TITLE" rect="l,t,r,b" text="..." visible="0" .../>
+//             title="..." acceptfiles="1" minsize="w,h" caption="0">
+//       <control kind="wltext" id="IDC_WL_TXT_TITLE" rect="l,t,r,b" text="..." visible="0"
+//                anchor="left,top" .../>
 //     </window>
 //   </skin>
 //
 // Ids are numbers or names from the id header. Attributes a kind does not
 // know are kept for it to read. Texts take \n and \t escapes.
+//
+// Anchors say how a control follows its window's size: anchor= lists the
+// window edges the control's own edges keep their distance to, any of
+// "left", "top", "right", "bottom" joined by commas, or "stretch" for all
+// four. An edge pair anchored on both sides stretches; a pair anchored on
+// neither keeps the control's middle at the same distance from the window's
+// middle. Without anchor= a control keeps its place ("left,top"), which is
+// what the children of a dock panel take: the panel lays them out.
+// minsize= is the smallest size a top-level window of the skin takes; a
+// skin window with caption="0" draws its own title band and is shown
+// without the window system's frame; the user drags it by the top
+// captionheight= rows of its own background.
 #pragma once
 
 #include <map>
@@ -48,10 +61,18 @@ private:
   std::map<std::u16string, CString> m_values;
 };
 
+// The edges of SkinControl::anchors.
+constexpr UINT ANCHOR_LEFT = 1;
+constexpr UINT ANCHOR_TOP = 2;
+constexpr UINT ANCHOR_RIGHT = 4;
+constexpr UINT ANCHOR_BOTTOM = 8;
+constexpr UINT ANCHOR_STRETCH = ANCHOR_LEFT | ANCHOR_TOP | ANCHOR_RIGHT | ANCHOR_BOTTOM;
+
 struct SkinControl {
   CString kind;
   UINT id = 0;
   RECT rect{0, 0, 0, 0};
+  UINT anchors = ANCHOR_LEFT | ANCHOR_TOP;
   CString text;
   bool visible = true;
   bool enabled = true;
@@ -64,6 +85,9 @@ struct SkinWindow {
   CString title;
   CString background;     // picture below the skin folder, or empty
   POINT resizePoint{0, 0};
+  SIZE minSize{0, 0};
+  bool ownCaption = false;  // caption="0": the skin draws the title band
+  int captionHeight = 0;    // the rows that drag a window without a frame
   bool stretchPlain = false;  // false: nine-grid about the resize point
   bool hasBackColor = false;
   COLORREF backColor = 0;
@@ -118,6 +142,16 @@ private:
 
 // The skin the kit runs with, or null before InitKitSkin.
 const CSkin* GetSkin();
+
+// A style of the skin the kit runs with by name; null without one.
+const SkinStyle* FindSkinStyle(LPCTSTR name);
+
+// Whether a slider control stands up: its own vertical="..." wins over its
+// style's.
+bool IsVerticalSlider(const SkinControl& control);
+
+// font="face,height,weight" (the weight may be left out); false without one.
+bool ReadSkinFont(const SkinAttributes& attributes, CString* face, int* height, int* weight);
 
 // Reads the id header: "#define NAME value" lines, values decimal or hex.
 bool ReadIdHeader(const CString& path, std::map<std::u16string, UINT>& ids);

@@ -11,6 +11,7 @@
 #include "kit_widget.h"
 #include "paint.h"
 #include "panels.h"
+#include "wl_slider.h"
 
 namespace {
 
@@ -30,12 +31,11 @@ std::unique_ptr<LibUIDK::CWLWnd> makeWindowless(const LibUIDK::SkinControl& c, C
   const CString& kind = c.kind;
   const SkinAttributes& a = c.attributes;
   if (kind == u"wltext") {
+    // The window's text colour, then the style's look, then the control's own.
     auto text = std::make_unique<CWLText>();
-    COLORREF color = windowText;
-    a.GetColor(u"textcolor", &color);
-    text->SetTextColor(color);
-    const CString align = a.Get(u"align", u"left");
-    text->SetTextAlign(align == u"right" ? DT_RIGHT : align == u"center" ? DT_CENTER : DT_LEFT);
+    text->SetTextColor(windowText);
+    if (a.Has(u"style")) text->SetSkinStyle(a.Get(u"style"));
+    text->ApplySkinAttributes(a);
     return text;
   }
   if (kind == u"wlrect") return std::make_unique<CRectCtrl>();
@@ -50,7 +50,17 @@ std::unique_ptr<LibUIDK::CWLWnd> makeWindowless(const LibUIDK::SkinControl& c, C
   if (kind == u"wlpicture") return std::make_unique<CWLPicture>();
   if (kind == u"wlbutton") return std::make_unique<CWLButton>();
   if (kind == u"wldockpanel") return std::make_unique<CDockPanel>();
+  if (kind == u"wlslider") return std::make_unique<CWLSliderCtrl>();
   return nullptr;
+}
+
+DWORD windowlessStyle(const LibUIDK::SkinControl& c) {
+  return c.kind == u"wlslider" && LibUIDK::IsVerticalSlider(c) ? TBS_VERT : 0;
+}
+
+// The class text views recognise a control by.
+CString windowlessClass(const LibUIDK::SkinControl& c) {
+  return c.kind == u"wlslider" ? CString(LibUIDK::CWLSliderCtrl::kClassName) : c.kind;
 }
 
 // A top-level window takes the skin's icon of its resource id.
@@ -77,6 +87,9 @@ void finishWindowless(LibUIDK::CWLWnd* control, const LibUIDK::SkinControl& c) {
   } else if (auto* button = dynamic_cast<CWLButton*>(control)) {
     button->SetStatePictures(a.Get(u"normal"), a.Get(u"highlight"), a.Get(u"pushed"), a.Get(u"disabled"),
                              CPoint(resize));
+  } else if (auto* slider = dynamic_cast<CWLSliderCtrl*>(control)) {
+    if (a.Has(u"style")) slider->SetSkinStyle(a.Get(u"style"));
+    slider->ApplySkinAttributes(a);
   }
   control->SetCaptionHeight(a.GetInt(u"captionheight", 0));
   if (!c.enabled) control->EnableWindow(FALSE);
@@ -106,7 +119,19 @@ int CControlBase::DrawSkinBackground(CDC* pDC) {
              : -1;
 }
 
-CUIWnd::CUIWnd() { registerSkinClass(); }
+void CControlBase::SetBkImages(LPCTSTR normal, LPCTSTR disabled) {
+  m_bk.Set(0, normal);
+  m_bk.Set(3, disabled);
+}
+
+int CControlBase::DrawBkImage(CDC* pDC, const RECT* rect, POINT resize) {
+  auto* self = dynamic_cast<CWnd*>(this);
+  if (!pDC || !rect || !self || m_bk.IsEmpty()) return -1;
+  if (m_bk.HasAlphaChannel()) DrawSkinBackground(pDC);
+  return m_bk.Draw(pDC, self->IsWindowEnabled() ? 0 : 3, rect, resize);
+}
+
+CUIWnd::CUIWnd() = default;
 
 CUIWnd::~CUIWnd() {
   if (GetSafeHwnd()) DestroyWindow();
@@ -120,10 +145,15 @@ const AFX_MSGMAP* CUIWnd::GetThisMessageMap() {
   return &map;
 }
 
-BOOL CUIWnd::CreateFromSkin(UINT resourceId, DWORD style, CWnd* parent, UINT id) {
-  SetSkinWindowId();
+const SkinWindow* CUIWnd::FindSkinWindow() {
+  if (const int id = SetSkinWindowId(); id > 0) m_skinWindowId = static_cast<UINT>(id);
   const CSkin* skin = GetSkin();
-  const SkinWindow* w = skin ? skin->FindWindow(m_skinWindowId) : nullptr;
+  return skin ? skin->FindWindow(m_skinWindowId) : nullptr;
+}
+
+BOOL CUIWnd::CreateFromSkin(UINT resourceId, DWORD style, CWnd* parent, UINT id) {
+  const SkinWindow* w = FindSkinWindow();
+  const CSkin* skin = GetSkin();
   if (!w) {
     std::fprintf(stderr, "kit: skin window %u is not in the skin\n", m_skinWindowId);
     return FALSE;
@@ -146,11 +176,14 @@ BOOL CUIWnd::PreTranslateMessage(MSG* pMsg) {
 
 BOOL CUIWnd::Create(LPCTSTR className, LPCTSTR windowName, DWORD style, const RECT& rect, CWnd* parent, UINT id,
                     void* createParams) {
-  SetSkinWindowId();
-  const CSkin* skin = GetSkin();
-  m_skinWindow = skin ? skin->FindWindow(m_skinWindowId) : nullptr;
+  // Registered here, not in the constructor, so a window object may be a
+  // global made before the application.
+  registerSkinClass();
+  m_skinWindow = FindSkinWindow();
   m_built = 1;
   const DWORD exStyle = m_skinWindow && m_skinWindow->acceptFiles ? WS_EX_ACCEPTFILES : 0;
+  // A skin that draws its own title band needs no frame of the window system.
+  if (m_skinWindow && m_skinWindow->ownCaption && !(style & WS_CHILD)) style &= ~WS_CAPTION;
   if (!CreateEx(exStyle, className && *className ? className : kSkinClass, windowName, style, rect, parent, id,
                 createParams)) {
     return FALSE;
@@ -164,12 +197,50 @@ BOOL CUIWnd::Create(LPCTSTR className, LPCTSTR windowName, DWORD style, const RE
 }
 
 LRESULT CUIWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
-  // The skin controls exist before the handler's and the map's WM_CREATE.
+  // The skin controls exist before the handler's and the map's WM_CREATE,
+  // and follow the window's size before its own WM_SIZE code runs.
   if (message == WM_CREATE && m_built == 1) m_built = BuildSkinControls();
+  if (message == WM_SIZE) m_layout.Resize(SIZE{LOWORD(lParam), HIWORD(lParam)});
+  DragByTitleBand(message, lParam);
+  if (message == WM_GETMINMAXINFO && m_skinWindow && !IsChild()) {
+    auto* info = reinterpret_cast<MINMAXINFO*>(lParam);
+    info->ptMinTrackSize.x = std::max<LONG>(info->ptMinTrackSize.x, m_skinWindow->minSize.cx);
+    info->ptMinTrackSize.y = std::max<LONG>(info->ptMinTrackSize.y, m_skinWindow->minSize.cy);
+  }
   const HWND self = GetSafeHwnd();
   const LRESULT result = CWnd::WindowProc(message, wParam, lParam);
   if (message == WM_NCDESTROY && CCoreWindow::FromHandle(self) == this) ReleaseSkin();
   return result;
+}
+
+// Presses that reach the window itself, not one of its controls.
+void CUIWnd::DragByTitleBand(UINT message, LPARAM lParam) {
+  if (!m_skinWindow || !m_skinWindow->ownCaption || IsChild()) return;
+  CPoint screen(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam));
+  ClientToScreen(&screen);
+  CRect place;
+  GetWindowRect(&place);
+  switch (message) {
+    case WM_LBUTTONDOWN:
+      if (GET_Y_LPARAM(lParam) >= m_skinWindow->captionHeight) return;
+      m_titleDrag = true;
+      m_titleDragFrom = screen - place.TopLeft();
+      SetCapture();
+      return;
+    case WM_MOUSEMOVE:
+      if (!m_titleDrag) return;
+      MoveWindow(screen.x - m_titleDragFrom.x, screen.y - m_titleDragFrom.y, place.Width(), place.Height(), FALSE);
+      return;
+    case WM_LBUTTONUP:
+      if (m_titleDrag && GetCapture() == this) ReleaseCapture();
+      m_titleDrag = false;
+      return;
+    case WM_CAPTURECHANGED:
+      m_titleDrag = false;
+      return;
+    default:
+      return;
+  }
 }
 
 LRESULT CUIWnd::OnCreate(WPARAM, LPARAM) {
@@ -183,22 +254,29 @@ int CUIWnd::BuildSkinControls() {
     return m_skinWindowId ? -1 : 0;
   }
   const SkinWindow& w = *m_skinWindow;
+  if (!IsChild() && GetWidget()) GetWidget()->setMinimumSize(w.minSize.cx, w.minSize.cy);
+  m_layout.Start(w.size);
   if (!w.background.IsEmpty()) AssignImage(m_background, w.background.str());
   if (!w.fontFace.IsEmpty()) {
     m_hasFont = m_font.CreateFont(w.fontHeight, 0, 0, 0, w.fontWeight, FALSE, FALSE, FALSE, DEFAULT_CHARSET, 0, 0,
                                   0, 0, w.fontFace) != FALSE;
   }
+  // The window and its skin controls draw their texts in the skin's font.
+  if (m_hasFont) SetFont(&m_font, FALSE);
   for (const SkinControl& c : w.controls) {
-    const DWORD style = (c.visible ? WS_VISIBLE : 0) | (c.enabled ? 0 : WS_DISABLED);
+    const DWORD style = (c.visible ? WS_VISIBLE : 0) | (c.enabled ? 0 : WS_DISABLED) | windowlessStyle(c);
     if (std::unique_ptr<CWLWnd> control = makeWindowless(c, w.textColor)) {
-      if (!control->Create(c.kind, c.text, style, c.rect, this, c.id)) return -1;
+      if (!control->Create(windowlessClass(c), c.text, style, c.rect, this, c.id)) return -1;
       finishWindowless(control.get(), c);
+      m_layout.Add(c, control.get());
       m_wlControls.push_back(std::move(control));
       continue;
     }
     if (SkinControlFactory factory = FindSkinControlKind(c.kind)) {
       std::unique_ptr<CWnd> control = factory(this, c);
       if (!control) return -1;
+      if (m_hasFont) control->SetFont(&m_font, FALSE);
+      m_layout.Add(c, control.get());
       m_controls.push_back(std::move(control));
       continue;
     }
@@ -211,6 +289,7 @@ int CUIWnd::BuildSkinControls() {
 }
 
 void CUIWnd::ReleaseSkin() {
+  m_layout.Clear();
   m_wlControls.clear();
   m_controls.clear();
   ReleaseImage(m_background);
@@ -270,9 +349,7 @@ INT_PTR CUIWnd::DoModal() {
   m_modalCode = IDCANCEL;
   m_ended = false;
   if (!GetSafeHwnd()) {
-    SetSkinWindowId();
-    const CSkin* skin = GetSkin();
-    const SkinWindow* w = skin ? skin->FindWindow(m_skinWindowId) : nullptr;
+    const SkinWindow* w = FindSkinWindow();
     if (!w) return -1;
     if (!Create(kSkinClass, w->title, WS_POPUP | WS_CAPTION | WS_SYSMENU, CRect(0, 0, w->size.cx, w->size.cy),
                 nullptr, 0)) {

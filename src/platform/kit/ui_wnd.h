@@ -10,6 +10,8 @@
 #include "gdi_objects.h"
 #include "picture_cache.h"
 #include "skin.h"
+#include "skin_layout.h"
+#include "state_pictures.h"
 #include "wl_wnd.h"
 #include "wnd.h"
 
@@ -28,8 +30,24 @@ public:
   void SetSkinStyle(LPCTSTR name) { m_style = name; }
   const CString& GetSkinStyle() const { return m_style; }
 
+  // The background picture: of the kit's combined kind (the four states
+  // side by side: its normal part drawn while the control is enabled, its
+  // disabled part while disabled) or separate normal and disabled pictures.
+  // A control releases it at WM_DESTROY; the object releases it too.
+  void SetBkCombineImage(LPCTSTR name) { m_bk.SetCombined(name); }
+  void SetBkImages(LPCTSTR normal, LPCTSTR disabled);
+  void ReleaseBkImages() { m_bk.Release(); }
+  bool HasBkImage() const { return !m_bk.IsEmpty(); }
+  bool BkImageHasAlpha() const { return m_bk.HasAlphaChannel(); }
+  // Draws the background picture of the control's state over `rect`,
+  // nine-grid about `resize` unless it is (0, 0); a picture with see-through
+  // parts has the parent's skin background drawn under it first. -1 when
+  // there is no picture.
+  int DrawBkImage(CDC* pDC, const RECT* rect, POINT resize = POINT{0, 0});
+
 private:
   CString m_style;
+  kit::StatePictures m_bk;
 };
 
 class CUIWnd : public CWnd {
@@ -52,7 +70,8 @@ public:
   virtual INT_PTR DoModal();
   void EndDialog(int code);
 
-  // The slot a derived window overrides to give its skin window id.
+  // The slot a derived window overrides to give its skin window id: it
+  // answers the id, or sets m_skinWindowId and answers 0.
   virtual int SetSkinWindowId() { return 0; }
   UINT GetSkinWindowId() const { return m_skinWindowId; }
   const SkinWindow* GetSkinWindow() const { return m_skinWindow; }
@@ -86,8 +105,12 @@ protected:
   UINT m_skinWindowId = 0;
 
 private:
+  // Asks SetSkinWindowId and finds the skin window of its answer.
+  const SkinWindow* FindSkinWindow();
   int BuildSkinControls();
   void ReleaseSkin();
+  // A window without a frame follows a drag on its title band.
+  void DragByTitleBand(UINT message, LPARAM lParam);
 
   const SkinWindow* m_skinWindow = nullptr;
   HKITIMAGE m_background = nullptr;
@@ -96,6 +119,9 @@ private:
   int m_built = 1;  // 1 not yet, 0 built, -1 failed
   std::vector<std::unique_ptr<CWLWnd>> m_wlControls;
   std::vector<std::unique_ptr<CWnd>> m_controls;
+  kit::SkinLayout m_layout;
+  bool m_titleDrag = false;
+  CPoint m_titleDragFrom;  // the pointer on the screen, less the window's place
   int m_modalCode = 0;
   HACCEL__* m_accelerators = nullptr;
   bool m_ended = false;

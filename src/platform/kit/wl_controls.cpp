@@ -2,6 +2,7 @@
 // picture and button.
 #include "dc.h"
 #include "gdi_objects.h"
+#include "skin.h"
 #include "wl_wnd.h"
 
 namespace LibUIDK {
@@ -27,9 +28,37 @@ int CWLLine::Draw(CDC* pDC) {
 }
 
 void CWLText::SetTextFont(const CString& face, int height, int weight) {
-  m_face = face;
-  m_height = height;
-  m_weight = weight;
+  m_font.reset();
+  if (!face.IsEmpty()) {
+    m_font = std::make_unique<CFont>();
+    m_font->CreateFont(height, 0, 0, 0, weight, FALSE, FALSE, FALSE, DEFAULT_CHARSET, 0, 0, 0, 0, face);
+  }
+  Invalidate();
+}
+
+CFont* CWLText::GetFont() const {
+  if (m_font) return m_font.get();
+  return IsCreated() ? GetParent()->GetFont() : nullptr;
+}
+
+BOOL CWLText::SetSkinStyle(LPCTSTR name) {
+  const SkinStyle* style = FindSkinStyle(name);
+  if (!style) return FALSE;
+  ApplySkinAttributes(style->attributes);
+  return TRUE;
+}
+
+void CWLText::ApplySkinAttributes(const SkinAttributes& a) {
+  a.GetColor(u"textcolor", &m_color);
+  if (a.Has(u"align")) {
+    const CString align = a.Get(u"align");
+    m_align = align == u"right" ? DT_RIGHT : align == u"center" ? DT_CENTER : DT_LEFT;
+  }
+  if (a.Has(u"shadow")) m_shadow = a.GetInt(u"shadow") != 0;
+  a.GetColor(u"shadowcolor", &m_shadowColor);
+  CString face;
+  int height = 0, weight = 400;
+  if (ReadSkinFont(a, &face, &height, &weight)) SetTextFont(face, height, weight);
   Invalidate();
 }
 
@@ -37,15 +66,18 @@ int CWLText::Draw(CDC* pDC) {
   if (!pDC || !IsWindowVisible()) return 1;
   RECT r;
   GetRectInParent(&r);
-  CFont font;
-  CFont* oldFont = nullptr;
-  if (!m_face.IsEmpty()) {
-    font.CreateFont(m_height, 0, 0, 0, m_weight, FALSE, FALSE, FALSE, DEFAULT_CHARSET, 0, 0, 0, 0, m_face);
-    oldFont = pDC->SelectObject(&font);
-  }
-  const COLORREF oldColor = pDC->SetTextColor(m_color);
+  CFont* oldFont = m_font ? pDC->SelectObject(m_font.get()) : nullptr;
+  const COLORREF oldColor = pDC->GetTextColor();
   const int oldMode = pDC->SetBkMode(TRANSPARENT);
-  pDC->DrawText(GetWindowText().GetString(), &r, m_align | DT_SINGLELINE | DT_VCENTER);
+  const UINT format = m_align | DT_SINGLELINE | DT_VCENTER;
+  if (m_shadow) {
+    RECT below = r;
+    OffsetRect(&below, 1, 1);
+    pDC->SetTextColor(m_shadowColor);
+    pDC->DrawText(GetWindowText().GetString(), &below, format);
+  }
+  pDC->SetTextColor(m_color);
+  pDC->DrawText(GetWindowText().GetString(), &r, format);
   pDC->SetBkMode(oldMode);
   pDC->SetTextColor(oldColor);
   if (oldFont) pDC->SelectObject(oldFont);
@@ -87,17 +119,9 @@ int CWLPicture::Draw(CDC* pDC) {
   return DrawImage(pDC, m_picture, &r, m_resizePoint) == 0 ? 0 : 1;
 }
 
-CWLButton::~CWLButton() {
-  for (HKITIMAGE& picture : m_pictures) ReleaseImage(picture);
-}
-
 void CWLButton::SetStatePictures(LPCTSTR normal, LPCTSTR highlight, LPCTSTR pushed, LPCTSTR disabled,
                                  CPoint resizePoint) {
-  LPCTSTR names[4] = {normal, highlight, pushed, disabled};
-  for (int i = 0; i < 4; ++i) {
-    if (names[i] && *names[i]) AssignImage(m_pictures[i], names[i]);
-    else ReleaseImage(m_pictures[i]);
-  }
+  m_pictures.SetEach(normal, highlight, pushed, disabled);
   m_resizePoint = resizePoint;
   Invalidate();
 }
@@ -113,8 +137,7 @@ int CWLButton::Draw(CDC* pDC) {
   RECT r;
   GetRectInParent(&r);
   const State state = GetState();
-  HKITIMAGE picture = m_pictures[state] ? m_pictures[state] : m_pictures[Normal];
-  if (picture) DrawImage(pDC, picture, &r, m_resizePoint);
+  m_pictures.Draw(pDC, state, &r, m_resizePoint);
   if (!GetWindowText().IsEmpty()) {
     const COLORREF oldColor = pDC->SetTextColor(m_captionColor[state]);
     const int oldMode = pDC->SetBkMode(TRANSPARENT);

@@ -9,8 +9,9 @@
 namespace {
 
 unsigned long long g_nextSerial = 1;
+// Never destroyed: a control may be a global that goes after exit.
 std::unordered_map<unsigned long long, LibUIDK::CWLWnd*>& liveControls() {
-  static std::unordered_map<unsigned long long, LibUIDK::CWLWnd*> c;
+  static auto& c = *new std::unordered_map<unsigned long long, LibUIDK::CWLWnd*>;
   return c;
 }
 LibUIDK::CWLWnd* g_wlCapture = nullptr;
@@ -75,10 +76,13 @@ void forward(CWnd* host, LibUIDK::CWLWnd* control, UINT message, WPARAM wParam, 
   control->OnKitMouse(message, wParam, pt, code);
 }
 
+// The host hears of it first, then the control itself (a hover look ends).
 void leave(CWnd* host, LibUIDK::CWLWnd* control) {
+  const unsigned long long serial = control->GetSerial();
   LibUIDK::WLMOUSE record{0, 0, control};
   ::SendMessage(host->GetSafeHwnd(), WM_IUI_WLMOUSE_BASE + WM_MOUSELEAVE, control->GetDlgCtrlID(),
                 reinterpret_cast<LPARAM>(&record));
+  if (LibUIDK::CWLWnd::FromSerial(serial)) control->WindowProc(WM_MOUSELEAVE, 0, 0);
 }
 
 }  // namespace

@@ -4,18 +4,22 @@
 #pragma once
 
 #include <map>
+#include <memory>
 
 #include "cstring.h"
 #include "geometry.h"
 #include "kit_messages.h"
 #include "picture_cache.h"
+#include "state_pictures.h"
 #include "wnd.h"
 
 class CDC;
+class CFont;
 
 namespace LibUIDK {
 
 class CWLWnd;
+class SkinAttributes;
 
 // lParam of WM_IUI_WLMOUSE_BASE + message: the mouse message's own
 // parameters, the point in the control's coordinates (its left top is 0, 0;
@@ -181,7 +185,9 @@ private:
 };
 
 // Text in its rectangle, single line, aligned by DT_LEFT, DT_CENTER or
-// DT_RIGHT, vertically centred, on a transparent background.
+// DT_RIGHT, vertically centred, on a transparent background; with a shadow
+// it is drawn once more one pixel down and right, in the shadow colour,
+// beneath.
 class CWLText : public CWLWnd {
 public:
   int Draw(CDC* pDC) override;
@@ -190,16 +196,29 @@ public:
   COLORREF GetTextColor() const { return m_color; }
   void SetTextAlign(UINT format) { m_align = format; }
   UINT GetTextAlign() const { return m_align; }
+  void SetShadow(BOOL shadow, COLORREF color) {
+    m_shadow = shadow != FALSE;
+    m_shadowColor = color;
+  }
+  BOOL HasShadow() const { return m_shadow; }
   // Face name, GDI height (negative: character height in pixels) and weight;
-  // an empty face keeps the context's font.
+  // an empty face keeps the host's font.
   void SetTextFont(const CString& face, int height, int weight);
+  // The font the text is drawn in: its own, else its host's (null: the
+  // system font).
+  CFont* GetFont() const;
+  // Takes the look of a skin style (<style kind="static" textcolor= shadow=
+  // shadowcolor= align= font="face,height,weight">); FALSE when the skin
+  // has no such style.
+  BOOL SetSkinStyle(LPCTSTR name);
+  void ApplySkinAttributes(const SkinAttributes& attributes);
 
 private:
   COLORREF m_color = RGB(0, 0, 0);
   UINT m_align = 0;
-  CString m_face;
-  int m_height = 0;
-  int m_weight = 400;
+  bool m_shadow = false;
+  COLORREF m_shadowColor = RGB(0, 0, 0);
+  std::unique_ptr<CFont> m_font;
 };
 
 // A placeholder rectangle; real windows bound to it move with it.
@@ -238,7 +257,6 @@ private:
 class CWLButton : public CWLWnd {
 public:
   enum State { Normal, Highlight, Pushed, Disabled };
-  ~CWLButton() override;
   int Draw(CDC* pDC) override;
   void OnKitMouse(UINT message, WPARAM wParam, CPoint pt, int hitCode) override;
   LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
@@ -250,7 +268,7 @@ public:
   bool IsPressed() const { return m_pressed; }
 
 private:
-  HKITIMAGE m_pictures[4] = {};
+  kit::StatePictures m_pictures;
   CPoint m_resizePoint;
   COLORREF m_captionColor[4] = {RGB(0, 0, 0), RGB(0, 0, 0), RGB(0, 0, 0), RGB(128, 128, 128)};
   bool m_pressed = false;

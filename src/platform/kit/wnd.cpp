@@ -14,8 +14,9 @@ const char16_t* const KIT_DEFAULT_CLASS = u"KitWnd";
 
 namespace {
 
+// Never destroyed: a window object may be a global that goes after exit.
 std::unordered_map<std::u16string, WNDCLASS>& classes() {
-  static std::unordered_map<std::u16string, WNDCLASS> c;
+  static auto& c = *new std::unordered_map<std::u16string, WNDCLASS>;
   return c;
 }
 
@@ -174,6 +175,7 @@ void CWnd::DestroyTree() {
   }
   m_state->inSizeMove = false;
   m_state->menuBar.clear();  // it goes with the widget
+  m_state->region.reset();
   if (m_parent) {
     auto& siblings = m_parent->m_children;
     siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
@@ -388,10 +390,17 @@ int CWnd::SetWindowRgn(HRGN region, BOOL redraw) {
   } else {
     w->clearMask();
   }
-  delete region;  // the window owns the region it was given
+  // The same region given again stays; any other one it held goes.
+  if (m_state->region.get() != region) m_state->region.reset(region);
   if (redraw && m_parent) m_parent->Invalidate();
   return 1;
 }
+
+void CWnd::SetFont(CFont* font, BOOL redraw) { SendMessage(WM_SETFONT, reinterpret_cast<WPARAM>(font), redraw); }
+
+CFont* CWnd::GetFont() const { return reinterpret_cast<CFont*>(::SendMessage(m_hWnd, WM_GETFONT, 0, 0)); }
+
+void CWnd::SetRedraw(BOOL redraw) { SendMessage(WM_SETREDRAW, redraw, 0); }
 
 BOOL CWnd::ShowWindow(int command) {
   QWidget* w = GetWidget();

@@ -136,6 +136,15 @@ constexpr UINT SWP_NOREDRAW = 0x0008;
 constexpr UINT SWP_NOACTIVATE = 0x0010;
 constexpr UINT SWP_SHOWWINDOW = 0x0040;
 constexpr UINT SWP_HIDEWINDOW = 0x0080;
+// ChildWindowFromPoint's flags.
+constexpr UINT CWP_ALL = 0x0000;
+constexpr UINT CWP_SKIPINVISIBLE = 0x0001;
+constexpr UINT CWP_SKIPDISABLED = 0x0002;
+constexpr UINT WM_SETREDRAW = 0x000B;
+constexpr UINT WM_SETFONT = 0x0030;
+constexpr UINT WM_GETFONT = 0x0031;
+
+class CFont;
 
 class CDataExchange;
 
@@ -212,9 +221,17 @@ public:
   void MoveWindow(LPCRECT rect, BOOL repaint = TRUE);
   BOOL SetWindowPos(const CWnd* insertAfter, int x, int y, int cx, int cy, UINT flags);
   void CenterWindow(CWnd* alternateOwner = nullptr);
-  // The window shows only inside the region (window coordinates) and takes
-  // it over; null removes it.
+  // The window shows only inside the region (window coordinates) and owns
+  // it from then on: it deletes the region when another replaces it or the
+  // window is destroyed, so the caller must not touch it again. Null
+  // removes it. On failure (no window) the region stays the caller's.
   int SetWindowRgn(HRGN region, BOOL redraw);
+  // The immediate child under a point of the client area (the window itself
+  // when no child is there, null outside it); CWP_SKIPINVISIBLE and
+  // CWP_SKIPDISABLED pass over such children.
+  CWnd* ChildWindowFromPoint(POINT point, UINT flags = CWP_ALL) const;
+  // The deepest visible, enabled window under a screen point, or null.
+  static CWnd* WindowFromPoint(POINT point);
 
   BOOL ShowWindow(int command);
   BOOL IsWindowVisible() const;
@@ -222,6 +239,13 @@ public:
   BOOL IsWindowEnabled() const;
   BOOL IsIconic() const;
   BOOL IsZoomed() const;
+  // WM_SETFONT and WM_GETFONT: the font the window draws its text in. The
+  // window keeps the pointer, the caller the font; null is the system font.
+  void SetFont(CFont* font, BOOL redraw = TRUE);
+  CFont* GetFont() const;
+  // WM_SETREDRAW: while off, nothing of the window or its children is
+  // painted and what becomes invalid waits; on again, it paints.
+  void SetRedraw(BOOL redraw = TRUE);
   void SetWindowText(LPCTSTR text);
   void GetWindowText(CString& text) const { text = m_text; }
   int GetWindowText(LPTSTR buffer, int size) const;
@@ -300,6 +324,10 @@ HCURSOR LoadCursor(const void* instance, LPCTSTR id);
 short GetKeyState(int virtualKey);
 short GetAsyncKeyState(int virtualKey);
 DWORD GetTickCount();
+// The handle forms of CWnd::WindowFromPoint (a screen point) and
+// CWnd::ChildWindowFromPoint (a client point of `parent`, CWP_ALL).
+HWND WindowFromPoint(POINT point);
+HWND ChildWindowFromPoint(HWND parent, POINT point);
 // Walks PreTranslateMessage from the message's window up its parents; true
 // when one of them used the message.
 bool WalkPreTranslateTree(MSG* msg);

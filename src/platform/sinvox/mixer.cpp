@@ -1,7 +1,9 @@
 #include "mixer.h"
 
 #include <algorithm>
+#include <condition_variable>
 #include <cstdio>
+#include <exception>
 #include <memory>
 #include <system_error>
 #include <thread>
@@ -12,49 +14,107 @@
 namespace sinvox {
 namespace {
 
-struct Gains {
-  float left;
-  float right;
-};
+// Play mixes in blocks of 100 ms, up to three ahead of the sink; export in
+// blocks of half a second, so that the helper threads wake seldom beside
+// the work they take.
+constexpr long kPlayBlock = 4800;
+constexpr long kRingBlocks = 3;
+constexpr long kExportBlock = 24000;
 
-// Volume -1 is silence, 0 unity, 1 double; pan keeps the near side at the
-// volume and lowers the far side.
-Gains GainsOf(float volume, float pan) {
-  float gain = std::clamp(1.0f + volume, 0.0f, 2.0f);
-  pan = std::clamp(pan, -1.0f, 1.0f);
-  return {gain * std::min(1.0f, 1.0f - pan), gain * std::min(1.0f, 1.0f + pan)};
-}
-
-// Adds a block of a part's samples that starts at sample frame `at` of the mix.
-void Accumulate(const Part& part, Gains g, const float* __restrict in, long count, long at,
-                std::vector<float>& mix) {
-  long mixFrames = long(mix.size() / 2);
-  long first = std::max(0L, -at);
-  long last = std::min(count, mixFrames - at);
-  float* __restrict out = mix.data() + 2 * at;
-  if (part.channels == 2) {
-    for (long i = first; i < last; ++i) {
-      out[2 * i] += in[2 * i] * g.left;
-      out[2 * i + 1] += in[2 * i + 1] * g.right;
-    }
-  } else {
-    for (long i = first; i < last; ++i) {
-      out[2 * i] += in[i] * g.left;
-      out[2 * i + 1] += in[i] * g.right;
-    }
+// The mix made ahead on a thread of its own, into a ring that the run's
+// thread empties into the sink or the file.
+class MixAhead {
+ public:
+  MixAhead(Mixdown& mix, bool loop) : mix_(mix), loop_(loop), ring_(size_t(2 * kRingBlocks * mix.blockFrames())) {
+    maker_ = std::thread([this] { Make(); });
   }
-}
+  ~MixAhead() { Stop(); }
 
-void AddPart(const Part& part, std::vector<float>& room, std::vector<float>& mix) {
-  Gains g = GainsOf(part.volume, part.pan);
-  long at = part.startSample;
-  part.produce(room, [&](const float* samples, long count) {
-    Accumulate(part, g, samples, count, at, mix);
-    at += count;
-  });
-}
+  // Stops the making; what it threw is thrown here.
+  void Finish() {
+    Stop();
+    if (failure_) std::rethrow_exception(failure_);
+  }
 
-int FramesOf(const std::vector<float>& mix) { return int(mix.size() / 2 / kFrameSamples); }
+  // Up to `most` sample frames as they come: 0 once the mix has ended.
+  long Take(float* stereo, long most) {
+    std::unique_lock guard(lock_);
+    wake_.wait(guard, [this] { return held_ > 0 || ended_; });
+    const long n = std::min(most, held_);
+    for (long done = 0; done < n;) {
+      const long run = std::min(n - done, capacity() - first_);
+      std::copy_n(ring_.begin() + 2 * first_, 2 * run, stereo + 2 * done);
+      first_ = (first_ + run) % capacity();
+      done += run;
+    }
+    held_ -= n;
+    guard.unlock();
+    wake_.notify_all();
+    return n;
+  }
+
+ private:
+  void Stop() {
+    {
+      std::lock_guard guard(lock_);
+      closed_ = true;
+    }
+    wake_.notify_all();
+    if (maker_.joinable()) maker_.join();
+  }
+
+  void Make() {
+    std::vector<float> block(size_t(2 * mix_.blockFrames()));
+    long made = 0;  // of this pass
+    try {
+      for (;;) {
+        {
+          std::unique_lock guard(lock_);
+          wake_.wait(guard, [this] { return closed_ || held_ <= capacity() - mix_.blockFrames(); });
+          if (closed_ || (made >= mix_.samples() && !loop_)) break;
+        }
+        if (made >= mix_.samples()) made = 0;
+        const long n = mix_.Next(block.data());
+        made += n;
+        Put(block.data(), n);
+      }
+    } catch (...) {
+      std::lock_guard guard(lock_);
+      failure_ = std::current_exception();
+    }
+    {
+      std::lock_guard guard(lock_);
+      ended_ = true;
+    }
+    wake_.notify_all();
+  }
+
+  void Put(const float* stereo, long n) {
+    {
+      std::lock_guard guard(lock_);
+      for (long done = 0; done < n;) {
+        const long end = (first_ + held_) % capacity();
+        const long run = std::min(n - done, capacity() - end);
+        std::copy_n(stereo + 2 * done, 2 * run, ring_.begin() + 2 * end);
+        held_ += run;
+        done += run;
+      }
+    }
+    wake_.notify_all();
+  }
+
+  long capacity() const { return long(ring_.size() / 2); }  // sample frames
+
+  Mixdown& mix_;
+  const bool loop_;
+  std::mutex lock_;  // guards what follows
+  std::condition_variable wake_;
+  std::vector<float> ring_;
+  long first_ = 0, held_ = 0;  // sample frames
+  bool closed_ = false, ended_ = false;
+  std::exception_ptr failure_;
+  std::thread maker_;
+};
 
 }  // namespace
 
@@ -84,22 +144,25 @@ bool Mixer::SetPart(PartKind kind, int index, Part part) {
   auto& slots = kind == PartKind::kSinging ? singing_ : kind == PartKind::kSpeech ? speech_ : accompaniment_;
   if (running_ || index < 0 || index >= int(slots.size())) return false;
   slots[size_t(index)] = std::move(part);
-  mixed_ = false;
-  mix_.clear();
   return true;
 }
 
-std::optional<Mixer::Settings> Mixer::BeginRun() {
+std::optional<Mixer::Run> Mixer::BeginRun() {
   std::lock_guard guard(lock_);
-  if (running_) return std::nullopt;
+  if (running_ || cleared_) return std::nullopt;
   running_ = true;
-  return Settings{chunk_, loop_};
+  Run run{chunk_, loop_, {}};
+  for (auto* slots : {&singing_, &speech_, &accompaniment_})
+    for (const auto& part : *slots)
+      if (part && part->start) run.parts.push_back(*part);
+  return run;
 }
 
 void Mixer::EndRun() {
-  stop_.Reset();
+  // Under the lock, so that a pause either reaches this run or none.
   std::lock_guard guard(lock_);
   running_ = false;
+  stop_.Reset();
 }
 
 int Mixer::RunOnThread(const std::function<int()>& body) {
@@ -124,59 +187,95 @@ int Mixer::RunOnThread(const std::function<int()>& body) {
   return result;
 }
 
-int Mixer::Play() {
-  std::optional<Settings> settings = BeginRun();
-  if (!settings) return -1;
+int Mixer::Play(const OpenSink& open) {
+  std::optional<Run> run = BeginRun();
+  if (!run) return -1;
   return RunOnThread([&] {
-    std::unique_ptr<AudioSink> sink = OpenPlaybackSink(stop_);
-    return PlayOut(*sink, settings->chunk, settings->loop);
+    std::unique_ptr<AudioSink> sink = open(stop_);
+    return PlayOut(*sink, *run);
   });
 }
 
 int Mixer::Export(const std::string& path) {
-  std::optional<Settings> settings = BeginRun();
-  if (!settings) return -1;
-  return RunOnThread([&] { return WriteOut(path, settings->chunk); });
+  std::optional<Run> run = BeginRun();
+  if (!run) return -1;
+  return RunOnThread([&] { return WriteOut(path, *run); });
 }
 
-int Mixer::PlayOut(AudioSink& sink, int chunk, bool loop) {
-  const std::vector<float>* mix = Mix();
-  int total = mix ? FramesOf(*mix) : std::max(frames_, 1);
-  int pos = 0;
-  bool stopped = !mix || stop_.IsStopped();
-  while (!stopped) {
-    int n = std::min(chunk, total - pos);
-    stopped = !sink.Write(&(*mix)[size_t(pos) * kFrameSamples * 2], n * kFrameSamples);
-    pos += n;
-    if (!stopped) Notify(pos, total);
-    if (pos >= total) {
-      if (!loop) break;
-      pos = 0;
+long Mixer::SamplesOf(const std::vector<Part>& parts) const {
+  if (frames_ > 0) return long(frames_) * kFrameSamples;
+  // As long as the content, in whole frames.
+  long end = kFrameSamples;
+  for (const Part& part : parts) end = std::max(end, part.startSample + part.sampleFrames);
+  return (end + kFrameSamples - 1) / kFrameSamples * kFrameSamples;
+}
+
+int Mixer::PlayOut(AudioSink& sink, const Run& run) {
+  const long samples = SamplesOf(run.parts);
+  const int total = int(samples / kFrameSamples);
+  bool stopped = stop_.IsStopped();
+  {
+    Mixdown mix(run.parts, samples, kPlayBlock, HelpersFor(int(run.parts.size())), run.loop);
+    MixAhead ahead(mix, run.loop);
+    std::vector<float> piece(size_t(2 * kPlayBlock));
+    for (int pos = 0; !stopped;) {
+      const int n = std::min(run.chunk, total - pos);
+      for (long left = long(n) * kFrameSamples; left > 0 && !stopped;) {
+        const long got = ahead.Take(piece.data(), std::min(left, kPlayBlock));
+        stopped = got == 0 || !sink.Write(piece.data(), int(got));
+        left -= got;
+      }
+      pos += n;
+      if (!stopped) Notify(pos, total);
+      if (pos >= total) {
+        if (!run.loop) break;
+        pos = 0;
+      }
     }
+    ahead.Finish();
   }
   sink.Finish(!stopped);
   Notify(total + 1, total);
   return 0;
 }
 
-int Mixer::WriteOut(const std::string& path, int chunk) {
-  const std::vector<float>* mix = Mix();
-  int total = mix ? FramesOf(*mix) : std::max(frames_, 1);
+int Mixer::WriteOut(const std::string& path, const Run& run) {
+  const long samples = SamplesOf(run.parts);
+  const int total = int(samples / kFrameSamples);
   WaveWriter writer;
-  bool ok = writer.Open(path);
-  for (int pos = 0; mix && ok && pos < total && !stop_.IsStopped();) {
-    int n = std::min(chunk, total - pos);
-    ok = writer.Write(&(*mix)[size_t(pos) * kFrameSamples * 2], n * kFrameSamples);
-    pos += n;
-    if (ok) Notify(pos, total);
+  bool written = writer.Open(path);
+  bool cut = false;
+  if (written) {
+    Mixdown mix(run.parts, samples, kExportBlock, HelpersFor(int(run.parts.size())), false);
+    MixAhead ahead(mix, false);
+    std::vector<float> piece(size_t(2 * kExportBlock));
+    for (int pos = 0; written && pos < total;) {
+      if (stop_.IsStopped()) {
+        cut = true;
+        break;
+      }
+      const int n = std::min(run.chunk, total - pos);
+      for (long left = long(n) * kFrameSamples; written && left > 0;) {
+        const long got = ahead.Take(piece.data(), std::min(left, kExportBlock));
+        written = got > 0 && writer.Write(piece.data(), int(got));
+        left -= got;
+      }
+      pos += n;
+      if (written) Notify(pos, total);
+    }
+    ahead.Finish();
   }
-  ok = writer.Close() && ok;
-  if (!ok) std::printf(">> sinvox: cannot write the wave file %s\n", path.c_str());
+  written = written && !cut && writer.Commit();
+  if (!written) writer.Abandon();
+  if (!written && !cut) std::printf(">> sinvox: cannot write the wave file %s\n", path.c_str());
   Notify(total + 1, total);
-  return ok ? 0 : -2;
+  return written ? 0 : cut ? kExportCutShort : kExportNotWritten;
 }
 
-void Mixer::Pause() { stop_.Stop(); }
+void Mixer::Pause() {
+  std::lock_guard guard(lock_);
+  if (running_) stop_.Stop();
+}
 
 void Mixer::Clear() {
   cleared_ = true;
@@ -185,44 +284,6 @@ void Mixer::Clear() {
 
 void Mixer::Notify(int current, int total) {
   if (callback_ && !cleared_) callback_(current, total);
-}
-
-const std::vector<float>* Mixer::Mix() {
-  std::lock_guard guard(lock_);
-  if (mixed_) return &mix_;
-  std::vector<const Part*> parts;
-  for (auto* slots : {&singing_, &speech_, &accompaniment_})
-    for (const auto& part : *slots)
-      if (part && part->produce) parts.push_back(&*part);
-  std::vector<float> room;
-  if (frames_ > 0) {
-    mix_.assign(size_t(frames_) * kFrameSamples * 2, 0.0f);
-    for (const Part* part : parts) {
-      if (stop_.IsStopped()) return nullptr;
-      AddPart(*part, room, mix_);
-    }
-  } else {
-    // As long as the content: every part is made before the length is known.
-    std::vector<Part> made;
-    long end = kFrameSamples;
-    for (const Part* part : parts) {
-      if (stop_.IsStopped()) return nullptr;
-      auto samples = std::make_shared<std::vector<float>>();
-      part->produce(room, [&](const float* block, long count) {
-        samples->insert(samples->end(), block, block + count * part->channels);
-      });
-      end = std::max(end, part->startSample + long(samples->size()) / part->channels);
-      Part copy = *part;
-      copy.produce = [samples, channels = part->channels](std::vector<float>&, const Part::Take& take) {
-        take(samples->data(), long(samples->size()) / channels);
-      };
-      made.push_back(std::move(copy));
-    }
-    mix_.assign(size_t((end + kFrameSamples - 1) / kFrameSamples * kFrameSamples) * 2, 0.0f);
-    for (const Part& part : made) AddPart(part, room, mix_);
-  }
-  mixed_ = true;
-  return &mix_;
 }
 
 }  // namespace sinvox

@@ -5,30 +5,23 @@
 
 #include <atomic>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "audio_sink.h"
+#include "mixdown.h"
 #include "sinvox.h"
 
 namespace sinvox {
 
 enum class PartKind { kSinging, kSpeech, kAccompaniment };
 
-struct Part {
-  float volume = 0;      // -1 to 1, 0 unity
-  float pan = 0;         // -1 left to 1 right
-  int startSample = 0;   // where the part's first sample lands in the mix
-  int channels = 1;
-  // Hands the part's interleaved samples in order to `take`, in one or more
-  // blocks of sample frames; runs on the engine's thread. `room` is memory
-  // the part may make its samples in, handed from one part to the next so
-  // that each long part does not take fresh pages from the system.
-  using Take = std::function<void(const float* samples, long sampleFrames)>;
-  std::function<void(std::vector<float>& room, const Take& take)> produce;
-};
+// exportMixer's results beside 0 and -1.
+constexpr int kExportNotWritten = -2;
+constexpr int kExportCutShort = -3;
 
 class Mixer {
  public:
@@ -39,37 +32,37 @@ class Mixer {
   // False for an index outside the kind's slots or while running.
   bool SetPart(PartKind kind, int index, Part part);
 
-  // Both run on a thread of their own and return when it has ended.
-  int Play();
+  // Both run on a thread of their own and return when it has ended; play
+  // opens its sink there.
+  using OpenSink = std::function<std::unique_ptr<AudioSink>(StopSignal& stop)>;
+  int Play(const OpenSink& open = OpenPlaybackSink);
   int Export(const std::string& path);
+  // Ends the run in progress, if any, within one chunk.
   void Pause();
   // No callback starts after this; the run in progress ends.
   void Clear();
 
  private:
-  struct Settings {
+  struct Run {
     int chunk;
     bool loop;
+    std::vector<Part> parts;  // in the order their samples are added
   };
-  std::optional<Settings> BeginRun();
+  std::optional<Run> BeginRun();
   void EndRun();
   int RunOnThread(const std::function<int()>& body);
-  int PlayOut(AudioSink& sink, int chunk, bool loop);
-  int WriteOut(const std::string& path, int chunk);
+  int PlayOut(AudioSink& sink, const Run& run);
+  int WriteOut(const std::string& path, const Run& run);
+  long SamplesOf(const std::vector<Part>& parts) const;
   void Notify(int current, int total);
-  // Interleaved stereo of the whole mix, made on first use; null when a stop
-  // came while it was being made.
-  const std::vector<float>* Mix();
 
   const int frames_;
   const MixerCallback callback_;
-  std::mutex lock_;  // guards what follows
+  std::mutex lock_;  // guards what follows, and the pausing of a run
   std::vector<std::optional<Part>> singing_, speech_, accompaniment_;
   int chunk_ = 10;
   bool loop_ = false;
   bool running_ = false;
-  std::vector<float> mix_;
-  bool mixed_ = false;
 
   std::atomic<bool> cleared_{false};
   StopSignal stop_;

@@ -3,11 +3,13 @@
 #include <dlfcn.h>
 #include <iconv.h>
 
+#include <algorithm>
+#include <charconv>
 #include <fstream>
+#include <iterator>
 #include <map>
 #include <memory>
 #include <mutex>
-#include <sstream>
 
 namespace sinvox {
 namespace {
@@ -32,6 +34,27 @@ std::vector<int> Symbols(std::string_view pinyin) {
   }
   if (out.size() > size_t(kMaxSymbols)) return {};
   return out;
+}
+
+// The next blank-separated field of a line, taken off its front.
+std::string_view NextField(std::string_view& line) {
+  constexpr std::string_view kBlanks = " \t\r\v\f";
+  const size_t first = std::min(line.find_first_not_of(kBlanks), line.size());
+  const size_t end = std::min(line.find_first_of(kBlanks, first), line.size());
+  std::string_view field = line.substr(first, end - first);
+  line.remove_prefix(end);
+  return field;
+}
+
+// "<hex code point> <pinyin><tone>"; other lines are left out.
+void ReadTableLine(std::string_view line, PinyinTable& table) {
+  std::string_view hex = NextField(line), reading = NextField(line);
+  if (hex.size() > 2 && hex[0] == '0' && (hex[1] == 'x' || hex[1] == 'X')) hex.remove_prefix(2);
+  unsigned long code = 0;
+  if (std::from_chars(hex.data(), hex.data() + hex.size(), code, 16).ec != std::errc() || reading.size() < 2) return;
+  const char digit = reading.back();
+  if (digit < '1' || digit > '5') return;
+  table[char32_t(code)] = {std::string(reading.substr(0, reading.size() - 1)), digit - '0'};
 }
 
 }  // namespace
@@ -73,18 +96,16 @@ const PinyinTable* LoadPinyinTable(const std::string& folder) {
   auto found = tables.find(path);
   if (found != tables.end()) return found->second.get();
 
-  std::ifstream in(path);
+  std::ifstream in(path, std::ios::binary);
   if (!in) return nullptr;
+  const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
   auto table = std::make_unique<PinyinTable>();
-  std::string line;
-  while (std::getline(in, line)) {
-    std::istringstream fields(line);
-    std::string hex, reading;
-    if (!(fields >> hex >> reading) || reading.size() < 2) continue;
-    char digit = reading.back();
-    if (digit < '1' || digit > '5') continue;
-    reading.pop_back();
-    (*table)[char32_t(std::stoul(hex, nullptr, 16))] = {reading, digit - '0'};
+  table->reserve(text.size() / 10);
+  for (size_t start = 0; start < text.size();) {
+    size_t end = text.find('\n', start);
+    if (end == std::string::npos) end = text.size();
+    ReadTableLine(std::string_view(text).substr(start, end - start), *table);
+    start = end + 1;
   }
   if (table->empty()) return nullptr;
   return tables.emplace(path, std::move(table)).first->second.get();

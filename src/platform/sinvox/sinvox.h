@@ -89,7 +89,9 @@ SINVOX_API int charactor2pinyin(const char* text, char* pinyin);
 SINVOX_API int checkInputPinyinListA(SongBankHandle bank, const SinvoxText* phonemes, int count);
 
 /* Song parameters over the phoneme list (texts, starts and lengths in frames,
- * MIDI keys; "sil" first and last, "sp" pauses, "-" continues a syllable).
+ * keys: key 57 is A4 at 440 Hz, one octave below General MIDI's numbering,
+ * and each key a semitone; "sil" first and last, "sp" pauses, "-" continues
+ * a syllable).
  * Per note whose text is not "-", in order (noteCount entries): the lead of
  * its consonant before the note (frames), its phoneme index, the extension of
  * its end (frames, negative before a touching note), and where marks 2 and 3
@@ -159,9 +161,14 @@ SINVOX_API int addWave(MixerHandle mixer, int index, float volume, float pan, co
 /* Both block until the run has ended and its final callback has returned. */
 SINVOX_API int playMixer(MixerHandle mixer);
 /* Writes a complete 48 kHz 16-bit stereo WAV before the final callback; -2
- * when the file cannot be written. */
+ * when the file cannot be written (a full disk included, and a wavPath that
+ * names, after its links, something other than a regular file: a FIFO, a
+ * device, a folder), -3 when a pause or clearMixer ended the export first.
+ * On -2 and -3 the file at wavPath is as it was before the call, and nothing
+ * of the new one is left. */
 SINVOX_API int exportMixer(MixerHandle mixer, const char* wavPath);
-/* Returns at once; the run ends within one chunk. */
+/* Returns at once; the run in progress, if any, ends within one chunk. A
+ * pause given while no run is in progress is not kept for the next one. */
 SINVOX_API int pauseMixer(MixerHandle mixer);
 /* Safe from any thread and from inside the mixer's own callback: a running
  * mixer is stopped and freed when its run has ended, and no callback starts

@@ -151,6 +151,16 @@ Prosody ProsodyOf(int volume, int speed, int pitch, int quality, const int* shar
   return p;
 }
 
+template <class Voice>
+Part VoicePart(float volume, float pan, std::shared_ptr<const Voice> voice) {
+  Part part;
+  part.volume = Finite(volume, 0.0f);
+  part.pan = Finite(pan, 0.0f);
+  part.sampleFrames = voice->samples();
+  part.start = [voice] { return voice->Start(); };
+  return part;
+}
+
 }  // namespace
 
 uintptr_t NextHandleNumber() {
@@ -371,16 +381,11 @@ int addSpeech(MixerHandle handle, int index, float volume, float pan, SpeechEngi
     long frames = 0;
     for (int i = 0; i < count; ++i) frames += std::max(lengths[i], 0);
     if (frames > kMaxFrames) return -1;
-    Part part;
-    part.volume = Finite(volume, 0.0f);
-    part.pan = Finite(pan, 0.0f);
-    part.startSample = offset * kFrameSamples;
-    part.produce = [syllables = SpokenSyllables(syllableCodes, volumes, lengths, toneRatios, count),
-                    prosody = ProsodyOf(prosodyVolume, speed, pitch, quality, moodShares, moodCount),
-                    timbres = engine->timbres](std::vector<float>& room, const Part::Take& take) {
-      RenderSpeech(syllables, prosody, timbres, room);
-      take(room.data(), long(room.size()));
-    };
+    auto voice = std::make_shared<const SpokenVoice>(
+        SpokenSyllables(syllableCodes, volumes, lengths, toneRatios, count),
+        ProsodyOf(prosodyVolume, speed, pitch, quality, moodShares, moodCount), engine->timbres);
+    Part part = VoicePart(volume, pan, voice);
+    part.startSample = long(offset) * kFrameSamples;
     return mixer->SetPart(PartKind::kSpeech, index, std::move(part)) ? 0 : -1;
   });
 }
@@ -399,17 +404,10 @@ int addSong(MixerHandle handle, int index, float volume, float pan, SongEngineHa
     if (!mixer || !engine || !bank || !phonemes || !starts || !lengths || !keys || phonemeCount < 1 ||
         timingCount < 0 || !timingOk || frameCount < 0 || frameCount > kMaxFrames || !curvesOk)
       return -1;
-    SongScore score = BuildSongScore(ReadPhonemes(phonemes, starts, lengths, keys, phonemeCount), *bank,
+    const SongScore score = BuildSongScore(ReadPhonemes(phonemes, starts, lengths, keys, phonemeCount), *bank,
                                      {t1, t2, timingCount},
                                      {pitchHz, volumeCurve, vibratoAmplitude, vibratoFrequency}, frameCount);
-    Part part;
-    part.volume = Finite(volume, 0.0f);
-    part.pan = Finite(pan, 0.0f);
-    part.produce = [score = std::move(score), timbre = engine->timbre](std::vector<float>& room,
-                                                                        const Part::Take& take) {
-      RenderSong(score, timbre, room);
-      take(room.data(), long(room.size()));
-    };
+    Part part = VoicePart(volume, pan, std::make_shared<const SungVoice>(score, engine->timbre));
     return mixer->SetPart(PartKind::kSinging, index, std::move(part)) ? 0 : -1;
   });
 }
@@ -423,29 +421,17 @@ int addWave(MixerHandle handle, int index, float volume, float pan, const char* 
     WaveReader header;
     int result = header.Open(*name);
     if (result < 0) return result;
+    // Frames [offset, length) of the recording, read while the mix is made.
+    const long first = long(std::max(offset, 0)) * kFrameSamples;
+    const long end = std::min(header.sampleFrames(), long(length) * kFrameSamples);
     Part part;
     part.volume = Finite(volume, 0.0f);
     part.pan = Finite(pan, 0.0f);
     part.channels = header.channels();
-    part.startSample = std::max(0, -offset) * kFrameSamples;
-    // The recording is read while the mix is made: frames [offset, length).
-    part.produce = [file = *name, offset, length, channels = part.channels](std::vector<float>& room,
-                                                                             const Part::Take& take) {
-      WaveReader reader;
-      if (reader.Open(file) < 0 || reader.channels() != channels) {
-        std::printf(">> sinvox: the wave file %s can no longer be read\n", file.c_str());
-        return;
-      }
-      long first = long(std::max(offset, 0)) * kFrameSamples;
-      long end = std::min(reader.sampleFrames(), long(length) * kFrameSamples);
-      if (first >= end || !reader.Seek(first)) return;
-      room.resize(size_t(1 << 14) * size_t(channels));
-      for (long left = end - first; left > 0;) {
-        long n = reader.Read(room.data(), std::min(left, long(1 << 14)));
-        if (n <= 0) return;
-        take(room.data(), n);
-        left -= n;
-      }
+    part.startSample = long(std::max(0, -offset)) * kFrameSamples;
+    part.sampleFrames = std::max(0L, end - first);
+    part.start = [file = *name, channels = part.channels, first, count = part.sampleFrames] {
+      return OpenWaveStream(file, channels, first, count);
     };
     return mixer->SetPart(PartKind::kAccompaniment, index, std::move(part)) ? 0 : -1;
   });

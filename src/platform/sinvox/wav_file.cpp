@@ -1,15 +1,22 @@
 #include "wav_file.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <bit>
+#include <cerrno>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
-
-#include "voice_render.h"
+#include <filesystem>
+#include <system_error>
 
 namespace sinvox {
 namespace {
+
+constexpr long kWritebackBytes = 8 << 20;
 
 uint32_t Le32(const unsigned char* p) { return p[0] | p[1] << 8 | p[2] << 16 | uint32_t(p[3]) << 24; }
 uint16_t Le16(const unsigned char* p) { return uint16_t(p[0] | p[1] << 8); }
@@ -112,22 +119,86 @@ long WaveReader::Read(float* out, long maxSampleFrames) {
   return frames;
 }
 
-WaveWriter::~WaveWriter() { Close(); }
+namespace {
+
+class WaveStream : public SampleStream {
+ public:
+  WaveStream(const std::string& path, int channels, long first, long count) : channels_(channels), left_(count) {
+    if (reader_.Open(path) < 0 || reader_.channels() != channels || !reader_.Seek(first)) {
+      std::printf(">> sinvox: the wave file %s can no longer be read\n", path.c_str());
+      left_ = 0;
+    }
+  }
+
+  void Render(float* out, long count) override {
+    while (count > 0 && left_ > 0) {
+      const long n = reader_.Read(out, std::min(count, left_));
+      if (n <= 0) {
+        left_ = 0;
+        break;
+      }
+      out += n * channels_, count -= n, left_ -= n;
+    }
+    std::fill(out, out + count * channels_, 0.0f);
+  }
+
+  void Skip(long count) override {
+    const long n = std::min(count, left_);
+    if (!reader_.Seek(reader_.position() + n)) left_ = 0;
+    left_ -= std::min(n, left_);
+  }
+
+ private:
+  WaveReader reader_;
+  const int channels_;
+  long left_;  // sample frames still to read
+};
+
+// A new file beside the target, so that the rename stays on one file system.
+std::FILE* CreateFileBeside(const std::string& target, std::string& created) {
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    created = target + ".~" + std::to_string(::getpid()) + "-" + std::to_string(attempt);
+    if (std::FILE* file = std::fopen(created.c_str(), "wbx")) return file;
+    if (errno != EEXIST) return nullptr;
+  }
+  return nullptr;
+}
+
+std::string FollowLink(const std::string& path) {
+  std::error_code error;
+  std::filesystem::path real = std::filesystem::canonical(path, error);
+  return error ? path : real.string();
+}
+
+}  // namespace
+
+std::unique_ptr<SampleStream> OpenWaveStream(const std::string& path, int channels, long first, long count) {
+  return std::make_unique<WaveStream>(path, channels, first, count);
+}
+
+WaveWriter::~WaveWriter() { Abandon(); }
 
 bool WaveWriter::Open(const std::string& path, int channels) {
-  Close();
+  Abandon();
   channels_ = channels;
   failed_ = false;
-  dataBytes_ = 0;
-  file_ = std::fopen(path.c_str(), "wb");
+  dataBytes_ = startedToDisk_ = 0;
+  target_ = FollowLink(path);
+  // A FIFO, a device or a folder is never replaced by a file.
+  struct stat old {};
+  const bool exists = ::stat(target_.c_str(), &old) == 0;
+  if (exists && !S_ISREG(old.st_mode)) return false;
+  file_ = CreateFileBeside(target_, temporary_);
   if (!file_) return false;
+  if (exists) ::fchmod(::fileno(file_), old.st_mode & 07777);
   unsigned char header[44] = {};
   if (std::fwrite(header, 1, sizeof header, file_) != sizeof header) failed_ = true;
   return !failed_;
 }
 
 bool WaveWriter::Write(const float* samples, int sampleFrames) {
-  if (!file_ || sampleFrames <= 0) return file_ != nullptr;
+  if (!file_ || failed_) return false;
+  if (sampleFrames <= 0) return true;
   size_t count = size_t(sampleFrames) * size_t(channels_);
   // Scaled and clipped, then rounded half away from zero: two loops written
   // so that GCC takes vector steps for each (it does not for both in one).
@@ -140,12 +211,22 @@ bool WaveWriter::Write(const float* samples, int sampleFrames) {
   if constexpr (std::endian::native == std::endian::big)
     for (int16_t& v : buffer_) v = int16_t(uint16_t(v) << 8 | uint16_t(v) >> 8);
   if (std::fwrite(buffer_.data(), sizeof(int16_t), count, file_) != count) failed_ = true;
-  dataBytes_ += long(count * sizeof(int16_t));
+  else dataBytes_ += long(count * sizeof(int16_t));
+  // What is written goes to the disk as the export goes on, so that the
+  // last wait for it before the file takes its place is short.
+  if (!failed_ && dataBytes_ - startedToDisk_ >= kWritebackBytes) {
+    failed_ = std::fflush(file_) != 0;
+    ::sync_file_range(::fileno(file_), 44 + startedToDisk_, dataBytes_ - startedToDisk_, SYNC_FILE_RANGE_WRITE);
+    startedToDisk_ = dataBytes_;
+  }
   return !failed_;
 }
 
-bool WaveWriter::Close() {
-  if (!file_) return !failed_;
+bool WaveWriter::Commit() {
+  if (!file_ || failed_) {
+    Abandon();
+    return false;
+  }
   unsigned char header[44];
   std::memcpy(header, "RIFF", 4);
   Put32(header + 4, uint32_t(36 + dataBytes_));
@@ -159,11 +240,23 @@ bool WaveWriter::Close() {
   Put16(header + 34, 16);
   std::memcpy(header + 36, "data", 4);
   Put32(header + 40, uint32_t(dataBytes_));
-  if (std::fseek(file_, 0, SEEK_SET) || std::fwrite(header, 1, sizeof header, file_) != sizeof header)
-    failed_ = true;
-  if (std::fclose(file_)) failed_ = true;
+  bool written = std::fseek(file_, 0, SEEK_SET) == 0 && std::fwrite(header, 1, sizeof header, file_) == sizeof header &&
+                 std::fflush(file_) == 0 && ::fsync(::fileno(file_)) == 0;
+  written = std::fclose(file_) == 0 && written;
   file_ = nullptr;
-  return !failed_;
+  if (!written || std::rename(temporary_.c_str(), target_.c_str()) != 0) {
+    failed_ = true;
+    std::remove(temporary_.c_str());
+    return false;
+  }
+  return true;
+}
+
+void WaveWriter::Abandon() {
+  if (!file_) return;
+  std::fclose(file_);
+  file_ = nullptr;
+  std::remove(temporary_.c_str());
 }
 
 }  // namespace sinvox

@@ -4,8 +4,11 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <memory>
 #include <string>
 #include <vector>
+
+#include "voice_render.h"
 
 namespace sinvox {
 
@@ -26,6 +29,7 @@ class WaveReader {
   int Open(const std::string& path);
   int channels() const { return channels_; }
   long sampleFrames() const { return sampleFrames_; }
+  long position() const { return position_; }
   int frames() const;  // whole 5 ms frames
   // Interleaved samples, -1 to 1, from sample frame `first` on; the number
   // of sample frames read.
@@ -43,23 +47,33 @@ class WaveReader {
   std::vector<int16_t> wide_;        // 16-bit samples
 };
 
-// Writes interleaved samples as 48 kHz 16-bit PCM, clipping to full scale;
-// the header is written first and completed by Close.
+// Frames [first, first + count) of a recording's samples as a part of a
+// mix; silence where the file no longer holds them.
+std::unique_ptr<SampleStream> OpenWaveStream(const std::string& path, int channels, long first, long count);
+
+// Writes interleaved samples as 48 kHz 16-bit PCM, clipping to full scale,
+// into a new file beside the target that takes the target's place only when
+// it is complete: a failed or abandoned file leaves the target as it was and
+// is removed. A link is followed, and the new file keeps the old one's mode.
+// Open refuses a target that is there but not a regular file.
 class WaveWriter {
  public:
   WaveWriter() = default;
   WaveWriter(const WaveWriter&) = delete;
   WaveWriter& operator=(const WaveWriter&) = delete;
-  ~WaveWriter();
+  ~WaveWriter();  // abandons a file not committed
 
   bool Open(const std::string& path, int channels = 2);
-  bool Write(const float* samples, int sampleFrames);
-  bool Close();  // false when any write failed
+  bool Write(const float* samples, int sampleFrames);  // false once any write failed
+  bool Commit();   // completes the file on disk and puts it in place
+  void Abandon();
 
  private:
   std::FILE* file_ = nullptr;
+  std::string target_, temporary_;
   int channels_ = 2;
   long dataBytes_ = 0;
+  long startedToDisk_ = 0;  // data bytes sent on their way to the disk
   std::vector<float> scaled_;
   std::vector<int16_t> buffer_;
   bool failed_ = false;

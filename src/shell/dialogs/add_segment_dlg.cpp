@@ -27,7 +27,8 @@ void TakeVoice(SpeakSegment& segment, int role, const CString& name) {
 
 }  // namespace
 
-CAddSegmentDlg::CAddSegmentDlg(SpeakSegment* segment, int isNew) : segment(segment), isNew(isNew) {
+CAddSegmentDlg::CAddSegmentDlg(const NMSEGMENTDRAWN& drawn, int isNew)
+    : drawn(drawn), segment(drawn.segment), isNew(isNew) {
   SetHandler(std::make_unique<CAddSegmentDlgHandler>());
 }
 

@@ -4,16 +4,19 @@
 
 #include "segment.h"
 #include "ui_wnd_handler.h"
+#include "view_messages.h"
 #include "zova_dialog.h"
 
 class CAddSegmentDlg : public CZovaDialog {
 public:
-  CAddSegmentDlg(SpeakSegment* segment, int isNew);
+  // The record of the drawn segment, whose segment the dialog fills.
+  CAddSegmentDlg(const NMSEGMENTDRAWN& drawn, int isNew);
   int SetSkinWindowId() override { return m_skinWindowId = IDW_ADD_SEGMENT; }
   void DoDataExchange(CDataExchange* pDX) override;
   static const AFX_MSGMAP* GetThisMessageMap();
   const AFX_MSGMAP* GetMessageMap() const override { return GetThisMessageMap(); }
 
+  NMSEGMENTDRAWN drawn;
   SpeakSegment* segment;
   CString text;
   CString voiceName;

@@ -6,8 +6,10 @@
 
 namespace {
 
-void drawCaption(CDC& dc, const CRect& rect, const CString& text, COLORREF color, UINT format) {
+// In the window's font (WM_SETFONT), else the context's.
+void drawCaption(CDC& dc, const CWnd& wnd, const CRect& rect, const CString& text, COLORREF color, UINT format) {
   if (text.IsEmpty()) return;
+  if (CFont* font = wnd.GetFont()) dc.SelectObject(font);
   dc.SetBkMode(TRANSPARENT);
   dc.SetTextColor(color);
   CRect r = rect;
@@ -22,38 +24,17 @@ bool isRadioButton(CWnd* wnd) {
 
 }  // namespace
 
-CButton::~CButton() {
-  Release(m_pictures);
-  Release(m_checkedPictures);
-}
-
 BOOL CButton::Create(LPCTSTR text, DWORD style, const RECT& rect, CWnd* parent, UINT id) {
   return CreateControl(u"Button", text, style, rect, parent, id);
 }
 
-void CButton::Assign(Pictures& pictures, std::array<LPCTSTR, BUTTON_STATE_COUNT> names) {
-  for (int i = 0; i < BUTTON_STATE_COUNT; ++i) {
-    if (names[i] && *names[i]) {
-      LibUIDK::AssignImage(pictures[i], names[i]);
-    } else if (pictures[i]) {
-      LibUIDK::ReleaseImage(pictures[i]);
-    }
-  }
-}
-
-void CButton::Release(Pictures& pictures) {
-  for (auto& slot : pictures) {
-    if (slot) LibUIDK::ReleaseImage(slot);
-  }
-}
-
 void CButton::SetBitmaps(LPCTSTR normal, LPCTSTR hover, LPCTSTR pressed, LPCTSTR disabled) {
-  Assign(m_pictures, {normal, hover, pressed, disabled});
+  m_pictures.SetEach(normal, hover, pressed, disabled);
   Invalidate();
 }
 
 void CButton::SetCheckedBitmaps(LPCTSTR normal, LPCTSTR hover, LPCTSTR pressed, LPCTSTR disabled) {
-  Assign(m_checkedPictures, {normal, hover, pressed, disabled});
+  m_checkedPictures.SetEach(normal, hover, pressed, disabled);
   Invalidate();
 }
 
@@ -104,11 +85,11 @@ void CButton::Paint() {
   if (!IsWindowEnabled()) state = BUTTON_DISABLED;
   else if (m_pressed && m_hover) state = BUTTON_PRESSED;
   else if (m_hover) state = BUTTON_HOVER;
-  const Pictures& set = IsCheckKind() && m_check ? m_checkedPictures : m_pictures;
-  LibUIDK::HKITIMAGE picture = set[state] ? set[state] : set[BUTTON_NORMAL];
+  const kit::StatePictures& set = IsCheckKind() && m_check ? m_checkedPictures : m_pictures;
+  const bool picture = !set.IsEmpty();
   PaintBackground(dc);
   if (picture) {
-    LibUIDK::DrawImage(&dc, picture, &rect);
+    set.Draw(&dc, state, &rect);
   } else if (IsCheckKind()) {
     // Without a skin: a box (a circle is not needed to tell them apart).
     CRect box(rect.left + 1, rect.top + (rect.Height() - 12) / 2, rect.left + 13, 0);
@@ -122,7 +103,7 @@ void CButton::Paint() {
   const COLORREF color = IsWindowEnabled() ? m_textColor : GetSysColor(COLOR_GRAYTEXT);
   CString text;
   GetWindowText(text);
-  drawCaption(dc, rect, text, color, (IsCheckKind() && !picture ? DT_LEFT : DT_CENTER) | DT_VCENTER);
+  drawCaption(dc, *this, rect, text, color, (IsCheckKind() && !picture ? DT_LEFT : DT_CENTER) | DT_VCENTER);
 }
 
 LRESULT CButton::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
@@ -205,7 +186,7 @@ void CStatic::Paint() {
   const UINT format = align == SS_CENTER ? DT_CENTER : align == SS_RIGHT ? DT_RIGHT : DT_LEFT;
   CString text;
   GetWindowText(text);
-  drawCaption(dc, rect, text, IsWindowEnabled() ? m_textColor : GetSysColor(COLOR_GRAYTEXT), format | DT_VCENTER);
+  drawCaption(dc, *this, rect, text, IsWindowEnabled() ? m_textColor : GetSysColor(COLOR_GRAYTEXT), format | DT_VCENTER);
 }
 
 LRESULT CStatic::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {

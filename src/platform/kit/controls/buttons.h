@@ -1,10 +1,10 @@
 // Skinned push, check and radio buttons, and static texts.
 #pragma once
 
-#include <array>
 
 #include "control_wnd.h"
 #include "picture_cache.h"
+#include "state_pictures.h"
 
 constexpr DWORD BS_PUSHBUTTON = 0x0;
 constexpr DWORD BS_DEFPUSHBUTTON = 0x1;
@@ -29,7 +29,6 @@ enum ButtonState { BUTTON_NORMAL, BUTTON_HOVER, BUTTON_PRESSED, BUTTON_DISABLED,
 
 class CButton : public kit::ControlWnd {
 public:
-  ~CButton() override;
   BOOL Create(LPCTSTR text, DWORD style, const RECT& rect, CWnd* parent, UINT id);
   using CWnd::Create;
 
@@ -54,11 +53,8 @@ private:
   void UncheckGroupSiblings();
   void Paint();
 
-  using Pictures = std::array<LibUIDK::HKITIMAGE, BUTTON_STATE_COUNT>;
-  static void Assign(Pictures& pictures, std::array<LPCTSTR, BUTTON_STATE_COUNT> names);
-  static void Release(Pictures& pictures);
-  Pictures m_pictures{};
-  Pictures m_checkedPictures{};
+  kit::StatePictures m_pictures;
+  kit::StatePictures m_checkedPictures;
   COLORREF m_textColor = RGB(0, 0, 0);
   int m_check = BST_UNCHECKED;
   bool m_pressed = false;

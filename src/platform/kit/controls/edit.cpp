@@ -2,6 +2,7 @@
 
 #include <QComboBox>
 #include <QLineEdit>
+#include <QRegularExpressionValidator>
 #include <QPlainTextEdit>
 #include <QSignalBlocker>
 #include <QTextCursor>
@@ -87,6 +88,11 @@ QWidget* CEdit::CreateLineEdit() {
   line->setAlignment((style & ES_CENTER) ? Qt::AlignHCenter : (style & ES_RIGHT) ? Qt::AlignRight : Qt::AlignLeft);
   line->setReadOnly(style & ES_READONLY);
   if (style & ES_PASSWORD) line->setEchoMode(QLineEdit::Password);
+  // Only digits can be typed or pasted; the program's own texts stand.
+  if (style & ES_NUMBER) {
+    static const QRegularExpression digits(QStringLiteral("[0-9]*"));
+    line->setValidator(new QRegularExpressionValidator(digits, line));
+  }
   QObject::connect(line, &QLineEdit::textChanged, line, [this] { TextEdited(); });
   return line;
 }

@@ -7,6 +7,8 @@
 #include <QTableWidget>
 
 // Right presses and double clicks on the rows become NM_RCLICK and NM_DBLCLK.
+// The row under the pointer is selected first and the record carries the
+// point, so the parent's handler acts on the row the user clicked.
 class ListEvents : public QObject {
 public:
   ListEvents(CListCtrl* list, QObject* parent) : QObject(parent), m_list(list) {}
@@ -15,12 +17,19 @@ protected:
   bool eventFilter(QObject*, QEvent* e) override {
     if (e->type() != QEvent::MouseButtonPress && e->type() != QEvent::MouseButtonDblClick) return false;
     auto* mouse = static_cast<QMouseEvent*>(e);
-    const QModelIndex at = m_list->m_table->indexAt(mouse->position().toPoint());
-    if (mouse->button() == Qt::RightButton && e->type() == QEvent::MouseButtonPress) {
-      m_list->NotifyItem(NM_RCLICK, at.isValid() ? at.row() : -1, at.isValid() ? at.column() : -1);
-    } else if (mouse->button() == Qt::LeftButton && e->type() == QEvent::MouseButtonDblClick) {
-      m_list->NotifyItem(NM_DBLCLK, at.isValid() ? at.row() : -1, at.isValid() ? at.column() : -1);
+    UINT code = 0;
+    if (mouse->button() == Qt::RightButton && e->type() == QEvent::MouseButtonPress) code = NM_RCLICK;
+    if (mouse->button() == Qt::LeftButton && e->type() == QEvent::MouseButtonDblClick) code = NM_DBLCLK;
+    if (!code) return false;
+    QTableWidget* table = m_list->m_table;
+    const QPoint point = mouse->position().toPoint();
+    const QModelIndex at = table->indexAt(point);
+    if (at.isValid() && !m_list->GetItemState(at.row(), LVIS_SELECTED)) {
+      table->setCurrentCell(at.row(), at.column(), QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
     }
+    const QPoint client = table->viewport()->mapTo(m_list->GetWidget(), point);
+    m_list->NotifyItem(code, at.isValid() ? at.row() : -1, at.isValid() ? at.column() : -1, 0, 0, 0,
+                       POINT{client.x(), client.y()});
     return false;
   }
 
@@ -210,13 +219,11 @@ BOOL CListCtrl::EditLabel(int row) {
   return TRUE;
 }
 
-void CListCtrl::SetRedraw(BOOL redraw) {
-  if (m_table) m_table->setUpdatesEnabled(redraw);
-}
-
-void CListCtrl::NotifyItem(UINT code, int row, int subItem, UINT newState, UINT oldState, UINT changed) {
+void CListCtrl::NotifyItem(UINT code, int row, int subItem, UINT newState, UINT oldState, UINT changed,
+                           POINT action) {
   if (m_quiet) return;
   NMLISTVIEW record{};
+  record.ptAction = action;
   record.iItem = row;
   record.iSubItem = subItem;
   record.uNewState = newState;

@@ -100,7 +100,6 @@ public:
   BOOL GetSubItemRect(int row, int subItem, UINT area, RECT* rect) const;
   // Edits a row's label (its first column) in place.
   BOOL EditLabel(int row);
-  void SetRedraw(BOOL redraw);
 
   QTableWidget* GetTable() const { return m_table; }
   LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
@@ -109,7 +108,8 @@ private:
   friend class ListEvents;
   friend class LabelDelegate;
   void SelectionChanged();
-  void NotifyItem(UINT code, int row, int subItem, UINT newState = 0, UINT oldState = 0, UINT changed = 0);
+  void NotifyItem(UINT code, int row, int subItem, UINT newState = 0, UINT oldState = 0, UINT changed = 0,
+                  POINT action = POINT{0, 0});
   bool EndLabelEdit(int row, const CString* text);
   QPointer<QTableWidget> m_table;
   int m_selected = -1;

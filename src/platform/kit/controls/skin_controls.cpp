@@ -146,10 +146,7 @@ std::unique_ptr<CWnd> makeProgress(CUIWnd* parent, const SkinControl& c) {
 std::unique_ptr<CWnd> makeSlider(CUIWnd* parent, const SkinControl& c) {
   auto slider = std::make_unique<LibUIDK::CSliderCtrlEx>();
   const SkinAttributes& a = c.attributes;
-  // The control's own vertical="..." wins over its style's.
-  const LibUIDK::CSkin* skin = LibUIDK::GetSkin();
-  const LibUIDK::SkinStyle* style = skin && a.Has(u"style") ? skin->FindStyle(a.Get(u"style")) : nullptr;
-  const bool vertical = a.GetInt(u"vertical", style ? style->attributes.GetInt(u"vertical") : 0) != 0;
+  const bool vertical = LibUIDK::IsVerticalSlider(c);
   if (!slider->Create(baseStyle(c) | (vertical ? TBS_VERT : TBS_HORZ), c.rect, parent, c.id)) return nullptr;
   if (a.Has(u"style")) slider->SetSkinStyle(a.Get(u"style"));
   slider->ApplySkinAttributes(a);

@@ -8,6 +8,7 @@
 #include "control_wnd.h"
 #include "picture_cache.h"
 #include "skin.h"
+#include "slider_look.h"
 
 constexpr DWORD TBS_HORZ = 0x0000;
 constexpr DWORD TBS_VERT = 0x0002;
@@ -17,6 +18,8 @@ constexpr int TB_PAGEUP = 2;
 constexpr int TB_PAGEDOWN = 3;
 constexpr int TB_THUMBPOSITION = 4;
 constexpr int TB_THUMBTRACK = 5;
+constexpr int TB_TOP = 6;
+constexpr int TB_BOTTOM = 7;
 constexpr int TB_ENDTRACK = 8;
 
 namespace LibUIDK {
@@ -38,26 +41,30 @@ public:
   using CWnd::Create;
 
   void SetRange(int min, int max, BOOL redraw = FALSE);
-  int GetRangeMin() const { return m_min; }
-  int GetRangeMax() const { return m_max; }
+  int GetRangeMin() const { return m_look.min; }
+  int GetRangeMax() const { return m_look.max; }
   // Kept inside the range; repaints and tells nobody.
   void SetPos(int pos);
-  int GetPos() const { return m_pos; }
+  int GetPos() const { return m_look.pos; }
   // Pixels kept free of the thumb at the start and end of the track.
   virtual void SetTrackMargins(int start, int end);
   void GetTrackMargins(int& start, int& end) const;
 
   // A combined picture holds the four states side by side (normal, hover,
   // pressed, disabled); the other form takes one picture per state, and the
-  // normal one stands in for a missing one.
+  // normal one stands in for a missing one. The slider's background
+  // pictures are its look's and stand for the control base's.
   void SetBkCombineImage(LPCTSTR name);
   void SetBkImages(LPCTSTR normal, LPCTSTR disabled);
   void SetThumbCombineImage(LPCTSTR name);
   void SetThumbImages(LPCTSTR normal, LPCTSTR hover, LPCTSTR pressed, LPCTSTR disabled);
   CSize GetThumbSize() const;
   // The track up to the thumb drawn filled.
-  void SetFill(BOOL fill) { m_fill = fill; Invalidate(); }
-  BOOL GetFill() const { return m_fill; }
+  void SetFill(BOOL fill) {
+    m_look.fill = fill != FALSE;
+    Invalidate();
+  }
+  BOOL GetFill() const { return m_look.fill; }
 
   // Takes the pictures and fill of a skin style (<style kind="slider" bk=
   // thumb= fill=>); FALSE when the skin has no such style.
@@ -88,27 +95,18 @@ protected:
   virtual int DragPosition(CPoint point) const;
   virtual void DrawSlider(CDC& dc);
   void* MemberAddress(const char16_t* name);
-  void DrawState(CDC& dc, HKITIMAGE combined, const HKITIMAGE* single, int state, const CRect& rect);
+  // The keyboard (slider_keys.cpp); true when the key is the slider's.
+  bool OnSliderKey(UINT key);
   int VisualState(bool thumb) const;
+  CSize ClientSize() const;
 
-  int m_min = 0;
-  int m_max = 100;
-  int m_pos = 0;
-  int m_marginStart = 0;
-  int m_marginEnd = 0;
-  BOOL m_fill = FALSE;
-  HKITIMAGE m_bkCombined = nullptr;
-  HKITIMAGE m_bk[4] = {};
-  HKITIMAGE m_thumbCombined = nullptr;
-  HKITIMAGE m_thumb[4] = {};
+  kit::SliderLook m_look;
 
 private:
   bool IsVertical() const { return (GetStyle() & TBS_VERT) != 0; }
-  int TrackLength() const;
   void Notify(int code);
   void UpdateToolTip(CPoint client);
   void HideToolTip();
-  void ReleasePictures();
   QPointer<QLabel> m_tip;
   CPoint m_tipOffset;
 };

@@ -26,6 +26,22 @@ int CSpinButtonCtrl::SetPos(int pos) {
   return old;
 }
 
+bool CSpinButtonCtrl::BuddyPos(int* pos) const {
+  if (!(GetStyle() & UDS_SETBUDDYINT) || !m_buddy || !m_buddy->GetSafeHwnd()) return false;
+  CString text;
+  m_buddy->GetWindowText(text);
+  bool ok = false;
+  const int value = kit::ToQString(text).trimmed().toInt(&ok);
+  if (ok) *pos = std::clamp(value, m_lower, m_upper);
+  return ok;
+}
+
+int CSpinButtonCtrl::GetPos() const {
+  int pos = m_pos;
+  BuddyPos(&pos);
+  return pos;
+}
+
 CWnd* CSpinButtonCtrl::SetBuddy(CWnd* buddy) {
   CWnd* old = m_buddy;
   m_buddy = buddy;
@@ -46,7 +62,7 @@ LRESULT CSpinButtonCtrl::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) 
       CRect client;
       GetClientRect(&client);
       const bool up = GET_Y_LPARAM(lParam) < client.Height() / 2;
-      SetPos(m_pos + (up ? 1 : -1));
+      SetPos(GetPos() + (up ? 1 : -1));
       if (CWnd* parent = GetParent()) {
         parent->SendMessage(WM_VSCROLL, MAKEWPARAM(SB_THUMBPOSITION, static_cast<WORD>(m_pos)),
                             reinterpret_cast<LPARAM>(GetSafeHwnd()));

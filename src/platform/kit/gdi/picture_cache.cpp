@@ -13,9 +13,11 @@ namespace LibUIDK {
 // Pictures are used on the user-interface thread only.
 class ImageCache {
 public:
+    // Never destroyed: a window that holds pictures may be a global that
+    // releases them after exit.
     static ImageCache& Instance()
     {
-        static ImageCache cache;
+        static ImageCache& cache = *new ImageCache;
         return cache;
     }
 

@@ -11,9 +11,10 @@ struct HACCEL__ {
 
 namespace {
 
-// Tables stay at their place for the program's life: a reload refills them.
+// Tables stay at their place for the program's life, and after it for
+// globals that still hold one: a reload refills them.
 std::map<UINT, HACCEL__>& tables() {
-  static std::map<UINT, HACCEL__> t;
+  static auto& t = *new std::map<UINT, HACCEL__>;
   return t;
 }
 

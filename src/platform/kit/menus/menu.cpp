@@ -10,6 +10,7 @@
 #include "app.h"
 #include "control_wnd.h"
 #include "kit_widget.h"
+#include "seam.h"
 
 struct HMENU__ {
   struct Item {
@@ -31,24 +32,21 @@ struct MenuAccess {
 
 namespace {
 
+// The registries are never destroyed: a menu object may be a global that
+// goes after exit (the main window's menu is one).
 std::set<HMENU>& liveMenus() {
-  static std::set<HMENU> menus;
+  static auto& menus = *new std::set<HMENU>;
   return menus;
 }
 
 std::map<UINT, std::vector<kit::MenuItemResource>>& menuResources() {
-  static std::map<UINT, std::vector<kit::MenuItemResource>> r;
-  return r;
-}
-
-kit::PopupResponder& popupResponder() {
-  static kit::PopupResponder r;
+  static auto& r = *new std::map<UINT, std::vector<kit::MenuItemResource>>;
   return r;
 }
 
 // The menu of each window's bar; the bar's widget is in the window's state.
 std::map<HWND, HMENU>& menuBars() {
-  static std::map<HWND, HMENU> bars;
+  static auto& bars = *new std::map<HWND, HMENU>;
   return bars;
 }
 
@@ -150,7 +148,8 @@ void fill(QMenu* qmenu, HMENU menu, HWND owner, bool sendCommands) {
 }
 
 UINT runPopup(HMENU menu, POINT point, UINT flags, HWND owner) {
-  if (const auto& responder = popupResponder()) return responder({menu, point, flags, owner});
+  UINT command = 0;
+  if (kit::seam::AnswerPopup && kit::seam::AnswerPopup({menu, point, flags, owner}, &command)) return command;
   QMenu qmenu;
   fill(&qmenu, menu, owner, false);
   QAction* chosen = qmenu.exec(QPoint(point.x, point.y));
@@ -220,7 +219,6 @@ void rebuildMenuBar(HWND wnd) {
 
 namespace kit {
 
-void SetPopupResponder(PopupResponder responder) { popupResponder() = std::move(responder); }
 
 void SetMenuResources(std::vector<std::pair<UINT, std::vector<MenuItemResource>>> menus) {
   menuResources().clear();

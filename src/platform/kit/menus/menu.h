@@ -3,7 +3,6 @@
 // popup with the owner receiving the chosen command.
 #pragma once
 
-#include <functional>
 #include <memory>
 #include <vector>
 
@@ -97,17 +96,14 @@ BOOL DestroyMenu(HMENU menu);
 
 namespace kit {
 
-// A popup about to be tracked, for tests: the menu, the point and the flags.
+// A popup about to be tracked, as tests see it (testing/answers.h): the menu,
+// the point and the flags.
 struct PopupRequest {
   HMENU menu;
   POINT point;
   UINT flags;
   HWND owner;
 };
-// For tests only: chooses a command (0 dismisses) instead of a person. An
-// empty function restores the real popups.
-using PopupResponder = std::function<UINT(const PopupRequest&)>;
-void SetPopupResponder(PopupResponder responder);
 
 // The menus of the resource description, read from the skin file's <menu>
 // elements; replaces what was read before.

@@ -9,18 +9,9 @@
 #include "app.h"
 #include "control_wnd.h"
 #include "kit_widget.h"
+#include "seam.h"
 
 namespace {
-
-kit::MessageBoxResponder& messageBoxResponder() {
-  static kit::MessageBoxResponder r;
-  return r;
-}
-
-kit::FileDialogResponder& fileDialogResponder() {
-  static kit::FileDialogResponder r;
-  return r;
-}
 
 QWidget* widgetOf(HWND owner) {
   CWnd* wnd = CWnd::FromHandle(owner);
@@ -81,8 +72,6 @@ CString withDefaultExt(const CString& path, const CString& ext) {
 
 namespace kit {
 
-void SetMessageBoxResponder(MessageBoxResponder responder) { messageBoxResponder() = std::move(responder); }
-void SetFileDialogResponder(FileDialogResponder responder) { fileDialogResponder() = std::move(responder); }
 
 // Qt reads the patterns from the last parenthesised group and splits them at
 // spaces, so "*.wav;*.mp3" is given to it as "(*.wav *.mp3)".
@@ -103,7 +92,8 @@ int MessageBox(HWND owner, LPCTSTR text, LPCTSTR caption, UINT type) {
   kit::EnsureApplication();
   kit::MessageBoxRequest request{owner, text, caption, type};
   if (!caption) request.caption = kit::FromQString(QApplication::applicationDisplayName());
-  if (const auto& responder = messageBoxResponder()) return responder(request);
+  int result = 0;
+  if (kit::seam::AnswerMessageBox && kit::seam::AnswerMessageBox(request, &result)) return result;
   return showMessageBox(request);
 }
 
@@ -122,9 +112,7 @@ INT_PTR CFileDialog::DoModal() {
   const kit::FileDialogRequest request{m_open, m_defaultExt, m_fileName, m_flags, kit::TranslateFilter(m_filter)};
   for (;;) {
     kit::FileDialogAnswer answer{IDCANCEL, {}};
-    if (const auto& responder = fileDialogResponder()) {
-      answer = responder(request);
-    } else {
+    if (!kit::seam::AnswerFileDialog || !kit::seam::AnswerFileDialog(request, &answer)) {
       QFileDialog dialog(m_parent && m_parent->GetWidget() ? m_parent->GetWidget()->window() : nullptr);
       dialog.setAcceptMode(m_open ? QFileDialog::AcceptOpen : QFileDialog::AcceptSave);
       dialog.setFileMode(m_open ? QFileDialog::ExistingFile : QFileDialog::AnyFile);

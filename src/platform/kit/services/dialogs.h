@@ -1,10 +1,8 @@
-// Message boxes and the file open and save dialogs: Qt's own dialogs, with a
-// seam through which tests answer them. A responder is set only by tests; the
-// program never sets one, so it always shows the real dialogs.
+// Message boxes and the file open and save dialogs: Qt's own dialogs, which
+// tests answer through the test-support library (testing/answers.h).
 #pragma once
 
 #include <QStringList>
-#include <functional>
 
 #include "cstring.h"
 #include "wnd.h"
@@ -93,11 +91,4 @@ struct FileDialogAnswer {
   int result;
   CString path;
 };
-using MessageBoxResponder = std::function<int(const MessageBoxRequest&)>;
-using FileDialogResponder = std::function<FileDialogAnswer(const FileDialogRequest&)>;
-// For tests only: answers the boxes and dialogs instead of a person. An
-// empty function restores the real dialogs.
-void SetMessageBoxResponder(MessageBoxResponder responder);
-void SetFileDialogResponder(FileDialogResponder responder);
-
 }  // namespace kit

@@ -11,14 +11,10 @@
 #include "app.h"
 #include "control_wnd.h"
 #include "kit_widget.h"
+#include "seam.h"
 #include "skin.h"
 
 namespace {
-
-kit::UrlOpener& urlOpener() {
-  static kit::UrlOpener opener;
-  return opener;
-}
 
 HINSTANCE answer(INT_PTR code) { return reinterpret_cast<HINSTANCE>(code); }
 
@@ -68,7 +64,6 @@ void refreshDatabase(const char* tool, const QString& folder) {
 
 namespace kit {
 
-void SetUrlOpener(UrlOpener opener) { urlOpener() = std::move(opener); }
 
 bool ParseDocumentString(const CString& text, DocumentStrings* out) {
   const QStringList fields = ToQString(text).split(QLatin1Char('\n'));
@@ -125,7 +120,10 @@ HINSTANCE ShellExecute(HWND, LPCTSTR operation, LPCTSTR file, LPCTSTR, LPCTSTR, 
     return answer(SE_ERR_NOASSOC);
   }
   kit::EnsureApplication();
-  const bool opened = urlOpener() ? urlOpener()(url.toString()) : QDesktopServices::openUrl(url);
+  bool opened = false;
+  if (!kit::seam::AnswerOpenUrl || !kit::seam::AnswerOpenUrl(url.toString(), &opened)) {
+    opened = QDesktopServices::openUrl(url);
+  }
   return answer(opened ? 42 : SE_ERR_NOASSOC);
 }
 

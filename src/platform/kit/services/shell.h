@@ -3,7 +3,6 @@
 #pragma once
 
 #include <QString>
-#include <functional>
 
 #include "cstring.h"
 #include "wnd.h"
@@ -52,9 +51,5 @@ struct ShellRegistration {
 };
 bool RegisterFileType(const DocumentStrings& doc, const QString& executable, const QString& dataHome,
                       ShellRegistration* result);
-
-// For tests only: takes the address instead of the desktop's browser.
-using UrlOpener = std::function<bool(const QString& url)>;
-void SetUrlOpener(UrlOpener opener);
 
 }  // namespace kit

@@ -216,7 +216,16 @@ void AppendSyllable(const Phones& phones, const SyllableTiming& timing, std::vec
 }
 
 Articulation KeyPath::At(double sample) {
-  while (next_ < keys_.size() && keys_[next_].at <= sample) ++next_;
+  for (;;) {
+    while (next_ < keys_.size() && keys_[next_].at <= sample) ++next_;
+    if (next_ < keys_.size() || fed_) break;
+    fed_ = !feed_(keys_);
+  }
+  // The key before the next one stays: it starts the stretch being read.
+  if (next_ > 64) {
+    keys_.erase(keys_.begin(), keys_.begin() + std::ptrdiff_t(next_ - 1));
+    next_ = 1;
+  }
   if (keys_.empty()) return {};
   if (next_ == 0) return Quiet(keys_.front().shape);
   if (next_ == keys_.size()) return Quiet(keys_.back().shape);

@@ -3,6 +3,7 @@
 // points for a given voice.
 #pragma once
 
+#include <functional>
 #include <vector>
 
 #include "phone_table.h"
@@ -41,14 +42,20 @@ void AppendSyllable(const Phones& phones, const SyllableTiming& timing, std::vec
 double DefaultInitialSamples(const Phones& phones);
 
 // Reads keys at rising times; between syllables the tract glides silently.
+// The keys are asked for a syllable at a time as the reading reaches them,
+// and those passed are dropped, so that a long part keeps a few at once.
 class KeyPath {
  public:
-  explicit KeyPath(const std::vector<ArticulationKey>& keys) : keys_(keys) {}
+  // Appends the next syllable's keys (maybe none); false when none is left.
+  using Feed = std::function<bool(std::vector<ArticulationKey>& keys)>;
+  explicit KeyPath(Feed feed) : feed_(std::move(feed)) {}
   Articulation At(double sample);
 
  private:
-  const std::vector<ArticulationKey>& keys_;
+  Feed feed_;
+  std::vector<ArticulationKey> keys_;
   size_t next_ = 0;
+  bool fed_ = false;  // every syllable given
 };
 
 // One control point: the articulation in this voice at pitch f0Hz (above 0)

@@ -25,7 +25,8 @@ struct Harmonic {
   double sine;
 };
 
-// cos and sin of 2 pi i / size, so that harmonic n at sample i is entry n * i mod size.
+// cos and sin of 2 pi i / size, so that harmonic n at sample i is entry n * i
+// mod size, stepped by n (the sizes are powers of two).
 struct Circle {
   explicit Circle(int size) : cosine(size), sine(size) {
     for (int i = 0; i < size; ++i) {
@@ -37,19 +38,27 @@ struct Circle {
   std::vector<double> sine;
 };
 
+// Harmonics are taken four at a time, each summed in the same order as
+// alone, so that the sums' additions overlap in the processor.
 std::vector<Harmonic> Harmonics(int count) {
   std::vector<double> wave(kAnalysisSize);
   for (int i = 0; i < kAnalysisSize; ++i) wave[i] = PulseDerivative(double(i) / kAnalysisSize);
   const Circle circle(kAnalysisSize);
   std::vector<Harmonic> harmonics(count + 1, {0, 0});
-  for (int n = 1; n <= count; ++n) {
-    double c = 0, s = 0;
+  static_assert((kAnalysisSize & (kAnalysisSize - 1)) == 0);
+  constexpr int kTogether = 4;
+  for (int first = 1; first <= count; first += kTogether) {
+    const int together = std::min(kTogether, count + 1 - first);
+    double c[kTogether] = {}, s[kTogether] = {};
+    int at[kTogether] = {};
     for (int i = 0; i < kAnalysisSize; ++i) {
-      const int at = (n * i) % kAnalysisSize;
-      c += wave[i] * circle.cosine[at];
-      s += wave[i] * circle.sine[at];
+      for (int k = 0; k < together; ++k) {
+        c[k] += wave[i] * circle.cosine[at[k]];
+        s[k] += wave[i] * circle.sine[at[k]];
+        at[k] = (at[k] + first + k) & (kAnalysisSize - 1);
+      }
     }
-    harmonics[n] = {2 * c / kAnalysisSize, 2 * s / kAnalysisSize};
+    for (int k = 0; k < together; ++k) harmonics[first + k] = {2 * c[k] / kAnalysisSize, 2 * s[k] / kAnalysisSize};
   }
   return harmonics;
 }
@@ -57,11 +66,10 @@ std::vector<Harmonic> Harmonics(int count) {
 std::vector<float> Synthesise(const std::vector<Harmonic>& harmonics, int count) {
   const Circle circle(kGlottalTableSize);
   std::vector<double> wave(kGlottalTableSize, 0.0);
+  static_assert((kGlottalTableSize & (kGlottalTableSize - 1)) == 0);
   for (int n = 1; n <= count; ++n) {
-    for (int i = 0; i < kGlottalTableSize; ++i) {
-      const int at = (n * i) % kGlottalTableSize;
+    for (int i = 0, at = 0; i < kGlottalTableSize; ++i, at = (at + n) & (kGlottalTableSize - 1))
       wave[i] += harmonics[n].cosine * circle.cosine[at] + harmonics[n].sine * circle.sine[at];
-    }
   }
   std::vector<float> table(kGlottalTableSize + 1);
   for (int i = 0; i < kGlottalTableSize; ++i) table[i] = float(wave[i]);
@@ -99,9 +107,6 @@ GlottalTables WithSlopes(const std::array<std::vector<float>, kGlottalLevels>& t
 
 }  // namespace
 
-const GlottalTables& Glottal() {
-  static const GlottalTables tables = WithSlopes(Build());
-  return tables;
-}
+GlottalTables ComputeGlottalTables() { return WithSlopes(Build()); }
 
 }  // namespace sinvox

@@ -20,6 +20,14 @@ struct GlottalPoint {
 };
 // Each table has one guard sample at the end for interpolation.
 using GlottalTables = std::array<std::vector<GlottalPoint>, kGlottalLevels>;
+// The tables as the build computed them and keeps them in the engine.
 const GlottalTables& Glottal();
+
+// Computes the tables: some milliseconds of work that a process that
+// speaks only a little would feel, so the build does it once.
+GlottalTables ComputeGlottalTables();
+
+// What the build keeps: value and slope of every point of every table.
+extern const float kGlottalData[kGlottalLevels][kGlottalTableSize + 1][2];
 
 }  // namespace sinvox

@@ -113,51 +113,95 @@ void ShapePhrases(std::vector<Spoken>& line) {
 
 }  // namespace
 
-void RenderSpeech(const std::vector<SpokenSyllable>& syllables, const Prosody& prosody,
-                  const SpeechTimbres& timbres, std::vector<float>& samples) {
-  const float speed = std::exp2(-Knob(prosody.speed));
-  std::vector<Spoken> line = Lay(syllables, speed);
-  const size_t total = line.empty() ? 0 : size_t(line.back().end);
-  samples.resize(total);  // RenderTrack clears what it renders into
-  ShapePhrases(line);
+struct SpokenVoice::Plan {
+  std::vector<Spoken> line;
+  long total = 0;
+  Timbre timbre;
+  float basePitch = 0;
+  float volume = 0;
+  bool silent = true;  // nothing but pauses
+};
 
-  Timbre timbre = MixTimbres(timbres, prosody.moods);
-  timbre.brightness = std::clamp(timbre.brightness + 0.5f * Knob(prosody.quality), 0.0f, 1.0f);
-  const float basePitch = timbre.basePitchHz * std::exp2(0.5f * Knob(prosody.pitch));
-  const float volume = float(std::clamp(prosody.volume, 0, 100)) / 50.0f;
+namespace {
 
-  std::vector<ArticulationKey> keys;
-  for (size_t i = 0; i < line.size(); ++i) {
+class SpokenStream : public SampleStream {
+ public:
+  explicit SpokenStream(std::shared_ptr<const SpokenVoice::Plan> plan)
+      : plan_(std::move(plan)),
+        path_([this](std::vector<ArticulationKey>& keys) { return FeedKeys(keys); }),
+        track_(plan_->total, plan_->timbre.formantScale, [this] { return NextPoint(); }) {}
+
+  void Render(float* out, long count) override {
+    plan_->silent ? std::fill(out, out + count, 0.0f) : track_.Render(out, count);
+  }
+  void Skip(long count) override {
+    if (!plan_->silent) track_.Skip(count);
+  }
+
+ private:
+  bool FeedKeys(std::vector<ArticulationKey>& keys) {
+    const std::vector<Spoken>& line = plan_->line;
+    if (nextKeyed_ >= line.size()) return false;
+    const size_t i = nextKeyed_++;
     const Spoken& s = line[i];
-    if (IsPause(s)) continue;
+    if (IsPause(s)) return true;
     const bool joins = i + 1 < line.size() && !IsPause(line[i + 1]);
     AppendSyllable(s.phones, {s.start, s.vowelStart, s.end, joins, false}, keys);
-  }
-  if (keys.empty()) {
-    std::fill(samples.begin(), samples.end(), 0.0f);
-    return;
+    return true;
   }
 
-  const size_t count = total / kControlStep + 2;
-  std::vector<ControlPoint> points(count);
-  KeyPath path(keys);
-  size_t current = 0;
-  float f0 = 0;
-  for (size_t p = 0; p < count; ++p) {
-    const double at = double(p) * kControlStep;
-    while (current + 1 < line.size() && line[current].end <= at) ++current;
-    const Spoken& s = line[current];
+  ControlPoint NextPoint() {
+    const std::vector<Spoken>& line = plan_->line;
+    const double at = double(point_++) * kControlStep;
+    while (current_ + 1 < line.size() && line[current_].end <= at) ++current_;
+    const Spoken& s = line[current_];
     const double voiced = s.end - s.vowelStart;
     const float u = voiced > 0 ? float(std::clamp((at - s.vowelStart) / voiced, 0.0, 1.0)) : 0.0f;
     const float semitones = (ToneLevel(s.tone, s.phraseFinal, u) - 3.0f) * kSemitonesPerLevel * s.toneRatio -
                             kDeclination * s.phrasePosition;
-    const float target = basePitch * std::exp2(semitones / 12.0f);
-    f0 = f0 > 0 ? f0 + kPitchSmoothing * (target - f0) : target;
-    float gain = volume * s.gain * (1.0f - kSyllableDecay * u);
+    const float target = plan_->basePitch * std::exp2(semitones / 12.0f);
+    f0_ = f0_ > 0 ? f0_ + kPitchSmoothing * (target - f0_) : target;
+    float gain = plan_->volume * s.gain * (1.0f - kSyllableDecay * u);
     if (s.tone == 5) gain *= kNeutralToneGain;
-    points[p] = MakePoint(path.At(at), timbre, f0, true, gain);
+    return MakePoint(path_.At(at), plan_->timbre, f0_, true, gain);
   }
-  RenderTrack(points, timbre.formantScale, samples);
+
+  std::shared_ptr<const SpokenVoice::Plan> plan_;
+  size_t nextKeyed_ = 0;
+  KeyPath path_;
+  size_t point_ = 0;
+  size_t current_ = 0;
+  float f0_ = 0;
+  TrackStream track_;
+};
+
+}  // namespace
+
+SpokenVoice::SpokenVoice(const std::vector<SpokenSyllable>& syllables, const Prosody& prosody,
+                         const SpeechTimbres& timbres) {
+  auto plan = std::make_shared<Plan>();
+  const float speed = std::exp2(-Knob(prosody.speed));
+  plan->line = Lay(syllables, speed);
+  plan->line.shrink_to_fit();
+  plan->total = plan->line.empty() ? 0 : long(plan->line.back().end);
+  ShapePhrases(plan->line);
+  plan->timbre = MixTimbres(timbres, prosody.moods);
+  plan->timbre.brightness = std::clamp(plan->timbre.brightness + 0.5f * Knob(prosody.quality), 0.0f, 1.0f);
+  plan->basePitch = plan->timbre.basePitchHz * std::exp2(0.5f * Knob(prosody.pitch));
+  plan->volume = float(std::clamp(prosody.volume, 0, 100)) / 50.0f;
+  plan->silent = std::all_of(plan->line.begin(), plan->line.end(), IsPause);
+  plan_ = std::move(plan);
+}
+
+long SpokenVoice::samples() const { return plan_->total; }
+
+std::unique_ptr<SampleStream> SpokenVoice::Start() const { return std::make_unique<SpokenStream>(plan_); }
+
+void RenderSpeech(const std::vector<SpokenSyllable>& syllables, const Prosody& prosody,
+                  const SpeechTimbres& timbres, std::vector<float>& samples) {
+  const SpokenVoice voice(syllables, prosody, timbres);
+  samples.resize(size_t(voice.samples()));
+  voice.Start()->Render(samples.data(), voice.samples());
 }
 
 std::vector<float> RenderSpeech(const std::vector<SpokenSyllable>& syllables, const Prosody& prosody,

@@ -3,6 +3,7 @@
 // other than a voice's timbre file.
 #pragma once
 
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -42,6 +43,29 @@ struct SongScore {
   std::vector<float> vibratoRate;       // per frame, Hz
 };
 
+// A part's samples made in order, a stretch at a time: the stretches joined
+// are the samples made in one go. Interleaved when the part has two channels.
+class SampleStream {
+ public:
+  virtual ~SampleStream() = default;
+  virtual void Render(float* out, long sampleFrames) = 0;
+  virtual void Skip(long sampleFrames) = 0;
+};
+
+// A score as a mix keeps it: its curves by runs of equal values, its
+// syllables as the voice will say them.
+class SungVoice {
+ public:
+  SungVoice(const SongScore& score, const Timbre& timbre);
+  long samples() const;  // pitchHz.size() frames
+  std::unique_ptr<SampleStream> Start() const;  // keeps what it reads
+
+  struct Plan;  // known only where the voice renders
+
+ private:
+  std::shared_ptr<const Plan> plan_;
+};
+
 // pitchHz.size() frames of samples; the other curves may be shorter
 // (missing frames are neutral). The second form renders into `samples`,
 // whatever it held, so that its memory serves again.
@@ -69,6 +93,19 @@ struct SpeechTimbres {
   Timbre normal;
   Timbre happy;
   Timbre sad;
+};
+
+// A spoken line as a mix keeps it, as SungVoice.
+class SpokenVoice {
+ public:
+  SpokenVoice(const std::vector<SpokenSyllable>& syllables, const Prosody& prosody, const SpeechTimbres& timbres);
+  long samples() const;
+  std::unique_ptr<SampleStream> Start() const;
+
+  struct Plan;
+
+ private:
+  std::shared_ptr<const Plan> plan_;
 };
 
 // As for RenderSong, also into a given vector.

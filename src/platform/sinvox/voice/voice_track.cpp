@@ -261,37 +261,78 @@ void RenderTract(const Targets& from, const Targets& to, const UpperFormants& up
 
 }  // namespace
 
-void RenderTrack(const std::vector<ControlPoint>& points, float tractScale, std::vector<float>& samples) {
-  if (points.empty()) {
-    std::fill(samples.begin(), samples.end(), 0.0f);
-    return;
-  }
+struct TrackStream::Voice {
+  explicit Voice(float tractScale) : upper(tractScale) {}
   State state;
-  const int total = int(samples.size());
-  float pulses[kControlStep];
-  const UpperFormants upper(tractScale);
-  Targets from = TargetsOf(points.front());
-  for (size_t i = 0; i * kControlStep < size_t(total); ++i) {
-    const ControlPoint& a = points[std::min(i, points.size() - 1)];
-    const ControlPoint& b = points[std::min(i + 1, points.size() - 1)];
-    Targets to = TargetsOf(b);
-    const int start = int(i) * kControlStep;
-    const int count = std::min(kControlStep, total - start);
-    // Each stretch is cleared as it is rendered, while it is in the cache.
-    float* out = samples.data() + start;
-    const bool hiss = a.frication > 0 || b.frication > 0;
-    if (!hiss) std::fill(out, out + count, 0.0f);
-    if (Silent(a) && Silent(b) && state.Quiet()) {
-      state.Clear();
-    } else {
-      const int level = LevelFor(std::max(PitchOf(a), PitchOf(b)));
-      from.levelMix = LevelMix(PitchOf(a), level);
-      to.levelMix = LevelMix(PitchOf(b), level);
-      if (hiss) RenderFrication(from, to, state, out, count);
-      RenderPulses(from, to, level, state, pulses, count);
-      RenderTract(from, to, upper, state, pulses, out, count);
+  const UpperFormants upper;
+  ControlPoint a;  // the point the next step starts from
+  Targets from;
+};
+
+TrackStream::TrackStream(long samples, float tractScale, NextPoint next)
+    : samples_(samples), next_(std::move(next)), voice_(std::make_unique<Voice>(tractScale)) {
+  if (samples_ <= 0) return;
+  voice_->a = next_();
+  voice_->from = TargetsOf(voice_->a);
+}
+
+TrackStream::~TrackStream() = default;
+
+void TrackStream::Step(float* out, int count) {
+  Voice& v = *voice_;
+  const ControlPoint& a = v.a;
+  const ControlPoint b = next_();
+  Targets to = TargetsOf(b);
+  // Each stretch is cleared as it is rendered, while it is in the cache.
+  const bool hiss = a.frication > 0 || b.frication > 0;
+  if (!hiss) std::fill(out, out + count, 0.0f);
+  if (Silent(a) && Silent(b) && v.state.Quiet()) {
+    v.state.Clear();
+  } else {
+    float pulses[kControlStep];
+    const int level = LevelFor(std::max(PitchOf(a), PitchOf(b)));
+    v.from.levelMix = LevelMix(PitchOf(a), level);
+    to.levelMix = LevelMix(PitchOf(b), level);
+    if (hiss) RenderFrication(v.from, to, v.state, out, count);
+    RenderPulses(v.from, to, level, v.state, pulses, count);
+    RenderTract(v.from, to, v.upper, v.state, pulses, out, count);
+  }
+  v.from = to;
+  v.a = b;
+  start_ += count;
+}
+
+void TrackStream::Render(float* out, long count) {
+  while (count > 0) {
+    if (heldFrom_ < heldEnd_) {
+      const int n = int(std::min(count, long(heldEnd_ - heldFrom_)));
+      std::copy(held_ + heldFrom_, held_ + heldFrom_ + n, out);
+      heldFrom_ += n, out += n, count -= n;
+      continue;
     }
-    from = to;
+    if (start_ >= samples_) {
+      std::fill(out, out + count, 0.0f);
+      return;
+    }
+    // Whole steps straight into the output, a step cut by the stretch's end
+    // into the held samples.
+    const int step = int(std::min(long(kControlStep), samples_ - start_));
+    if (count >= step) {
+      Step(out, step);
+      out += step, count -= step;
+    } else {
+      Step(held_, step);
+      heldFrom_ = 0, heldEnd_ = step;
+    }
+  }
+}
+
+void TrackStream::Skip(long count) {
+  float scratch[4 * kControlStep];
+  while (count > 0) {
+    const long n = std::min(count, long(std::size(scratch)));
+    Render(scratch, n);
+    count -= n;
   }
 }
 

@@ -3,6 +3,8 @@
 // parameter interpolated sample by sample.
 #pragma once
 
+#include <functional>
+#include <memory>
 #include <vector>
 
 namespace sinvox {
@@ -21,10 +23,32 @@ struct ControlPoint {
   float bandwidthHz[4] = {80, 100, 150, 250};
 };
 
-// Renders samples.size() samples from points covering them (point i sits at
-// sample i * kControlStep; the last point may end the track). tractScale is
-// the voice's formant scale, for the fixed formants above F4. The noise
-// starts from the same seed every call.
-void RenderTrack(const std::vector<ControlPoint>& points, float tractScale, std::vector<float>& samples);
+// Makes a track of `samples` samples stretch by stretch from control points
+// asked for in order (point i sits at sample i * kControlStep; the last one
+// may end the track). tractScale is the voice's formant scale, for the fixed
+// formants above F4. Every track starts from the same noise seed, and any
+// stretches joined give the samples of the whole track made at once.
+class TrackStream {
+ public:
+  using NextPoint = std::function<ControlPoint()>;
+  TrackStream(long samples, float tractScale, NextPoint next);
+  ~TrackStream();
+  TrackStream(const TrackStream&) = delete;
+  TrackStream& operator=(const TrackStream&) = delete;
+
+  void Render(float* out, long count);  // silence past the end
+  void Skip(long count);
+
+ private:
+  struct Voice;
+  void Step(float* out, int count);
+
+  const long samples_;
+  long start_ = 0;  // of the next step
+  NextPoint next_;
+  std::unique_ptr<Voice> voice_;
+  float held_[kControlStep];  // a step begun and not yet handed out
+  int heldFrom_ = 0, heldEnd_ = 0;
+};
 
 }  // namespace sinvox
