@@ -9,6 +9,7 @@
 
 class CMainFrame;
 class CMenu;
+class CWnd;
 class CZovaDoc;
 class TrackData;
 
@@ -73,5 +74,14 @@ int BuildVoiceMenus(CMenu* voicePopup);
 // Removes and deletes every tempo mark but the first, each removal
 // announced; for a document whose undo history no longer names them.
 void RemoveLaterTempos(CZovaDoc& doc);
+// The program's own version.
+constexpr int APP_VERSION = 2102;
+// No version server is set.
+constexpr int VERSION_NO_SERVER = -4;
+// The latest published version from the version server; 0 for a reply too
+// short to hold one; negative when no server is set or the request failed.
+int CheckLatestVersion(int ownVersion);
+// Offers the newer version's page when there is one; otherwise silent.
+void CheckVersionAtStartUp(CWnd* wnd);
 // Releases the engines the track's segments hold.
 void FreeTrackEngines(TrackData& track);

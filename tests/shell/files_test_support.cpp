@@ -2,6 +2,7 @@
 
 #include <QFile>
 
+#include "answers.h"
 #include "fixed_text.h"
 #include "project_file.h"
 #include "speech_line.h"

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFile>
 #include <QInputMethodEvent>
 #include <QTest>
 #include <QTimer>
@@ -138,6 +139,15 @@ void ShellTest::OpenMainFrame() {
   frame->ShowWindow(SW_SHOW);
   ASSERT_TRUE(QTest::qWaitForWindowExposed(frame->GetWidget()));
   frame->Recorder().reached.clear();
+}
+
+void ShellTest::WriteSettings(const std::vector<std::pair<QString, QByteArray>>& values) {
+  QDir().mkpath(configHome.filePath(QStringLiteral("Zova")));
+  QFile file(configHome.filePath(QStringLiteral("Zova/settings.ini")));
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+  QByteArray text = "[General]\n";
+  for (const auto& [key, value] : values) text += key.toUtf8() + '=' + value + '\n';
+  file.write(text);
 }
 
 void ShellTest::TearDown() {

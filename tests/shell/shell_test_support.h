@@ -66,6 +66,8 @@ protected:
   // The main window, shown and exposed.
   void OpenMainFrame();
   std::vector<Reached>& Heard() { return frame->Recorder().reached; }
+  // Writes the program's settings file with these keys and values.
+  void WriteSettings(const std::vector<std::pair<QString, QByteArray>>& values);
 
   std::unique_ptr<RecordingMainFrame> frame;
   std::vector<CString> messages;
