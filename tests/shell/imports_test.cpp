@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QFile>
 #include <QTest>
+#include <random>
 #include <tuple>
 
 #include "app.h"
@@ -269,6 +270,89 @@ TEST_F(ComposerTest, TheShippedComposerWritesASingableTune) {
     differs = again.keys != first.keys || again.starts != first.starts;
   }
   EXPECT_TRUE(differs);
+}
+
+}  // namespace
+}  // namespace shell_test
+
+namespace shell_test {
+namespace {
+
+// Whatever the commands make of a project, its file opens again: random
+// runs of track commands, imports of random files and a composer that
+// answers with random values, each run saved and read back.
+class RandomEditsTest : public ComposerTest {
+protected:
+  void WriteScript(const QString& folder) {
+    QDir().mkpath(folder + QStringLiteral("/work"));
+    QFile script(folder + QStringLiteral("/work/main.py"));
+    ASSERT_TRUE(script.open(QIODevice::WriteOnly));
+    script.write(
+        "import random\n"
+        "def make():\n"
+        "    return [[random.randint(-50, 200), random.randint(-10, 20000), random.randint(-5, 100)]\n"
+        "            for _ in range(random.randint(0, 60))]\n");
+  }
+  QString RandomNn(std::mt19937& random) {
+    std::uniform_int_distribution<int> value(-20, 200);
+    QByteArray text = QByteArray::number(value(random) + 21) + " 0\n40\n";
+    for (int i = 0; i < 40; ++i) {
+      text += QByteArray::number(i) + " la " + QByteArray::number(value(random)) + ' ' + QByteArray::number(value(random) / 10) +
+              ' ' + QByteArray::number(value(random)) + " 0\n";
+    }
+    return WriteText("random.nn", text);
+  }
+  // A track of the kind, made current; null when there is none.
+  void MakeCurrent(std::mt19937& random, int kind) {
+    std::vector<TrackData*> tracks;
+    for (int i = 0; i < Doc().GetTrackCount(); ++i) {
+      if (Doc().GetTrack(i)->GetType() == kind) tracks.push_back(Doc().GetTrack(i));
+    }
+    if (tracks.empty()) return;
+    frame->CurrentTrackChanged(tracks[std::uniform_int_distribution<std::size_t>(0, tracks.size() - 1)(random)]->key);
+  }
+};
+
+TEST_F(RandomEditsTest, EverySavedProjectReadsBack) {
+  QTemporaryDir program;
+  WriteScript(program.path());
+  SetProgramFolder(program.path().toStdU16String());
+  const QString path = folder.filePath(QStringLiteral("random.zvp"));
+  const QString midi = Write("random.mid", MelodyMidi(400000));
+  const UINT trackCommands[] = {ID_TRACK_APPEND_SPEAK, ID_TRACK_APPEND_SING, ID_TRACK_APPEND_AUDIO, ID_TRACK_DELETE};
+  for (unsigned seed = 1; seed <= 12; ++seed) {
+    SCOPED_TRACE(seed);
+    std::mt19937 random(seed);
+    for (int step = 0; step < 12; ++step) {
+      switch (std::uniform_int_distribution<int>(0, 4)(random)) {
+        case 0:
+          MakeCurrent(random, std::uniform_int_distribution<int>(0, 2)(random));
+          frame->SendMessage(WM_COMMAND, trackCommands[std::uniform_int_distribution<int>(0, 3)(random)]);
+          break;
+        case 1:
+        case 2:
+          MakeCurrent(random, SEGMENT_SING);
+          frame->SendMessage(WM_COMMAND, ID_AUTO_COMPOSE);
+          break;
+        case 3:
+          MakeCurrent(random, SEGMENT_SING);
+          dialogAnswers = {{IDOK, kit::FromQString(RandomNn(random))}};
+          frame->SendMessage(WM_COMMAND, ID_FILE_IMPORT_NN);
+          break;
+        default:
+          MakeCurrent(random, SEGMENT_SING);
+          dialogAnswers = {{IDOK, kit::FromQString(midi)}};
+          WhenDialogShows([](CZovaDialog& shown) { ChooseTrack(shown, 1); });
+          frame->SendMessage(WM_COMMAND, ID_FILE_IMPORT_MIDI);
+          break;
+      }
+      dialogAnswers.clear();
+    }
+    dialogAnswers = {{IDOK, kit::FromQString(path)}};
+    Key(frame.get(), Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier);
+    CZovaDoc reread;
+    ASSERT_EQ(ReadProject(&reread, path.toStdU16String()), PROJECT_READ);
+  }
 }
 
 }  // namespace
