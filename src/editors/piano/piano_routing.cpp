@@ -1,0 +1,249 @@
+// Where each mouse message, windowless message and notification of the
+// piano editor goes, by lane, tool and the control under the mouse.
+#include <algorithm>
+
+#include "Resource.h"
+#include "piano_editor_wnd.h"
+
+namespace {
+
+constexpr const char16_t* NOTE_CLASS = u"IUIWL_Note";
+constexpr const char16_t* TMG_CLASS = u"IUIWL_TMGLine";
+
+bool IsKeyId(UINT id) {
+  return (id >= IDC_WHITE_KEY_FIRST && id < IDC_WHITE_KEY_FIRST + PIANO_WHITE_KEYS) ||
+         (id >= IDC_BLACK_KEY_FIRST && id < IDC_BLACK_KEY_FIRST + PIANO_BLACK_KEYS);
+}
+
+bool Held(int key) { return GetKeyState(key) < 0; }
+
+CNoteWLCtrl* AsNote(LibUIDK::CWLWnd* control) {
+  return control && control->GetClassName() == NOTE_CLASS ? dynamic_cast<CNoteWLCtrl*>(control) : nullptr;
+}
+
+int DivisionTicks(int division, bool triplet) {
+  division = std::max(1, division);
+  return triplet ? 2 * TICKS_PER_WHOLE / division / 3 : TICKS_PER_WHOLE / division;
+}
+
+}  // namespace
+
+LRESULT CPianoEditorWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+  switch (message) {
+    case WM_GET_ZOOM_X: {
+      const int pos = m_sldHorZoom.GetSafeHwnd() ? m_sldHorZoom.GetPos() : 4;
+      return m_zoomXTable[std::clamp(pos, 0, static_cast<int>(m_zoomXTable.size()) - 1)];
+    }
+    case WM_GET_BAR_WIDTH: {
+      const int n = LOWORD(wParam) ? LOWORD(wParam) : 4;
+      const int d = HIWORD(wParam) ? HIWORD(wParam) : 4;
+      return static_cast<LRESULT>(GetPixelsPerWholeNote()) * n / d;
+    }
+    case WM_GET_QUANTIZE_TICKS:
+      return DivisionTicks(GetQuantizeDivision(), m_bQuantizeTriplet);
+    case WM_GET_GRID_TICKS:
+      return DivisionTicks(GetGridDivision(), m_bGridTriplet);
+    case WM_IS_PIANO_EDITOR:
+      return 1;
+    case WM_GET_LANE:
+      return m_nLane;
+    case WM_SET_LANE:
+      OnLaneChanged(static_cast<int>(lParam));
+      m_nLane = static_cast<int>(lParam);
+      break;
+    case WM_GET_KEY_ROW_HEIGHT:
+      return RowHeight();
+    case WM_IS_NOTE_CUT:
+      return IsNoteCut(reinterpret_cast<const Note*>(wParam));
+    case WM_SETCURSOR:
+      if (reinterpret_cast<HWND>(wParam) == GetSafeHwnd() && !IsIconic() && UpdateCursor()) return 1;
+      break;
+    case WM_IUI_WLMOUSE_BASE + WM_LBUTTONDOWN:
+    case WM_IUI_WLMOUSE_BASE + WM_MOUSEMOVE:
+    case WM_IUI_WLMOUSE_BASE + WM_LBUTTONUP:
+    case WM_IUI_WLMOUSE_BASE + WM_LBUTTONDBLCLK:
+    case WM_IUI_WLMOUSE_BASE + WM_RBUTTONDOWN: {
+      const HWND self = GetSafeHwnd();
+      auto* mouse = reinterpret_cast<LibUIDK::WLMOUSE*>(lParam);
+      // While the editor itself holds the capture (a band, a new note, a stroke)
+      // the mouse is the editor's, whatever control lies under it.
+      const UINT own = message - WM_IUI_WLMOUSE_BASE;
+      if (mouse && mouse->pCtrl && CWnd::GetCapture() == this && !LibUIDK::GetWindowlessCapture() &&
+          (own == WM_MOUSEMOVE || own == WM_LBUTTONUP)) {
+        CRect box;
+        mouse->pCtrl->GetRectInParent(&box);
+        const int x = box.left + GET_X_LPARAM(mouse->lParam);
+        const int y = box.top + GET_Y_LPARAM(mouse->lParam);
+        SendMessage(own, mouse->wParam, MAKELPARAM(static_cast<WORD>(static_cast<short>(x)), static_cast<WORD>(static_cast<short>(y))));
+        return 1;
+      }
+      if (OnNoteMouse(own, mouse)) return 1;
+      if (!CWnd::FromHandle(self)) return 1;
+      break;
+    }
+    case WM_NOTIFY: {
+      auto* header = reinterpret_cast<NMHDR*>(lParam);
+      if (!header || header->hwndFrom != GetSafeHwnd()) break;
+      if (header->code == WLN_MOUSE_MESSAGE && IsKeyId(static_cast<UINT>(header->idFrom))) {
+        const auto* mouse = reinterpret_cast<const LibUIDK::NMWLMOUSE*>(lParam);
+        OnKeyMouse(mouse->nID, mouse->message);
+      } else {
+        OnTimingNotify(header->code, header);
+      }
+      break;
+    }
+    default:
+      break;
+  }
+  return CLineWnd::WindowProc(message, wParam, lParam);
+}
+
+bool CPianoEditorWnd::OnNoteMouse(UINT message, LibUIDK::WLMOUSE* mouse) {
+  if (!mouse || !mouse->pCtrl) return false;
+  LibUIDK::CWLWnd* control = mouse->pCtrl;
+  const CPoint local(GET_X_LPARAM(mouse->lParam), GET_Y_LPARAM(mouse->lParam));
+  CRect rect;
+  control->GetRectInParent(&rect);
+  const CPoint host(rect.left + local.x, rect.top + local.y);
+  CNoteWLCtrl* note = AsNote(control);
+  if (m_nLane == LANE_TMG && message == WM_LBUTTONDOWN && m_nTool == TOOL_RUBBER &&
+      control->GetClassName() == TMG_CLASS) {
+    RubberResetMark(static_cast<CTMGLineWLCtrl*>(control));
+    return false;
+  }
+  if (m_nLane != LANE_NOR) return false;
+  switch (message) {
+    case WM_LBUTTONDOWN:
+      if (!note) return false;
+      if (m_nTool == TOOL_RUBBER) {
+        // The rubber takes the selection, or this note alone; no drag.
+        if (note->GetCheck()) {
+          DeleteSelectedNotes();
+        } else {
+          DeleteNotes({note});
+        }
+        return true;
+      }
+      m_pPressedNoteCtrl = note;
+      m_nDragMode = note->HitTestDragZone(local.x, local.y, FALSE) - HIT_DRAG_OFFSET;
+      if (m_nDragMode != HTCAPTION && m_nDragMode != HTLEFT && m_nDragMode != HTRIGHT) m_nDragMode = HTCLIENT;
+      ClickNote(Held(VK_CONTROL), Held(VK_SHIFT), note, TRUE);
+      return false;
+    case WM_MOUSEMOVE:
+      if ((mouse->wParam & MK_LBUTTON) && note && note == m_pPressedNoteCtrl && m_pPressedCtrl == note &&
+          m_pEditSegment) {
+        UpdateNoteDrag(note, local);
+      }
+      return false;
+    case WM_LBUTTONUP:
+      if (note || LibUIDK::GetWindowlessCapture() == m_pPressedNoteCtrl) {
+        EndNoteDrag(m_pPressedNoteCtrl ? m_pPressedNoteCtrl : note, host);
+      }
+      return false;
+    case WM_LBUTTONDBLCLK:
+      if (note && GetLane() == LANE_NOR) BeginLyricEdit(note);
+      return false;
+    case WM_RBUTTONDOWN:
+      if (note && !note->GetCheck()) {
+        SelectAllNotes(FALSE);
+        note->SetCheck(1);
+        Redraw();
+      }
+      return false;
+    default:
+      return false;
+  }
+}
+
+LRESULT CPianoEditorWnd::OnLButtonDown(WPARAM wParam, LPARAM lParam) {
+  const CPoint pt(lParam);
+  const CRect area = GetNoteAreaRect();
+  if (m_pEditSegment) {
+    if ((m_nTool == TOOL_ARROW || m_nTool == TOOL_RUBBER) && area.PtInRect(pt)) {
+      m_bBandSelecting = TRUE;
+      SetCapture();
+    }
+    if (m_nLane == LANE_NOR) {
+      if ((m_nTool == TOOL_PENCIL || m_nTool == TOOL_LINE) && area.PtInRect(pt) && pt.x >= GetSegmentStartX()) {
+        m_bDrawingNote = TRUE;
+        SetCapture();
+      }
+    } else if (IsStrokeLane(m_nLane)) {
+      BeginStroke(pt);
+    }
+  }
+  return CLineWnd::OnLButtonDown(wParam, lParam);
+}
+
+LRESULT CPianoEditorWnd::OnMouseMove(WPARAM wParam, LPARAM lParam) {
+  const CPoint pt(lParam);
+  const bool held = (wParam & MK_LBUTTON) != 0;
+  if ((m_nTool == TOOL_ARROW || m_nTool == TOOL_RUBBER) && m_bBandSelecting && m_nLane == LANE_NOR && held) {
+    UpdateBand(pt);
+  }
+  if ((m_nTool == TOOL_PENCIL || m_nTool == TOOL_LINE) && m_bDrawingNote && held) UpdateNewNoteFrame(pt);
+  if (held) ContinueStrokes(pt);
+  // A drag that left its note before the note took the capture.
+  if (held && m_nLane == LANE_NOR && m_pPressedNoteCtrl && m_pPressedCtrl == m_pPressedNoteCtrl && m_pEditSegment) {
+    const CRect box = m_pPressedNoteCtrl->GetRectInHost();
+    UpdateNoteDrag(m_pPressedNoteCtrl, CPoint(pt.x - box.left, pt.y - box.top));
+  }
+  return Default();
+}
+
+LRESULT CPianoEditorWnd::OnLButtonUp(WPARAM wParam, LPARAM lParam) {
+  const CPoint pt(lParam);
+  const HWND self = GetSafeHwnd();
+  ReleaseCapture();
+  if (m_pEditSegment) {
+    if ((m_nTool == TOOL_ARROW || m_nTool == TOOL_RUBBER) && m_bBandSelecting) {
+      NMSELECTDONE record{};
+      record.band = m_rcBand;
+      SendNotify(VN_SELECT_DONE, &record.hdr);
+    }
+    if (!CWnd::FromHandle(self)) return 0;
+    if ((m_nTool == TOOL_PENCIL || m_nTool == TOOL_LINE) && m_bDrawingNote) DrawNewNote();
+    FinishStrokes();
+    if (m_nTool != TOOL_RUBBER && !m_bBandSelecting && !HitTestNote(pt.x, pt.y)) SelectAllNotes(FALSE);
+  }
+  if (!CWnd::FromHandle(self)) return 0;
+  m_bBandSelecting = FALSE;
+  m_bDrawingNote = FALSE;
+  m_bStrokeActive.fill(FALSE);
+  EraseFrames();
+  return CLineWnd::OnLButtonUp(wParam, lParam);
+}
+
+BOOL CPianoEditorWnd::OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult) {
+  const auto* header = reinterpret_cast<const NMHDR*>(lParam);
+  if (message == WM_NOTIFY && header && header->hwndFrom == GetSafeHwnd() &&
+      wParam == static_cast<WPARAM>(GetDlgCtrlID())) {
+    switch (static_cast<int>(header->code)) {
+      case VN_SELECT_DONE:
+        if (m_nTool == TOOL_ARROW || m_nTool == TOOL_RUBBER) {
+          m_rcBand = reinterpret_cast<const NMSELECTDONE*>(lParam)->band;
+          SelectNotesInBand();
+          if (m_nTool == TOOL_RUBBER) DeleteSelectedNotes();
+        }
+        break;
+      case VN_NOTE_DRAWN:
+        if (pResult) *pResult = OnNoteDrawn(reinterpret_cast<const NMNOTEDRAWN*>(lParam)->note);
+        return TRUE;
+      case VN_VOL_LINE_DRAWN:
+        ApplyStroke(LANE_VOL);
+        break;
+      case VN_PIT_LINE_DRAWN:
+        ApplyStroke(LANE_PIT);
+        break;
+      case VN_VIA_LINE_DRAWN:
+        ApplyStroke(LANE_VIA);
+        break;
+      case VN_VIF_LINE_DRAWN:
+        ApplyStroke(LANE_VIF);
+        break;
+      default:
+        break;
+    }
+  }
+  return CLineWnd::OnChildNotify(message, wParam, lParam, pResult);
+}

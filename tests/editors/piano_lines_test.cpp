@@ -1,0 +1,209 @@
+// The line lanes: the stroke editor's point lists, pencil, line and rubber
+// strokes in each lane through real input, each one undoable step, and the
+// lines the lanes show.
+#include "piano_fixture.h"
+
+inline void PrintTo(const LinePoint& p, std::ostream* os) { *os << "(" << p.x << ", " << p.y << ")"; }
+
+namespace {
+
+ParamLine Line(std::initializer_list<LinePoint> points) { return ParamLine(points); }
+
+}  // namespace
+
+TEST(LineStrokeTest, KeepsItsPointsInOrderJoinedToTheLine) {
+  struct Case {
+    const char* what;
+    ParamLine line;
+    LinePoint begin;
+    std::vector<LinePoint> moves;
+    bool straight;
+    ParamLine expected;
+  };
+  const ParamLine flat = Line({{-1, 0}, {2001, 0}});
+  const Case cases[] = {
+      {"one pencil move", flat, {100, -20}, {{300, -40}}, false, Line({{100, 0}, {100, -20}, {300, -40}, {300, 0}})},
+      {"back to the left keeps the stretch right of it",
+       flat,
+       {100, -20},
+       {{300, -40}, {200, -60}},
+       false,
+       Line({{100, 0}, {100, -20}, {200, -30}, {200, -60}, {300, -40}, {300, 0}})},
+      {"the line tool keeps one straight stretch",
+       flat,
+       {100, -20},
+       {{300, -40}, {250, 10}, {500, -50}},
+       true,
+       Line({{100, 0}, {100, -20}, {500, -50}, {500, 0}})},
+      {"leftwards from the start", flat, {400, 100}, {{200, 100}}, true,
+       Line({{200, 0}, {200, 100}, {400, 100}, {400, 0}})},
+      {"a straight move up or down only changes the newest y",
+       flat,
+       {100, -20},
+       {{300, -40}, {300, -80}, {400, -90}},
+       false,
+       Line({{100, 0}, {100, -20}, {300, -80}, {400, -90}, {400, 0}})},
+      {"points at or past the line's ends are refused", flat, {100, -20}, {{2001, -40}}, false, Line({{100, -20}})},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ParamLine line = c.line;
+    LineStroke stroke;
+    stroke.Bind(&line);
+    ASSERT_EQ(stroke.Begin(c.begin.x, c.begin.y), 0);
+    for (const LinePoint& p : c.moves) {
+      if (c.straight) {
+        stroke.StraightTo(p.x, p.y);
+      } else {
+        stroke.AddPoint(p.x, p.y);
+      }
+    }
+    EXPECT_EQ(std::vector<LinePoint>(stroke.GetPoints().begin(), stroke.GetPoints().end()),
+              std::vector<LinePoint>(c.expected.begin(), c.expected.end()));
+  }
+  LineStroke unbound;
+  EXPECT_EQ(unbound.Begin(0, 0), -1);
+}
+
+TEST(LineStrokeTest, TheRubberLaysTheDefaultOverWhatWasDrawn) {
+  ParamLine line = Line({{-1, 100}, {150, 100}, {150, -50}, {500, -50}, {500, 100}, {2001, 100}});
+  LineStroke stroke;
+  stroke.Bind(&line);
+  stroke.Begin(400, 100);
+  stroke.StraightTo(200, 100);
+  EXPECT_EQ(std::vector<LinePoint>(stroke.GetPoints().begin(), stroke.GetPoints().end()),
+            (std::vector<LinePoint>{{200, -50}, {200, 100}, {400, 100}, {400, -50}}));
+}
+
+class PianoLines : public PianoTest {
+protected:
+  void SetUp() override {
+    PianoTest::SetUp();
+    AddNote(segment, 0, 1920, 60);  // lane PIT needs a note
+    Load(segment, 50);
+  }
+  ParamLine* UserLine(int lane) {
+    switch (lane) {
+      case LANE_PIT: return segment->pitUser;
+      case LANE_VOL: return segment->volUser;
+      case LANE_VIA: return segment->viaUser;
+      default: return segment->vifUser;
+    }
+  }
+};
+
+// Each tool in each lane changes the user line exactly between the ticks
+// it spans, in one record that undo takes back whole.
+TEST_F(PianoLines, EachToolInEachLaneChangesOnlyTheSpanItCovers) {
+  const int kinds[] = {0, 0, ACTION_LINE_PIT, ACTION_LINE_VOL, ACTION_LINE_VIA, ACTION_LINE_VIF};
+  struct ToolCase {
+    int tool;
+    const char* name;
+  };
+  const ToolCase tools[] = {{TOOL_PENCIL, "pencil"}, {TOOL_LINE, "line"}, {TOOL_RUBBER, "rubber"}};
+  for (int lane = LANE_PIT; lane <= LANE_VIF; ++lane) {
+    editor.SetLane(lane);
+    // Something drawn first, so that the rubber has something to take.
+    ParamLine* user = UserLine(lane);
+    const int drawn = lane == LANE_PIT ? 6000 : -40;
+    const int rest = user->front().y;
+    *user = Line({{-1, rest}, {480, rest}, {480, drawn}, {1440, drawn}, {1440, rest}, {kSegmentWidth + 1, rest}});
+    for (const ToolCase& t : tools) {
+      SCOPED_TRACE(std::string(t.name) + " in lane " + std::to_string(lane));
+      editor.SetTool(t.tool);
+      const ParamLine before = *user;
+      const std::size_t records = doc.GetUndoList().size();
+      const CPoint from(X(600), RowY(58));
+      const CPoint to(X(1200), RowY(62));
+      press(from);
+      moveTo(CPoint(X(900), RowY(60)));
+      moveTo(to);
+      release(to);
+      ASSERT_EQ(doc.GetUndoList().size(), records + 1);
+      EXPECT_EQ(doc.GetUndoList().front().kind, kinds[lane]);
+      const int t1 = editor.XToTick(from.x) - segment->pos;
+      const int t2 = editor.XToTick(to.x) - segment->pos;
+      const auto outside = [&](const ParamLine& line) {
+        std::vector<LinePoint> kept;
+        for (const LinePoint& p : line) {
+          if (p.x < t1 || p.x > t2) kept.push_back(p);
+        }
+        return kept;
+      };
+      EXPECT_EQ(outside(*user), outside(before)) << "nothing changes outside the stroke";
+      if (t.tool == TOOL_RUBBER) {
+        EXPECT_EQ(LineValueAt(*user, (t1 + t2) / 2), rest) << "the rubber puts the default back";
+      }
+      const int valueAtEnd = lane == LANE_PIT ? editor.ScreenToPitchPoint(to.x, to.y).y
+                                              : editor.ScreenToLinePoint(to.x, to.y).y;
+      if (t.tool != TOOL_RUBBER) {
+        EXPECT_TRUE(std::find(user->begin(), user->end(), LinePoint{t2, valueAtEnd}) != user->end())
+            << "the stroke ends where the mouse was let go";
+      }
+      doc.Undo();
+      EXPECT_EQ(*user, before);
+      doc.Redo();
+      EXPECT_NE(*user, before);
+      doc.Undo();
+    }
+  }
+}
+
+TEST_F(PianoLines, APressWithoutAMoveRecordsNothing) {
+  editor.SetLane(LANE_VOL);
+  editor.SetTool(TOOL_PENCIL);
+  const ParamLine before = *segment->volUser;
+  click(CPoint(X(600), RowY(60)));
+  EXPECT_TRUE(doc.GetUndoList().empty());
+  EXPECT_EQ(*segment->volUser, before);
+}
+
+TEST_F(PianoLines, ValuesStayOnThePrintedScale) {
+  editor.SetLane(LANE_VOL);
+  editor.SetTool(TOOL_LINE);
+  const int mid = editor.GetNoteAreaMidY();
+  const int top = editor.GetNoteAreaRect().top + 2;
+  ASSERT_LT(top, mid - 100) << "the note area is taller than the scale";
+  drag(CPoint(X(600), top), CPoint(X(1200), top));
+  int lowest = 0;
+  for (const LinePoint& p : *segment->volUser) lowest = std::min(lowest, p.y);
+  EXPECT_EQ(lowest, -100) << "2.0 at most";
+}
+
+TEST_F(PianoLines, EffectiveLinesFollowTheUserLineWhereItLeavesItsDefault) {
+  const int mid = editor.GetNoteAreaMidY();
+  // Two generated points may share a pixel column at a low zoom.
+  const std::vector<CPoint> generated{{100, mid + 10}, {200, mid + 10}, {200, mid + 30}, {400, mid + 30}};
+  std::vector<CPoint> out;
+  EXPECT_EQ(editor.BuildEffectiveVOLLine(out, generated), 0);
+  EXPECT_EQ(out, generated) << "a user line with its two ends only shows the generated line";
+  *segment->volUser = Line({{-1, 0}, {100, 0}, {100, -50}, {500, -50}, {500, 0}, {kSegmentWidth + 1, 0}});
+  editor.BuildEffectiveVOLLine(out, generated);
+  ASSERT_FALSE(out.empty());
+  for (const CPoint& p : out) {
+    EXPECT_GE(p.y, mid - 50);
+    EXPECT_LE(p.y, mid + 30);
+  }
+  EXPECT_TRUE(std::any_of(out.begin(), out.end(), [&](const CPoint& p) { return p.y == mid - 50; }));
+}
+
+TEST_F(PianoLines, ThePitchDisplayLaysPitchedStretchesOverTheGeneratedLine) {
+  const std::vector<CPoint> generated{{X(0), 300}, {X(960), 300}, {X(1920), 300}};
+  std::vector<CPoint> out;
+  editor.BuildPITDisplayLine(out, generated);
+  // The display reaches one pixel past the user line's ends.
+  ASSERT_EQ(out.size(), generated.size() + 2);
+  EXPECT_EQ(std::vector<CPoint>(out.begin() + 1, out.end() - 1), generated) << "12900 everywhere changes nothing";
+  EXPECT_EQ(out.front().y, generated.front().y);
+  EXPECT_EQ(out.back().y, generated.back().y);
+  *segment->pitUser = Line({{-1, 12900}, {480, 12900}, {480, 6000}, {1440, 6000}, {1440, 12900}, {kSegmentWidth + 1, 12900}});
+  editor.BuildPITDisplayLine(out, generated);
+  const int y = editor.PitchPointToScreen(0, 6000).y;
+  const int inside = static_cast<int>(std::count_if(out.begin(), out.end(), [&](const CPoint& p) { return p.y == y; }));
+  EXPECT_GE(inside, 2) << "the pitched stretch stands between its ticks";
+  for (const CPoint& p : out) {
+    if (p.x < X(480) || p.x > X(1440)) {
+      EXPECT_EQ(p.y, 300) << p.x;
+    }
+  }
+}
