@@ -9,6 +9,7 @@
 #include "main_frame_handler.h"
 #include "midi.h"
 #include "nn_file.h"
+#include "piano_editor_wnd.h"
 #include "select_track_dlg.h"
 #include "song_parameter.h"
 #include "window_messages.h"
@@ -25,9 +26,12 @@ constexpr float DEFAULT_BPM = 120.0f;
 constexpr int KEEP_NOTES = -1;
 constexpr int TRACK_DIALOG_CANCELLED = -2;
 
-// The singing segment being edited: the current track's, which is the one
-// the piano editor shows.
+// The singing segment being edited: the piano editor's, else the current
+// track's, which is the one the editor shows.
 SingSegment* EditedSingSegment(CMainFrame* frame) {
+  if (auto* editor = dynamic_cast<CPianoEditorWnd*>(frame->GetPianoEditor()); editor && editor->GetSegment()) {
+    return editor->GetSegment();
+  }
   TrackData* track = frame->GetCurrentTrack();
   if (!track || track->GetType() != SEGMENT_SING || track->GetCount() < 1) return nullptr;
   return static_cast<SingSegment*>(track->GetAt(0));
