@@ -143,6 +143,9 @@ TEST_F(MainFrameTest, EveryKeyReachesItsHandler) {
     added.tempo = tempo;
     Doc().PushAction(added);
   }
+  // The file commands then stop at the save question or their dialog.
+  Doc().SetModifiedFlag(1);
+  answer = IDCANCEL;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     Heard().clear();
@@ -223,7 +226,8 @@ TEST_F(MainFrameTest, OnlyADroppedProjectIsOpened) {
   const Case cases[] = {
       {"a MIDI file", {u"/tmp/song.mid"}, 0, {}, 1},
       {"a recording", {u"/tmp/take.wav", u"/tmp/a.zvp"}, 0, {}, 1},
-      {"a project with a long path", {project, u"/tmp/other.zvp"}, 0, {project}, 0},
+      // The path is opened whole: no such file, which the open reports.
+      {"a project with a long path", {project, u"/tmp/other.zvp"}, 0, {project}, 1},
       {"a project while busy", {u"/tmp/a.zvp"}, 1, {}, 0},
   };
   for (const Case& c : cases) {

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFile>
 #include <QInputMethodEvent>
 #include <QMenu>
 #include <QMenuBar>
@@ -143,6 +144,8 @@ void ShellTest::SetUp() {
     messages.push_back(r.text);
     return answer;
   });
+  // No file dialog of a person's desktop ever waits in a test.
+  kit::SetFileDialogResponder([](const kit::FileDialogRequest&) { return kit::FileDialogAnswer{IDCANCEL, CString()}; });
   const QString skin = AppDir() + QStringLiteral("/Skins/Zova/the.xui");
   ASSERT_EQ(InitKitSkin(kit::FromQString(skin)), 0);
   SetProgramFolder(AppDir().toStdU16String());
@@ -161,10 +164,20 @@ void ShellTest::OpenMainFrame() {
   frame->Recorder().reached.clear();
 }
 
+void ShellTest::WriteSettings(const std::vector<std::pair<QString, QByteArray>>& values) {
+  QDir().mkpath(configHome.filePath(QStringLiteral("Zova")));
+  QFile file(configHome.filePath(QStringLiteral("Zova/settings.ini")));
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+  QByteArray text = "[General]\n";
+  for (const auto& [key, value] : values) text += key.toUtf8() + '=' + value + '\n';
+  file.write(text);
+}
+
 void ShellTest::TearDown() {
   frame.reset();
   ReleaseKitSkin();
   kit::SetMessageBoxResponder(nullptr);
+  kit::SetFileDialogResponder(nullptr);
 }
 
 }  // namespace shell_test

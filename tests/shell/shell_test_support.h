@@ -69,7 +69,8 @@ public:
   RecordingHandler& Recorder() { return *static_cast<RecordingHandler*>(GetHandler()); }
 };
 
-// Every message box is written down and answered with `answer`.
+// Every message box is written down and answered with `answer`; every file
+// dialog is cancelled.
 class ShellTest : public ::testing::Test {
 protected:
   void SetUp() override;
@@ -77,6 +78,8 @@ protected:
   // The main window, shown and exposed.
   void OpenMainFrame();
   std::vector<Reached>& Heard() { return frame->Recorder().reached; }
+  // Writes the program's settings file with these keys and values.
+  void WriteSettings(const std::vector<std::pair<QString, QByteArray>>& values);
 
   std::unique_ptr<RecordingMainFrame> frame;
   std::vector<CString> messages;

@@ -62,7 +62,8 @@ void FreeTrackEngines(TrackData& track) {
   }
 }
 
-int CMainFrameHandler::OnCreate(CWnd*, WPARAM, LPARAM) {
+int CMainFrameHandler::OnCreate(CWnd* pWnd, WPARAM, LPARAM) {
+  CheckVersionAtStartUp(pWnd);
   g_appFolder = ExecutableFolder();
   SpeechEngineHandle test = LoadSpeechVoice(g_speechVoice);
   if (!test) AfxMessageBox(u"初始化说话音源失败（E10001）");
