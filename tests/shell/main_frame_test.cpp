@@ -9,6 +9,7 @@
 
 #include "answers.h"
 #include "app.h"
+#include "answers.h"
 #include "app_folder.h"
 #include "drop_files.h"
 #include "editor_frame.h"
@@ -152,6 +153,9 @@ TEST_F(MainFrameTest, EveryKeyReachesItsHandler) {
     EXPECT_EQ(Heard(), c.reached);
   }
   EXPECT_EQ(Doc().GetTempoCount(), 2) << "undone twice, redone once";
+  // Space started a play, which keeps the menus off until it has ended.
+  frame->SendMessage(WM_COMMAND, IDC_BTN_STOP);
+  ASSERT_TRUE(QTest::qWaitFor([] { return !IsBusy(); }, 10000));
   Heard().clear();
   Key(frame.get(), Qt::Key_Z, Qt::ControlModifier);
   Key(frame.get(), Qt::Key_Z, Qt::ControlModifier);

@@ -4,6 +4,8 @@
 #include <QDir>
 #include <QFile>
 #include <QInputMethodEvent>
+#include <QMenu>
+#include <QMenuBar>
 #include <QTest>
 #include <QTimer>
 #include <QWidget>
@@ -11,6 +13,7 @@
 
 #include "answers.h"
 #include "app.h"
+#include "answers.h"
 #include "app_folder.h"
 #include "dialogs.h"
 #include "edit.h"
@@ -87,6 +90,26 @@ void WhenDialogShows(std::function<void(CZovaDialog&)> drive) {
     }
   });
   timer->start();
+}
+
+QMenuBar* MenuBarOf(CWnd* window) { return window->State().menuBar; }
+
+QAction* MenuItemNamed(QWidget* menu, const QString& text) {
+  for (QAction* action : menu->actions()) {
+    if (action->text() == text) return action;
+  }
+  return nullptr;
+}
+
+QMenu* ClickMenuItem(QWidget* menu, const QString& text) {
+  QAction* action = MenuItemNamed(menu, text);
+  if (!action) return nullptr;
+  auto* bar = qobject_cast<QMenuBar*>(menu);
+  const QRect place = bar ? bar->actionGeometry(action) : static_cast<QMenu*>(menu)->actionGeometry(action);
+  QTest::mouseClick(menu, Qt::LeftButton, Qt::NoModifier, place.center());
+  QMenu* opened = action->menu();
+  if (opened && !QTest::qWaitFor([opened] { return opened->isVisible(); }, 2000)) return nullptr;
+  return opened;
 }
 
 void PrintTo(const Reached& r, std::ostream* os) { *os << "{" << r.message << ", " << r.id << ", " << r.source << "}"; }
