@@ -86,6 +86,8 @@ PyObject* LoadMain(const std::string& folder) {
   PyRef module(PyObject_CallMethod(util.get(), "module_from_spec", "O", spec.get()));
   PyRef loader(spec ? PyObject_GetAttrString(spec.get(), "loader") : nullptr);
   if (!module || !loader) return nullptr;
+  // As an import would, so that the script's own classes can be found by name.
+  PyDict_SetItemString(PyImport_GetModuleDict(), "main", module.get());
   PyRef done(PyObject_CallMethod(loader.get(), "exec_module", "O", module.get()));
   if (!done) return nullptr;
   Py_INCREF(module.get());

@@ -197,6 +197,7 @@ TEST_F(FilesTest, ProjectsNamedOnTheCommandLineOrDroppedAreOpened) {
   struct Case {
     const char* name;
     std::function<void()> open;
+    std::vector<CString> messages;  // the start-up window shows what it read
   };
   const Case cases[] = {
       {"the command line",
@@ -205,8 +206,10 @@ TEST_F(FilesTest, ProjectsNamedOnTheCommandLineOrDroppedAreOpened) {
          app.m_pMainFrame = frame.get();
          EXPECT_NE(app.OpenDocumentFile(kit::FromQString(path)), nullptr);
          app.m_pMainFrame = nullptr;
-       }},
-      {"a drop", [&] { kit::DeliverDroppedFiles(frame->GetSafeHwnd(), {kit::FromQString(path)}, POINT{300, 200}); }},
+       },
+       {}},
+      {"a drop", [&] { kit::DeliverDroppedFiles(frame->GetSafeHwnd(), {kit::FromQString(path)}, POINT{300, 200}); },
+       {u"已读取工程文件"}},
   };
   answer = IDNO;  // to the save question
   for (const Case& c : cases) {
@@ -216,7 +219,7 @@ TEST_F(FilesTest, ProjectsNamedOnTheCommandLineOrDroppedAreOpened) {
     messages.clear();
     c.open();
     kit::ProcessEvents();
-    EXPECT_EQ(messages, std::vector<CString>{u"已读取工程文件"});
+    EXPECT_EQ(messages, c.messages);
     EXPECT_EQ(Bytes(), saved);
     EXPECT_EQ(g_projectPath, path.toStdU16String());
   }

@@ -5,6 +5,7 @@
 #include <QFileInfo>
 #include <QTest>
 
+#include "project_file.h"
 #include "screen_session.h"
 #include "shell_test_support.h"
 
@@ -14,13 +15,17 @@ namespace {
 TEST(ShellSmoke, TheInstalledProgramStartsShowsItsWindowAndClosesByItsMenu) {
   if (qgetenv("DISPLAY").isEmpty()) GTEST_SKIP() << "needs an X display (xvfb-run)";
   QTemporaryDir work;
+  // The project named on the command line is opened.
   const QString project = work.filePath(QStringLiteral("歌曲.zvp"));
+  {
+    CZovaDoc doc;
+    doc.CreateDefaultContent();
+    ASSERT_EQ(WriteProject(&doc, project.toStdU16String()), PROJECT_WRITTEN);
+  }
   ProgramSession session;
   QProcess& zova = session.zova;
   // Started from another folder: the program finds its files by itself.
   ASSERT_TRUE(session.Start(work.path(), {project}));
-  // The project named is not there: the program says so, then opens empty.
-  ASSERT_TRUE(session.AnswerMessageBox());
   const std::optional<XWindow> window = session.WaitForMainWindow();
   ASSERT_TRUE(window) << zova.readAllStandardError().toStdString();
   QTest::qWait(500);

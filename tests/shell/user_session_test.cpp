@@ -125,8 +125,6 @@ TEST(ShellScreen, AUserPlaysStopsExportsSavesAsAndQuits) {
   ProgramSession session;
   QProcess& zova = session.zova;
   ASSERT_TRUE(session.Start(work.path(), {project}, PACE));
-  // The project read is told before the main window shows.
-  ASSERT_TRUE(session.AnswerMessageBox()) << "no word of the project read";
   const std::optional<XWindow> main = session.WaitForMainWindow();
   ASSERT_TRUE(main) << zova.readAllStandardError().toStdString();
   QTest::qWait(500);

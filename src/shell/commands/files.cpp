@@ -157,7 +157,7 @@ void AttachEngines(CMainFrame* frame) {
 
 // The open after the save question. An unreadable file leaves a new
 // project without a path, so that it is never overwritten by a save.
-int ReadProjectFrom(CMainFrame* frame, std::u16string path) {
+int ReadProjectFrom(CMainFrame* frame, std::u16string path, bool announce = true) {
   CZovaDoc* doc = frame->GetDocument();
   if (frame->PrepareOpen() != 0) return OPEN_FAILED;
   g_projectPath = std::move(path);
@@ -172,8 +172,16 @@ int ReadProjectFrom(CMainFrame* frame, std::u16string path) {
   }
   AttachEngines(frame);
   doc->SetModifiedFlag(0);
-  Tell(frame, u"已读取工程文件");
+  if (announce) Tell(frame, u"已读取工程文件");
   return 0;
+}
+
+int OpenGivenProject(CMainFrame* frame, LPARAM lParam, bool announce) {
+  const auto* path = reinterpret_cast<const char16_t*>(lParam);
+  if (!path || !*path) return OPEN_FAILED;
+  const int result = ReadProjectFrom(frame, path, announce);
+  frame->RepaintAll();
+  return result;
 }
 
 }  // namespace
@@ -209,18 +217,14 @@ int CMainFrameHandler::OnFileSaveAs(CWnd* pWnd, WPARAM, LPARAM) { return SavePro
 // A dropped project opens as one chosen in the dialog, its singing voices
 // included.
 int CMainFrameHandler::OnOpenProjectFile(CWnd* pWnd, WPARAM, LPARAM lParam) {
-  auto* frame = static_cast<CMainFrame*>(pWnd);
-  const auto* path = reinterpret_cast<const char16_t*>(lParam);
-  if (!path || !*path) return OPEN_FAILED;
-  const int result = ReadProjectFrom(frame, path);
-  frame->RepaintAll();
-  return result;
+  return OpenGivenProject(static_cast<CMainFrame*>(pWnd), lParam, true);
 }
 
 // A file named on the command line, or opened from the desktop, opens as a
-// dropped one. Handled either way, so that start-up goes on.
+// dropped one; the window that then shows it says it was read. Handled
+// either way, so that start-up goes on.
 int CMainFrameHandler::OnOpenDocumentFile(CWnd* pWnd, WPARAM, LPARAM lParam) {
-  OnOpenProjectFile(pWnd, 0, lParam);
+  OpenGivenProject(static_cast<CMainFrame*>(pWnd), lParam, false);
   return 1;
 }
 
