@@ -18,10 +18,12 @@ namespace {
 XWindow Describe(const QString& id) {
   // "_NET_WM_WINDOW_TYPE(ATOM) = _NET_WM_WINDOW_TYPE_DIALOG, ..."
   const QString types = RunTool(QStringLiteral("xprop"), {"-id", id, "_NET_WM_WINDOW_TYPE"});
-  const QString type = types.section(QStringLiteral("_NET_WM_WINDOW_TYPE_"), 1, 1).section(QLatin1Char(','), 0, 0).trimmed();
+  const QString type =
+      types.section(QStringLiteral("_NET_WM_WINDOW_TYPE_"), 1, 1).section(QLatin1Char(','), 0, 0).trimmed();
   XWindow w{id, RunTool(QStringLiteral("xdotool"), {"getwindowname", id}), type, {}};
   int x = 0, y = 0, width = 0, height = 0;
-  for (const QString& line : RunTool(QStringLiteral("xdotool"), {"getwindowgeometry", "--shell", id}).split(QLatin1Char('\n'))) {
+  for (const QString& line :
+       RunTool(QStringLiteral("xdotool"), {"getwindowgeometry", "--shell", id}).split(QLatin1Char('\n'))) {
     const QString value = line.section(QLatin1Char('='), 1);
     if (line.startsWith(QStringLiteral("X="))) x = value.toInt();
     if (line.startsWith(QStringLiteral("Y="))) y = value.toInt();
@@ -72,7 +74,9 @@ bool ProgramSession::AnswerMessageBox() {
   return true;
 }
 
-void PressKeys(const QStringList& keys) { RunTool(QStringLiteral("xdotool"), QStringList{"key", "--delay", "60"} + keys); }
+void PressKeys(const QStringList& keys) {
+  RunTool(QStringLiteral("xdotool"), QStringList{"key", "--delay", "60"} + keys);
+}
 
 void TypeText(const QString& text) { RunTool(QStringLiteral("xdotool"), {"type", "--delay", "20", text}); }
 
@@ -89,7 +93,8 @@ bool SaveScreen(const QString& name) {
   const QString shot = QStringLiteral(SHELL_TEST_SCREENSHOTS) + QLatin1Char('/') + name + QStringLiteral(".png");
   QDir().mkpath(QStringLiteral(SHELL_TEST_SCREENSHOTS));
   QFile::remove(shot);
-  RunTool(QStringLiteral("ffmpeg"), {"-loglevel", "quiet", "-f", "x11grab", "-i", qEnvironmentVariable("DISPLAY"), "-frames:v", "1", shot});
+  RunTool(QStringLiteral("ffmpeg"),
+          {"-loglevel", "quiet", "-f", "x11grab", "-i", qEnvironmentVariable("DISPLAY"), "-frames:v", "1", shot});
   return QFile::exists(shot);
 }
 

@@ -8,6 +8,7 @@
 #include <QTest>
 #include <QtEndian>
 
+#include "ansi_text.h"
 #include "fixed_text.h"
 #include "project_file.h"
 #include "screen_session.h"
@@ -41,12 +42,20 @@ void WriteUserProject(synthesis_test::Project& project, const QString& path) {
 
 // What a user wrote: the tracks with their names, the lines and the notes.
 struct Written {
-  std::vector<std::pair<int, std::u16string>> tracks;                  // type, name
-  std::vector<std::tuple<int, int, std::u16string>> lines;             // pos, width, text
-  std::vector<std::tuple<int, int, int, std::u16string>> notes;        // start, length, key, pinyin
-  std::vector<std::pair<int, int>> songs;                              // pos, width
+  std::vector<std::pair<int, std::u16string>> tracks;            // type, name
+  std::vector<std::tuple<int, int, std::u16string>> lines;       // pos, width, text
+  std::vector<std::tuple<int, int, int, std::u16string>> notes;  // start, length, key, pinyin
+  std::vector<std::pair<int, int>> songs;                        // pos, width
   friend bool operator==(const Written&, const Written&) = default;
 };
+
+void PrintTo(const Written& w, std::ostream* os) {
+  *os << w.tracks.size() << " tracks, " << w.lines.size() << " lines:";
+  for (const auto& [pos, width, text] : w.lines) *os << " " << ToUtf8(text) << "@" << pos << "+" << width;
+  *os << "; " << w.notes.size() << " notes:";
+  for (const auto& [start, length, key, pinyin] : w.notes)
+    *os << " " << ToUtf8(pinyin) << "@" << start << "+" << length << "k" << key;
+}
 
 Written WrittenIn(const CZovaDoc& doc) {
   Written w;
