@@ -1,12 +1,14 @@
 // The installed program used as a user uses it, on a real X server with
 // real key presses and clicks: a project named on the command line is
 // played, stopped, exported to a WAV through the file dialog, saved under a
-// new name and the program quit; the WAV holds the project's sound where
-// its line and notes lie, and the saved file reads back as written.
+// new name, changed and the program quit with a Yes to the save question;
+// the WAV holds the project's sound where its line and notes lie, and the
+// saved file reads back as written with the change.
 #include <QFile>
 #include <QFileInfo>
 #include <QTest>
 #include <QtEndian>
+#include <algorithm>
 
 #include "ansi_text.h"
 #include "fixed_text.h"
@@ -50,7 +52,9 @@ struct Written {
 };
 
 void PrintTo(const Written& w, std::ostream* os) {
-  *os << w.tracks.size() << " tracks, " << w.lines.size() << " lines:";
+  *os << "tracks:";
+  for (const auto& [type, name] : w.tracks) *os << " " << ToUtf8(name) << "(" << type << ")";
+  *os << "; " << w.lines.size() << " lines:";
   for (const auto& [pos, width, text] : w.lines) *os << " " << ToUtf8(text) << "@" << pos << "+" << width;
   *os << "; " << w.notes.size() << " notes:";
   for (const auto& [start, length, key, pinyin] : w.notes)
@@ -94,15 +98,17 @@ bool IsCompleteWave(const QString& path) {
   return header.startsWith("RIFF") && riff + 8 == static_cast<quint64>(file.size());
 }
 
-// 文件 opened by a click on the menu bar, then its items by keys: Up from
-// the top lands on the last item 退出, each further Up one item higher.
-bool ChooseFileMenuItem(ProgramSession& session, const XWindow& main, int upPresses) {
-  ClickAt(main.rect.x() + 20, main.rect.y() + 8);
-  const auto popup = session.WaitForWindow(ProgramSession::IsMenu, 5000);
-  if (!popup) return false;
-  QStringList keys;
-  for (int i = 0; i < upPresses; ++i) keys << QStringLiteral("Up");
-  PressKeys(keys << QStringLiteral("Return"));
+// The menu bar's menus lie at these offsets from the window's left edge.
+constexpr int FILE_MENU_X = 20;
+constexpr int TRACK_MENU_X = 136;
+constexpr int MENU_BAR_Y = 8;
+
+// A menu opened by a click on the menu bar, then its item chosen by keys:
+// Up from the top lands on the last item, Down on the first.
+bool ChooseMenuItem(ProgramSession& session, const XWindow& main, int menuX, const QStringList& keys) {
+  ClickAt(main.rect.x() + menuX, main.rect.y() + MENU_BAR_Y);
+  if (!session.WaitForWindow(ProgramSession::IsMenu, 5000)) return false;
+  PressKeys(keys + QStringList{QStringLiteral("Return")});
   return true;
 }
 
@@ -148,7 +154,7 @@ TEST(ShellScreen, AUserPlaysStopsExportsSavesAsAndQuits) {
 
   // 导出WAV文件 is two items above the end; the export is refused while a
   // run goes on, so a stop that did not stop leaves no dialog here.
-  ASSERT_TRUE(ChooseFileMenuItem(session, *main, 2)) << "the file menu did not open";
+  ASSERT_TRUE(ChooseMenuItem(session, *main, FILE_MENU_X, {"Up", "Up"})) << "the file menu did not open";
   ASSERT_TRUE(AnswerFileDialog(session, *main, wave)) << "no export dialog: is play still running?";
   ASSERT_TRUE(QTest::qWaitFor([&] { return IsCompleteWave(wave); }, 30000)) << "no complete WAV";
   ASSERT_TRUE(QTest::qWaitFor([&] { return VisibleWindows(zova.processId()).size() == 1; }, 10000))
@@ -161,16 +167,20 @@ TEST(ShellScreen, AUserPlaysStopsExportsSavesAsAndQuits) {
   ASSERT_TRUE(QTest::qWaitFor([&] { return VisibleWindows(zova.processId()).size() == 1; }, 10000))
       << "the save's message stays";
 
-  for (int attempt = 0; attempt < 3 && zova.state() == QProcess::Running; ++attempt) {
-    ChooseFileMenuItem(session, *main, 1);
-    zova.waitForFinished(3000);
-  }
-  if (zova.state() != QProcess::NotRunning) {
+  // A change after the save: 轨道 → 追加伴奏轨道, the menu's last item.
+  ASSERT_TRUE(ChooseMenuItem(session, *main, TRACK_MENU_X, {"Up"})) << "the track menu did not open";
+  QTest::qWait(300);
+  // 文件 → 退出 asks whether to save; Yes saves to the name saved as.
+  ASSERT_TRUE(ChooseMenuItem(session, *main, FILE_MENU_X, {"Up"})) << "the file menu did not open";
+  const bool asked = session.AnswerMessageBox();
+  const bool told = asked && session.AnswerMessageBox();
+  if (!zova.waitForFinished(10000)) {
     SaveScreen(QStringLiteral("zova_user_not_quit"));
     zova.kill();
     zova.waitForFinished(3000);
-    FAIL() << "the menu's exit did not close the saved project";
+    FAIL() << "the program did not quit (asked to save: " << asked << ", told of the save: " << told << ")";
   }
+  EXPECT_TRUE(asked && told) << "the unsaved change was not asked about and saved";
   EXPECT_EQ(zova.exitStatus(), QProcess::NormalExit);
   EXPECT_EQ(zova.exitCode(), 0);
 
@@ -185,7 +195,13 @@ TEST(ShellScreen, AUserPlaysStopsExportsSavesAsAndQuits) {
   EXPECT_GT(Rms(samples, 7100, 7900), heard) << "second note";
   EXPECT_LT(Rms(samples, 8300, 21000), quiet) << "after the notes";
 
-  EXPECT_EQ(ReadBack(savedAs), written);
+  // The written project, with the accompaniment track wherever it went.
+  Written saved = ReadBack(savedAs);
+  const auto added =
+      std::find(saved.tracks.begin(), saved.tracks.end(), std::pair<int, std::u16string>(SEGMENT_AUDIO, u"Audio1"));
+  ASSERT_NE(added, saved.tracks.end()) << "the change made before quitting was not saved";
+  saved.tracks.erase(added);
+  EXPECT_EQ(saved, written);
   EXPECT_EQ(ReadBack(project), written) << "the opened file is left as it was";
 }
 
