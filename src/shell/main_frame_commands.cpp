@@ -1,0 +1,378 @@
+// The commands the main window carries out itself: tools and lanes,
+// quantize, the tempo and time-signature dialogs, markers, tracks, undo and
+// redo, and the states of their menu items.
+#include <algorithm>
+
+#include "Resource.h"
+#include "about_dlg.h"
+#include "beat_dlg.h"
+#include "editor_frame.h"
+#include "main_frame.h"
+#include "main_frame_handler.h"
+#include "menu.h"
+#include "tempo_dlg.h"
+#include "window_messages.h"
+
+namespace {
+
+constexpr UINT TOOL_KEY_TO_BUTTON = ID_TOOL_ARROW - IDC_RAD_ARROW;
+constexpr UINT LANE_KEY_TO_BUTTON = ID_LANE_NOR - IDC_RAD_WIN_NOR;
+constexpr int QUANTIZE_DIVISIONS[] = {1, 2, 4, 8, 16, 32, 64};
+
+bool InRange(UINT id, UINT first, UINT last) { return id >= first && id <= last; }
+
+// The beats of the bar and the last tick offset inside one of its beats.
+void FillPositionLimits(const CZovaDoc& doc, int bar, CAddTempoDlg& dialog) {
+  int numerator = 4;
+  int denominator = 4;
+  doc.GetTimeSignatureAtBar(bar, &numerator, &denominator);
+  dialog.beatsPerBar = std::max(numerator, 1);
+  dialog.maxTickOffset = std::max(TICKS_PER_WHOLE / std::max(denominator, 1) - 1, 0);
+}
+
+int KindOfTrackCommand(UINT id) {
+  switch (id) {
+    case ID_TRACK_INSERT_SPEAK:
+    case ID_TRACK_APPEND_SPEAK:
+      return SEGMENT_SPEAK;
+    case ID_TRACK_INSERT_SING:
+    case ID_TRACK_APPEND_SING:
+      return SEGMENT_SING;
+    default:
+      return SEGMENT_AUDIO;
+  }
+}
+
+int CountOfKind(const CZovaDoc& doc, int kind) {
+  return kind == SEGMENT_SPEAK ? doc.GetSpeakTrackCount() : kind == SEGMENT_SING ? doc.GetSingTrackCount() : doc.GetAudioTrackCount();
+}
+
+void ReturnFocus(CWnd* view) {
+  if (view && view->GetSafeHwnd()) view->SetFocus();
+}
+
+}  // namespace
+
+LRESULT CMainFrame::OnCommandMessage(WPARAM wParam, LPARAM) {
+  const UINT id = LOWORD(wParam);
+  if (InRange(id, ID_TRACK_DELETE, ID_TRACK_APPEND_AUDIO)) {
+    OnTrackCommand(id);
+    return 0;
+  }
+  if (InRange(id, ID_QUANTIZE_1, ID_QUANTIZE_64)) {
+    SetQuantize(QUANTIZE_DIVISIONS[id - ID_QUANTIZE_1]);
+    return 0;
+  }
+  switch (id) {
+    case ID_FILE_NEW:
+    case ID_FILE_OPEN:
+    case ID_FILE_IMPORT_MIDI:
+    case ID_FILE_IMPORT_NN:
+      RepaintAll();
+      break;
+    case ID_APP_EXIT:
+      SendMessage(WM_CLOSE);
+      break;
+    case ID_EDIT_UNDO:
+      doc.Undo();
+      break;
+    case ID_EDIT_REDO:
+      doc.Redo();
+      break;
+    case ID_APP_ABOUT:
+      OnAbout();
+      break;
+    case ID_SEGMENT_DELETE:
+      OnSegmentDelete();
+      break;
+    case IDC_BTN_PLAY:
+      if (stopButton) stopButton->SetFocus();
+      break;
+    case IDC_BTN_STOP:
+      if (playButton) playButton->SetFocus();
+      break;
+    case IDC_BTN_TO_BEGIN:
+      GoToStart();
+      break;
+    case IDC_CHK_START_FLAG:
+      OnStartFlag();
+      break;
+    case IDC_CHK_END_FLAG:
+      OnEndFlag();
+      break;
+    case IDC_BTN_BPM_VALUE:
+      if (Tempo* first = doc.GetTempo(0)) EditTempo(first, 1);
+      break;
+    case IDC_BTN_BEAT_VALUE:
+      if (Beat* first = doc.GetBeat(0)) EditBeat(first, 1);
+      break;
+    case IDC_BTN_QUANTIZE_VALUE:
+      OnQuantizeButton();
+      break;
+    default:
+      break;
+  }
+  return 0;
+}
+
+// Both editors always share the tool.
+void CMainFrame::OnToolButton(UINT id) {
+  if (multiTrack) multiTrack->SetTool(static_cast<int>(id - IDC_RAD_ARROW));
+}
+
+// A key acts as a click on its button, which a disabled button ignores.
+void CMainFrame::OnToolOrLaneKey(UINT command) {
+  const bool tool = InRange(command, ID_TOOL_ARROW, ID_TOOL_RUBBER);
+  const UINT button = command - (tool ? TOOL_KEY_TO_BUTTON : LANE_KEY_TO_BUTTON);
+  CWnd* control = GetDlgItem(static_cast<int>(button));
+  if (!control || !control->IsWindowEnabled()) return;
+  if (tool) {
+    CheckRadioButton(this, IDC_RAD_ARROW, IDC_RAD_RUBBER, static_cast<int>(button));
+  } else {
+    CheckRadioButton(this, IDC_RAD_WIN_NOR, IDC_RAD_WIN_VIF, static_cast<int>(button));
+  }
+  SendMessage(WM_COMMAND, MAKEWPARAM(button, 0), 0);
+}
+
+int CMainFrameHandler::OnLaneButton(CWnd* pWnd, WPARAM wParam, LPARAM) {
+  return SwitchLane(static_cast<CMainFrame*>(pWnd), LOWORD(wParam));
+}
+
+// The lanes belong to the singing segment open in the piano editor; without
+// the editor no segment is open.
+int CMainFrameHandler::SwitchLane(CMainFrame* frame, UINT) { return frame->GetPianoEditor() ? 0 : 1; }
+
+int CMainFrame::EditTempo(Tempo* tempo, int locked) {
+  CAddTempoDlg dialog(locked);
+  int bar = 0, beat = 1, offset = 0;
+  doc.TickToBarBeat(tempo->tick, &bar, &beat, &offset);
+  dialog.bar = bar;
+  dialog.beat = beat;
+  dialog.tickOffset = offset;
+  FillPositionLimits(doc, bar, dialog);
+  dialog.bpm = static_cast<float>(tempo->bpmX100) / 100.0f;
+  if (dialog.DoModal() != DIALOG_OK) return -1;
+  tempo->bpmX100 = static_cast<int>(dialog.bpm * 100.0f);
+  const int tick = doc.BarBeatToTick(dialog.bar, dialog.beat) + dialog.tickOffset;
+  // A mark moved past its neighbours takes its place in tick order again.
+  if (tick != tempo->tick && doc.TakeOutTempo(tempo) >= 0) {
+    tempo->tick = tick;
+    doc.InsertTempo(tempo);
+  }
+  doc.NotifyTempo(tempo, DOC_OP_CHANGED);
+  doc.SetModifiedFlag(1);
+  return 0;
+}
+
+int CMainFrame::EditBeat(Beat* beat, int locked) {
+  CAddBeatDlg dialog(locked);
+  dialog.bar = beat->bar;
+  dialog.numerator = beat->numerator;
+  dialog.denominator = beat->denominator;
+  if (dialog.DoModal() != DIALOG_OK) return -1;
+  beat->numerator = dialog.numerator;
+  beat->denominator = dialog.denominator;
+  if (dialog.bar != beat->bar && doc.TakeOutBeat(beat) >= 0) {
+    beat->bar = dialog.bar;
+    doc.InsertBeat(beat);
+  }
+  doc.NotifyBeat(beat, DOC_OP_CHANGED);
+  doc.SetModifiedFlag(1);
+  return 0;
+}
+
+int CMainFrame::AddTempoAt(int bar, int beat, CWnd* view) {
+  CAddTempoDlg dialog(0);
+  dialog.bar = bar;
+  dialog.beat = beat;
+  FillPositionLimits(doc, bar, dialog);
+  const INT_PTR result = dialog.DoModal();
+  ReturnFocus(view);
+  if (result != DIALOG_OK) return -1;
+  auto* tempo = new Tempo{doc.BarBeatToTick(dialog.bar, dialog.beat) + dialog.tickOffset,
+                          static_cast<int>(dialog.bpm * 100.0f)};
+  // On an existing mark the values went into that mark: nothing new to undo.
+  if (doc.GetTempo(doc.AddTempo(tempo)) != tempo) {
+    delete tempo;
+  } else {
+    CZovaAction action;
+    action.kind = ACTION_TEMPO_ADD;
+    action.tempo = tempo;
+    doc.PushAction(action);
+  }
+  doc.InvalidateViews(nullptr);
+  doc.SetModifiedFlag(1);
+  return 0;
+}
+
+int CMainFrame::AddBeatAt(int bar, CWnd* view) {
+  CAddBeatDlg dialog(0);
+  dialog.bar = bar;
+  const INT_PTR result = dialog.DoModal();
+  ReturnFocus(view);
+  if (result != DIALOG_OK) return -1;
+  auto* beat = new Beat{dialog.bar, dialog.numerator, dialog.denominator};
+  if (doc.GetBeat(doc.AddBeat(beat)) != beat) {
+    delete beat;
+  } else {
+    CZovaAction action;
+    action.kind = ACTION_BEAT_ADD;
+    action.beat = beat;
+    doc.PushAction(action);
+  }
+  doc.SetModifiedFlag(1);
+  return 0;
+}
+
+int CMainFrame::SetQuantize(int division) {
+  SetQuantizeSetting(division);
+  SetGridSetting(division);
+  SetQuantizeText();
+  return 0;
+}
+
+bool CMainFrame::IsQuantize(int division) const {
+  return (quantizeTarget ? GetQuantizeSetting() : GetGridSetting()) == division;
+}
+
+void CMainFrame::SetQuantizeText() {
+  if (!quantizeValue) return;
+  CString text;
+  text.Format(u"1/%d", GetQuantizeSetting());
+  quantizeValue->SetWindowText(text);
+}
+
+void CMainFrame::OnQuantizeButton() {
+  quantizeTarget = 1;
+  CMenu menu;
+  if (!menu.LoadMenu(IDR_MENU_QUANTIZE) || !quantizeValue) return;
+  CRect button;
+  quantizeValue->GetWindowRect(&button);
+  menu.GetSubMenu(0)->TrackPopupMenu(TPM_LEFTALIGN | TPM_LEFTBUTTON, button.left, button.bottom, this);
+}
+
+void CMainFrame::OnStartFlag() {
+  const int checked = startFlagCheck ? startFlagCheck->GetCheck() : 0;
+  if (checked) doc.SetStartMarkerTick(doc.GetPlayPos());
+  doc.EnableStartMarker(checked);
+}
+
+void CMainFrame::OnEndFlag() {
+  const int checked = endFlagCheck ? endFlagCheck->GetCheck() : 0;
+  if (checked) {
+    const int start = doc.GetStartMarker()->tick;
+    doc.SetEndMarkerTick(doc.GetPlayPos() > start ? doc.GetPlayPos() : start + TICKS_PER_WHOLE);
+  }
+  doc.EnableEndMarker(checked);
+}
+
+// The start of the earliest speech line; the project's start when there is
+// none.
+int CMainFrame::GoToStart() {
+  int start = -1;
+  for (int i = 0; i < doc.GetTrackCount(); ++i) {
+    const TrackData* track = doc.GetTrack(i);
+    if (track->GetType() != SEGMENT_SPEAK) continue;
+    for (int j = 0; j < track->GetCount(); ++j) {
+      const int pos = track->GetAt(j)->pos;
+      if (start < 0 || pos < start) start = pos;
+    }
+  }
+  doc.SetPlayPos(std::max(start, 0));
+  doc.InvalidateViews(nullptr);
+  return 0;
+}
+
+// Tab belongs to the piano editor's lyric box; it never moves the focus
+// between the main window's controls.
+int CMainFrame::OnTabKey() { return 1; }
+
+void CMainFrame::OnTrackCommand(UINT id) {
+  if (!IsTrackCommandEnabled(id)) return;
+  const TrackData* current = GetCurrentTrack();
+  const TrackKey before = current ? current->key : TrackKey{};
+  switch (id) {
+    case ID_TRACK_DELETE:
+      doc.DeleteTrack(before);
+      currentTrack = TrackKey{};
+      doc.SetModifiedFlag(1);
+      break;
+    case ID_TRACK_INSERT_SPEAK:
+      AddSpeakTrack(before);
+      break;
+    case ID_TRACK_APPEND_SPEAK:
+      AddSpeakTrack(TrackKey{});
+      break;
+    case ID_TRACK_INSERT_SING:
+      AddSingTrack(before);
+      break;
+    case ID_TRACK_APPEND_SING:
+      AddSingTrack(TrackKey{});
+      break;
+    case ID_TRACK_INSERT_AUDIO:
+      AddAudioTrack(before);
+      break;
+    case ID_TRACK_APPEND_AUDIO:
+      AddAudioTrack(TrackKey{});
+      break;
+    default:
+      break;
+  }
+}
+
+bool CMainFrame::IsTrackCommandEnabled(UINT id) const {
+  const TrackData* current = GetCurrentTrack();
+  if (id == ID_TRACK_DELETE) {
+    if (!current) return false;
+    return current->GetType() == SEGMENT_AUDIO || CountOfKind(doc, current->GetType()) >= 2;
+  }
+  const bool inserts = id == ID_TRACK_INSERT_SPEAK || id == ID_TRACK_INSERT_SING || id == ID_TRACK_INSERT_AUDIO;
+  if (inserts && !current) return false;
+  return CountOfKind(doc, KindOfTrackCommand(id)) < MAX_TRACKS_PER_KIND;
+}
+
+void CMainFrame::OnAbout() {
+  CAboutDlg about;
+  about.DoModal();
+}
+
+// The segment that was right-clicked goes, whatever else is selected: a
+// speech line as the view deletes its lines (recorded for undo), a
+// recording from its track. A singing segment stays.
+void CMainFrame::OnSegmentDelete() {
+  CTrack* row = multiTrack ? multiTrack->GetTrackAt(rightClickRow) : nullptr;
+  TrackData* track = row ? row->GetTrackData() : nullptr;
+  if (!track || rightClickSegment < 0 || rightClickSegment >= track->GetCount()) return;
+  if (auto* speech = dynamic_cast<CSpeakTrack*>(row)) {
+    if (rightClickSegment >= static_cast<int>(speech->controls.size())) return;
+    speech->DeselectAll();
+    speech->controls[static_cast<std::size_t>(rightClickSegment)]->SetCheck(1);
+    speech->DeleteSelectedSegments();
+  } else if (track->GetType() == SEGMENT_AUDIO) {
+    Segment* recording = track->GetAt(rightClickSegment);
+    track->DeleteSegmentAt(rightClickSegment);
+    // Not recorded: no record may name it any more.
+    doc.ClearUndoHistory();
+    delete recording;
+    doc.SetModifiedFlag(1);
+  }
+}
+
+void CMainFrame::UpdateMenuItems(CMenu* popup) {
+  if (!popup) return;
+  auto enable = [popup](UINT id, bool on) { popup->EnableMenuItem(id, MF_BYCOMMAND | (on ? MF_ENABLED : MF_GRAYED)); };
+  const TrackData* current = GetCurrentTrack();
+  const bool singing = current && current->GetType() == SEGMENT_SING;
+  enable(ID_FILE_IMPORT_MIDI, singing);
+  enable(ID_FILE_IMPORT_NN, singing);
+  enable(ID_EDIT_UNDO, !doc.GetUndoList().empty());
+  enable(ID_EDIT_REDO, !doc.GetRedoList().empty());
+  for (UINT id = ID_TRACK_DELETE; id <= ID_TRACK_APPEND_AUDIO; ++id) enable(id, IsTrackCommandEnabled(id));
+  const CTrack* clicked = multiTrack ? multiTrack->GetTrackAt(rightClickRow) : nullptr;
+  enable(ID_SEGMENT_DELETE, clicked && clicked->GetType() != SEGMENT_SING);
+  for (UINT id = ID_QUANTIZE_1; id <= ID_QUANTIZE_64; ++id) {
+    if (IsQuantize(QUANTIZE_DIVISIONS[id - ID_QUANTIZE_1])) popup->CheckMenuRadioItem(ID_QUANTIZE_1, ID_QUANTIZE_64, id, MF_BYCOMMAND);
+  }
+  // The triplets are the piano editor's.
+  enable(ID_QUANTIZE_TRIPLET, false);
+}

@@ -1,0 +1,76 @@
+// The shell's tests: the real main window over the installed skin, voices
+// and engine, and real Qt input entering through its windows.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <QString>
+#include <QTemporaryDir>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "main_frame.h"
+#include "main_frame_handler.h"
+#include "zova_dialog.h"
+
+namespace shell_test {
+
+QString AppDir();
+// Saves a picture of the window (with its children) as <name>.png in the
+// build's screenshot folder.
+void SaveScreenshot(CWnd* wnd, const QString& name);
+
+// Input through the window system's queue of the window under the point.
+void Click(CWnd* control);
+void Key(CWnd* window, Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
+// Clicks into the edit, selects what it holds and types the text over it:
+// ASCII as key presses, anything else as input-method text.
+void TypeInto(CWnd* edit, const QString& text);
+
+// Runs `drive` on the program's dialog once its modal run has started.
+void WhenDialogShows(std::function<void(CZovaDialog&)> drive);
+
+// What reached the command handler's table: commands with their source
+// (high word) and the messages the tests look for.
+struct Reached {
+  UINT message;
+  UINT id;
+  UINT source;
+  friend bool operator==(const Reached&, const Reached&) = default;
+};
+void PrintTo(const Reached& r, std::ostream* os);
+
+class RecordingHandler : public CMainFrameHandler {
+public:
+  const std::vector<LibUIDK::UIWNDHANDLERENTRY>& GetHandlerTable() const override;
+  int RecordCommand(CWnd* pWnd, WPARAM wParam, LPARAM lParam);
+  int RecordOpen(CWnd* pWnd, WPARAM wParam, LPARAM lParam);
+  std::vector<Reached> reached;
+  std::vector<CString> openedPaths;  // WM_OPEN_PROJECT_FILE, WM_OPEN_DOCUMENT_FILE
+};
+
+// A main window whose handler writes down what reaches it.
+class RecordingMainFrame : public CMainFrame {
+public:
+  RecordingMainFrame();
+  RecordingHandler& Recorder() { return *static_cast<RecordingHandler*>(GetHandler()); }
+};
+
+// Every message box is written down and answered with `answer`.
+class ShellTest : public ::testing::Test {
+protected:
+  void SetUp() override;
+  void TearDown() override;
+  // The main window, shown and exposed.
+  void OpenMainFrame();
+  std::vector<Reached>& Heard() { return frame->Recorder().reached; }
+
+  std::unique_ptr<RecordingMainFrame> frame;
+  std::vector<CString> messages;
+  int answer = IDOK;
+  QTemporaryDir dataHome;
+  QTemporaryDir configHome;
+};
+
+}  // namespace shell_test
