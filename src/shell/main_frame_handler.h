@@ -9,6 +9,7 @@
 
 class CMainFrame;
 class CMenu;
+class SingSegment;
 class TrackData;
 
 class CMainFrameHandler : public LibUIDK::CUIWndHandler {
@@ -71,3 +72,6 @@ public:
 int BuildVoiceMenus(CMenu* voicePopup);
 // Releases the engines the track's segments hold.
 void FreeTrackEngines(TrackData& track);
+// Loads the song engine of the segment's voice when it holds none; a
+// failure is told with a message box.
+void EnsureSongEngine(SingSegment& segment);
