@@ -45,6 +45,9 @@ constexpr UINT WM_PIANO_VIEW_SCROLLED = 8126;
 constexpr UINT WM_MARKS_MOVED = 8127;
 constexpr UINT WM_IS_BUSY = 8128;
 constexpr UINT WM_GET_PIANO_KEY_HEIGHT = 8129;
+// wParam 1 enters busy mode, 0 leaves it: a run the speech grid started
+// (one line played alone) shows as the main window's own.
+constexpr UINT WM_SET_BUSY_MODE = 8132;
 constexpr UINT WM_FORWARD_WHEEL = 8245;
 
 // Timeline queries and requests.

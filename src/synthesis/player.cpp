@@ -21,7 +21,7 @@ namespace {
 // Private to the courier window below.
 constexpr UINT WM_PLAYER_RUN_ENDED = WM_USER + 1;
 
-enum class RunKind { None, Play, Preview, Export };
+enum class RunKind { None, Play, Preview, SpeakLine, Export };
 
 struct Worker {
   pthread_t thread{};
@@ -216,6 +216,8 @@ int StartPlayThread(CZovaDoc* doc, int startTick) {
 
 int StartPreviewThread() { return StartThread(RunKind::Preview, PlayThreadProc); }
 
+int StartSpeakLineThread() { return StartThread(RunKind::SpeakLine, PlayThreadProc); }
+
 int StartExportThread() {
   {
     std::lock_guard guard(g_lock);
@@ -314,7 +316,10 @@ int ExportMixerCallback(int current, int total) {
   return total;
 }
 
+// Runs with no cursor: only their end matters.
 int PreviewMixerCallback(int current, int total) {
   if (total > 0 && current > total) EndBranch();
   return total;
 }
+
+int SpeakLineMixerCallback(int current, int total) { return PreviewMixerCallback(current, total); }

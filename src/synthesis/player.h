@@ -57,6 +57,8 @@ void ReleaseLiveMixer();
 // thread cannot start (the run then ends as if the engine had ended it).
 int StartPlayThread(CZovaDoc* doc, int startTick);
 int StartPreviewThread();
+// One speech line played alone; the live mixer is the line's.
+int StartSpeakLineThread();
 // Never loops, whatever the repeat flag.
 int StartExportThread();
 
@@ -74,3 +76,4 @@ void* ExportThreadProc(void* mixer);
 int PlayMixerCallback(int current, int total);
 int ExportMixerCallback(int current, int total);
 int PreviewMixerCallback(int current, int total);
+int SpeakLineMixerCallback(int current, int total);

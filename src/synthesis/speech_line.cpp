@@ -4,14 +4,13 @@
 #include <cstring>
 
 #include "ansi_text.h"
+#include "player.h"
 #include "window_messages.h"
 #include "zova_doc.h"
 
 namespace {
 
 std::uint8_t LowByte(double value) { return static_cast<std::uint8_t>(TruncToInt(value)); }
-
-int SilentCallback(int, int) { return 0; }
 
 // The engine's analysis of one text; a count of 0 when it failed.
 struct Analysis {
@@ -114,13 +113,14 @@ int SetSpeakSegmentText(SpeakSegment* segment, std::u16string_view text, CZovaDo
 }
 
 int PlaySpeakSegment(SpeechEngineHandle engine, const SpeakSegment* segment) {
-  if (!engine || !segment || segment->phonemes.empty()) return 0;
+  if (!engine || !segment || segment->phonemes.empty()) return -1;
   const SyllableArrays a(*segment);
-  MixerHandle mixer = initMixer(1, 0, 1, 0, 0, 0, SilentCallback);
+  MixerHandle mixer = initMixer(1, 0, 1, 0, 0, 0, SpeakLineMixerCallback);
+  if (!mixer) return -1;
   addSpeech(mixer, 0, 0.0f, 0.0f, engine, 0, a.values.data(), a.volumes.data(), a.lengths.data(), a.tones.data(),
             a.Count(), a.volume, a.speed, a.pitch, a.quality, a.shares, 3);
-  playMixer(mixer);
-  clearMixer(mixer);
+  SetLiveMixer(mixer);
+  StartSpeakLineThread();
   return 0;
 }
 

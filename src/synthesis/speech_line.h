@@ -42,7 +42,10 @@ int SynthesizeSpeakSegment(SpeechEngineHandle engine, SpeakSegment* segment, boo
 // otherwise; without engine the new text stays, after a failed analysis the
 // old one comes back.
 int SetSpeakSegmentText(SpeakSegment* segment, std::u16string_view text, CZovaDoc* doc);
-// Plays the line to its end on the calling thread; 0.
+// Starts the line as a run of the player on the engine's thread, which ends
+// it (and leaves the busy state) at its end or at a stop; the caller has
+// entered the busy state. 0 when it started; -1 when nothing can play (no
+// engine, no syllables, no mixer), with busy still the caller's to leave.
 int PlaySpeakSegment(SpeechEngineHandle engine, const SpeakSegment* segment);
 // The pinyin of the text into the output (capacity in units); 1.
 int CharToPinyin(std::u16string_view text, char16_t* output, std::size_t capacity);

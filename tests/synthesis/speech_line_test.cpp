@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <thread>
+
 #include "fixed_text.h"
 #include "speech_line.h"
 #include "synthesis_test_support.h"
@@ -140,12 +143,42 @@ TEST_F(SpeechLine, RefreshOnOpenReplacesOnlyTheValuesOfMatchingRecords) {
   }
 }
 
-TEST_F(SpeechLine, OneLinePlaysToItsEndOnTheCallingThread) {
+// A line plays as a run of the player: the caller stays free, and the end
+// comes back on this thread, ending busy mode.
+TEST_F(SpeechLine, OneLinePlaysOnTheEnginesThreadToItsEndOrAStop) {
+  SpeakSegment* shortLine = p.AddSpeech(track, 0, u"好");
+  SpeakSegment* longLine = p.AddSpeech(track, 1920, u"今天天气很好我们一起去公园散步吧");
+  struct Case {
+    SpeakSegment* line;
+    bool stop;
+  };
+  for (const Case& c : {Case{shortLine, false}, Case{longLine, true}}) {
+    BusyRecorder frame;
+    ASSERT_TRUE(EnterBusy(&frame));
+    const auto started = std::chrono::steady_clock::now();
+    ASSERT_EQ(PlaySpeakSegment(SpeechEngineOf(*c.line), c.line), 0);
+    EXPECT_TRUE(IsBusy());
+    EXPECT_TRUE(HasLiveMixer());
+    if (c.stop) {
+      EXPECT_EQ(PauseLiveMixer(), 0);
+    }
+    ASSERT_TRUE(PumpUntilIdle(10000));
+    EXPECT_EQ(frame.calls, std::vector<int>{0});
+    EXPECT_EQ(frame.threads, std::vector<std::thread::id>{std::this_thread::get_id()});
+    EXPECT_FALSE(HasLiveMixer());
+    // The long line lasts seconds; stopped, it ends at once.
+    if (c.stop) {
+      EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(2));
+    }
+  }
+}
+
+TEST_F(SpeechLine, ALineWithoutEngineOrSyllablesStartsNothing) {
   SpeakSegment* s = p.AddSpeech(track, 0, u"好");
-  EXPECT_EQ(PlaySpeakSegment(SpeechEngineOf(*s), s), 0);
   SpeakSegment empty(0, 480);
-  EXPECT_EQ(PlaySpeakSegment(SpeechEngineOf(*s), &empty), 0);
-  EXPECT_EQ(PlaySpeakSegment(nullptr, s), 0);
+  EXPECT_EQ(PlaySpeakSegment(SpeechEngineOf(*s), &empty), -1);
+  EXPECT_EQ(PlaySpeakSegment(nullptr, s), -1);
+  EXPECT_FALSE(HasLiveMixer());
   EXPECT_FALSE(IsBusy());
 }
 

@@ -212,7 +212,7 @@
 
 // Commands of popups the program builds.
 #define ID_SPEAK_ROLE_FIRST 3000
-#define ID_SPEAK_ROLE_LAST 3004
+#define ID_SPEAK_ROLE_LAST 3299
 #define ID_SONG_VOICE_FIRST 3300
 #define ID_SONG_VOICE_LAST 3350
 #define ID_TRACK_VOICE_FIRST 32600

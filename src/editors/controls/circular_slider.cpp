@@ -7,7 +7,7 @@
 #include "dc.h"
 #include "gdiplus.h"
 #include "paint.h"
-#include "view_class.h"
+#include "control_window.h"
 #include "wl_wnd.h"
 
 namespace {
@@ -25,13 +25,7 @@ int Wrap360(int degrees) { return ((degrees % 360) + 360) % 360; }
 CCircularSliderCtrl::~CCircularSliderCtrl() = default;
 
 BOOL CCircularSliderCtrl::CreateInRect(DWORD style, LibUIDK::CRectCtrl* placeholder, CWnd* parent, UINT id) {
-  if (!placeholder) return FALSE;
-  if (!RegisterViewClass(KNOB_CLASS)) return FALSE;
-  CRect rect;
-  placeholder->GetRectInParent(&rect);
-  if (!CWnd::Create(KNOB_CLASS, u"", style, rect, parent, id)) return FALSE;
-  placeholder->AddBindWindow(this);
-  return TRUE;
+  return CreateOverPlaceholder(this, KNOB_CLASS, style, placeholder, parent, id);
 }
 
 void CCircularSliderCtrl::SetTrackMargins(int start, int end) {
@@ -179,22 +173,12 @@ void CCircularSliderCtrl::OnDrag(CPoint point) {
 
 LRESULT CCircularSliderCtrl::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
-    case WM_PAINT: {
-      CPaintDC dc(this);
-      CRect client;
-      GetClientRect(&client);
-      CBitmap bitmap;
-      bitmap.CreateCompatibleBitmap(&dc, client.Width(), client.Height());
-      CDC memory;
-      memory.CreateCompatibleDC(&dc);
-      CBitmap* old = memory.SelectObject(&bitmap);
-      if (m_look.Background().HasAlphaChannel()) PaintBackground(memory);
-      DrawKnob(&memory);
-      memory.Flush();
-      dc.BitBlt(0, 0, client.Width(), client.Height(), &memory, 0, 0, SRCCOPY);
-      memory.SelectObject(old);
+    case WM_PAINT:
+      PaintBuffered(this, [this](CDC* dc) {
+        if (m_look.HasSeeThroughBackground()) PaintBackground(*dc);
+        DrawKnob(dc);
+      });
       return 0;
-    }
     case WM_LBUTTONDOWN:
       if (!IsWindowEnabled()) break;
       return OnPress(wParam, lParam);
