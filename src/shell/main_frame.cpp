@@ -10,6 +10,7 @@
 #include "menu.h"
 #include "note_controls.h"
 #include "piano_editor_wnd.h"
+#include "speak_grid_wnd.h"
 #include "voices.h"
 #include "window_messages.h"
 
@@ -122,7 +123,7 @@ void CMainFrame::FetchToolBarControls() {
 // The three views: the multi-track view (child 3000, visible, 202 high),
 // the speech grid (3001, visible) and the piano editor (3002, hidden), each
 // registered with the document in this order, so that the notices reach
-// them in it. The speech grid is not built yet.
+// them in it.
 void CMainFrame::CreateViews() {
   multiTrackView = std::make_unique<CMultiTrackWnd>();
   if (multiTrackView->Create(WS_CHILD | WS_VISIBLE, CRect(0, 0, 0, MULTI_TRACK_HEIGHT), this, IDC_VIEW_MULTI_TRACK)) {
@@ -130,6 +131,13 @@ void CMainFrame::CreateViews() {
     doc.AddView(multiTrack->GetSafeHwnd());
   } else {
     multiTrackView.reset();
+  }
+  speakGridView = std::make_unique<CSpeakGridWnd>();
+  if (speakGridView->Create(nullptr, u"", WS_CHILD | WS_VISIBLE, CRect(0, 0, 0, 0), this, IDC_VIEW_SPEAK_GRID)) {
+    speakGrid = speakGridView.get();
+    doc.AddView(speakGrid->GetSafeHwnd());
+  } else {
+    speakGridView.reset();
   }
   pianoEditorView = std::make_unique<CPianoEditorWnd>();
   if (pianoEditorView->Create(WS_CHILD, CRect(0, 0, 0, 0), this, IDC_VIEW_PIANO_EDITOR)) {
@@ -248,7 +256,7 @@ void CMainFrame::SetBusyMode(int busy) {
     }
     DrawMenuBar(GetSafeHwnd());
   }
-  for (CWnd* view : {speakGrid, static_cast<CWnd*>(pianoEditor)}) {
+  for (CWnd* view : {static_cast<CWnd*>(speakGrid), static_cast<CWnd*>(pianoEditor)}) {
     if (view) view->EnableWindow(e);
   }
 }
@@ -256,8 +264,10 @@ void CMainFrame::SetBusyMode(int busy) {
 // Either editor may be missing (not made); the other one still switches.
 int CMainFrame::ShowEditor(int kind) {
   if (kind != 1 && kind != 2) return 0;
-  CWnd* shown = kind == 1 ? speakGrid : pianoEditor;
-  CWnd* hidden = kind == 1 ? pianoEditor : speakGrid;
+  CWnd* grid = speakGrid;
+  CWnd* piano = pianoEditor;
+  CWnd* shown = kind == 1 ? grid : piano;
+  CWnd* hidden = kind == 1 ? piano : grid;
   if (hidden) {
     hidden->ShowWindow(SW_HIDE);
     if (dockPanel) dockPanel->RemoveChild(hidden);
@@ -284,11 +294,37 @@ void CMainFrame::CurrentTrackChanged(const TrackKey& key) {
   if (!track) return;
   if (track->GetType() == SEGMENT_SPEAK) {
     ShowEditor(1);
+    ShowSpeechTrack(key);
     EnableLaneButtons(0);
   } else if (track->GetType() == SEGMENT_SING) {
     ShowEditor(2);
     if (!busyMode) EnableLaneButtons(1);
   }
+}
+
+// The grid lists the row's lines; a line selected alone in the row is
+// selected in the grid too.
+void CMainFrame::ShowSpeechTrack(const TrackKey& key) {
+  auto* track = dynamic_cast<SpeakTrackData*>(doc.FindTrack(key));
+  if (!speakGrid || !track) return;
+  speakGrid->SetShownTrack(track);
+  speakGrid->RefillList();
+  auto* row = multiTrack ? dynamic_cast<CSpeakTrack*>(multiTrack->FindTrack(key)) : nullptr;
+  if (!row) return;
+  const Segment* selected = nullptr;
+  int count = 0;
+  for (const auto& control : row->controls) {
+    if (!control->GetCheck()) continue;
+    selected = control->GetSegment();
+    ++count;
+  }
+  if (count == 1) SelectGridLine(selected);
+}
+
+void CMainFrame::SelectGridLine(const Segment* line) {
+  CListCtrl* list = speakGrid ? speakGrid->GetList() : nullptr;
+  const int row = list && line ? speakGrid->FindRow(line) : -1;
+  if (row >= 0) list->SetItemState(row, LVIS_SELECTED, LVIS_SELECTED);
 }
 
 void CMainFrame::ScrollPianoToPlayPos() {

@@ -14,6 +14,8 @@
 
 class CMenu;
 class CPianoEditorWnd;
+class CSpeakGridWnd;
+class Segment;
 struct Note;
 
 class CMainFrame : public LibUIDK::CUIWnd, public DocFrame, public BusyModeTarget {
@@ -144,6 +146,8 @@ private:
   bool KeyDown(MSG* pMsg);
   void RightButtonUp(MSG* pMsg);
   void PianoRightButtonUp(MSG* pMsg);
+  void SelectGridLine(const Segment* line);
+  void ShowSpeechTrack(const TrackKey& key);
   bool IsLyricBoxFocused() const;
   bool IsPianoEditorActive() const;
 
@@ -161,7 +165,8 @@ private:
   CMultiTrackWnd* multiTrack = nullptr;
   std::unique_ptr<CPianoEditorWnd> pianoEditorView;
   CPianoEditorWnd* pianoEditor = nullptr;
-  CWnd* speakGrid = nullptr;
+  std::unique_ptr<CSpeakGridWnd> speakGridView;
+  CSpeakGridWnd* speakGrid = nullptr;
 
   TrackKey currentTrack;
   // Menu 128; it lives as long as the window object, so that it goes

@@ -12,6 +12,7 @@
 #include "mark_controls.h"
 #include "menu.h"
 #include "piano_editor_wnd.h"
+#include "speak_grid_wnd.h"
 #include "view_messages.h"
 #include "window_messages.h"
 
@@ -201,6 +202,11 @@ BOOL CMainFrame::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) {
     switch (static_cast<int>(header->code)) {
       case VN_CURRENT_TRACK_CHANGED:
         if (const CTrack* row = reinterpret_cast<const NMTRACKPOINT*>(lParam)->row) CurrentTrackChanged(row->key);
+        break;
+      case VN_SEGMENT_SELECTED:
+        if (auto* line = dynamic_cast<CSpeakSegmentWLCtrl*>(reinterpret_cast<const NMTRACKPOINT*>(lParam)->control)) {
+          SelectGridLine(line->GetSegment());
+        }
         break;
       case VN_PLAYPOS_CHANGED:
         UpdateStatusTexts();

@@ -1,7 +1,7 @@
-// The piano editor in the main window's lower pane, as a user meets it: the
-// current row chooses the pane, the tool and lane keys, a note drawn and
-// undone through the main window's accelerators, the editor's menu and
-// lyric box, and busy mode.
+// The main window's lower pane as a user meets it: the current row chooses
+// the speech grid or the piano editor; in the editor the tool and lane keys,
+// a note drawn and undone through the main window's accelerators, the
+// editor's menu and lyric box, and busy mode.
 #include <QTest>
 
 #include "../editors/window_input.h"
@@ -9,12 +9,13 @@
 #include "app.h"
 #include "piano_editor_wnd.h"
 #include "shell_test_support.h"
+#include "speak_grid_wnd.h"
 #include "window_messages.h"
 
 namespace shell_test {
 namespace {
 
-class PianoPaneTest : public ShellTest, public WindowInput {
+class LowerPaneTest : public ShellTest, public WindowInput {
 protected:
   void SetUp() override {
     ShellTest::SetUp();
@@ -23,6 +24,8 @@ protected:
     ASSERT_NE(editor, nullptr);
     view = dynamic_cast<CMultiTrackWnd*>(frame->GetDlgItem(IDC_VIEW_MULTI_TRACK));
     ASSERT_NE(view, nullptr);
+    grid = dynamic_cast<CSpeakGridWnd*>(frame->GetDlgItem(IDC_VIEW_SPEAK_GRID));
+    ASSERT_NE(grid, nullptr);
   }
   void TearDown() override {
     kit::SetPopupResponder(nullptr);
@@ -91,22 +94,24 @@ protected:
 
   CPianoEditorWnd* editor = nullptr;
   CMultiTrackWnd* view = nullptr;
+  CSpeakGridWnd* grid = nullptr;
 };
 
-TEST_F(PianoPaneTest, TheCurrentRowChoosesTheLowerPane) {
+TEST_F(LowerPaneTest, TheCurrentRowChoosesTheLowerPane) {
   EXPECT_FALSE(editor->IsWindowVisible()) << "the speech row is current at the start";
+  EXPECT_TRUE(grid->IsWindowVisible());
   struct Case {
     const char16_t* row;
     bool pianoShown;
-    bool lanes;
   };
-  const Case cases[] = {{u"Song1", true, true}, {u"Talk1", false, false}, {u"Song1", true, true}};
+  const Case cases[] = {{u"Song1", true}, {u"Talk1", false}, {u"Song1", true}};
   for (const Case& c : cases) {
     SCOPED_TRACE(QString::fromUtf16(c.row).toStdString());
     MakeCurrent(c.row);
     EXPECT_EQ(frame->GetCurrentTrack(), TrackNamed(c.row));
     EXPECT_EQ(editor->IsWindowVisible() != FALSE, c.pianoShown);
-    EXPECT_EQ(frame->laneRadios[0]->IsWindowEnabled() != FALSE, c.lanes);
+    EXPECT_EQ(grid->IsWindowVisible() == FALSE, c.pianoShown);
+    EXPECT_EQ(frame->laneRadios[0]->IsWindowEnabled() != FALSE, c.pianoShown) << "the lanes are the editor's";
   }
   // The singing row's segment is open in the editor, which fills the pane
   // under the multi-track view.
@@ -122,9 +127,36 @@ TEST_F(PianoPaneTest, TheCurrentRowChoosesTheLowerPane) {
   SaveScreenshot(frame.get(), QStringLiteral("main_window_piano_editor"));
 }
 
+// The grid lists the current speech row's lines and selects the line
+// selected in the row, when it was clicked and when the row becomes current
+// again.
+TEST_F(LowerPaneTest, ASpeechRowShowsItsLinesInTheGrid) {
+  TrackData* talk = TrackNamed(u"Talk1");
+  for (int pos : {3840, 7680}) ASSERT_GE(talk->AddSegment(SpeakSegment::Create(nullptr, pos, 960).release()), 0);
+  MakeCurrent(u"Song1");
+  MakeCurrent(u"Talk1");
+  ASSERT_TRUE(grid->IsWindowVisible());
+  EXPECT_EQ(grid->GetShownTrack(), talk);
+  ASSERT_EQ(grid->GetList()->GetItemCount(), 2);
+  EXPECT_EQ(grid->GetSelectedLine(), nullptr);
+  Key(frame.get(), Qt::Key_F2);
+  view->UpdateWindow();
+  CRect rect;
+  ASSERT_EQ(view->GetSegmentRect(talk->key, talk->GetAt(1), &rect), 0);
+  QTest::mouseClick(view->GetWidget(), Qt::LeftButton, Qt::NoModifier, QPoint(rect.CenterPoint().x, rect.CenterPoint().y));
+  kit::ProcessEvents();
+  EXPECT_EQ(grid->GetSelectedLine(), talk->GetAt(1));
+  MakeCurrent(u"Song1");
+  EXPECT_FALSE(grid->IsWindowVisible());
+  MakeCurrent(u"Talk1");
+  EXPECT_EQ(grid->GetList()->GetSelectionMark(), grid->FindRow(talk->GetAt(1)));
+  EXPECT_EQ(grid->GetSelectedLine(), talk->GetAt(1));
+  SaveScreenshot(frame.get(), QStringLiteral("main_window_speech_grid"));
+}
+
 // The tool keys set the shared tool; the lane keys switch the editor's lane,
 // each lane but the notes made by the song engine first.
-TEST_F(PianoPaneTest, TheToolAndLaneKeysReachThePianoEditor) {
+TEST_F(LowerPaneTest, TheToolAndLaneKeysReachThePianoEditor) {
   OpenWithNotes({0});
   struct Case {
     Qt::Key key;
@@ -149,7 +181,7 @@ TEST_F(PianoPaneTest, TheToolAndLaneKeysReachThePianoEditor) {
   EXPECT_TRUE(messages.empty());
 }
 
-TEST_F(PianoPaneTest, ANoteDrawnInTheEditorIsUndoneAndRedoneByTheMainWindowsKeys) {
+TEST_F(LowerPaneTest, ANoteDrawnInTheEditorIsUndoneAndRedoneByTheMainWindowsKeys) {
   MakeCurrent(u"Song1");
   ASSERT_EQ(editor->GetTool(), TOOL_PENCIL);
   const int row = MiddleRow();
@@ -168,7 +200,7 @@ TEST_F(PianoPaneTest, ANoteDrawnInTheEditorIsUndoneAndRedoneByTheMainWindowsKeys
 
 // The editor's menu works on the notes; its batch lyrics start at the note
 // that was right-clicked and need one.
-TEST_F(PianoPaneTest, TheEditorsMenuActsOnItsNotes) {
+TEST_F(LowerPaneTest, TheEditorsMenuActsOnItsNotes) {
   std::vector<Note*> notes;
   const int row = OpenWithNotes({0, 480, 960}, &notes);
   Note* first = notes[0];
@@ -212,7 +244,7 @@ TEST_F(PianoPaneTest, TheEditorsMenuActsOnItsNotes) {
 
 // Tab commits the lyric and moves the box along the notes (Shift+Tab back);
 // Enter leaves the box for the editor.
-TEST_F(PianoPaneTest, TabAndEnterInTheLyricBox) {
+TEST_F(LowerPaneTest, TabAndEnterInTheLyricBox) {
   std::vector<Note*> notes;
   OpenWithNotes({0, 480}, &notes);
   Note* first = notes[0];
@@ -240,7 +272,7 @@ TEST_F(PianoPaneTest, TabAndEnterInTheLyricBox) {
 
 // A run disables the editor: nothing is drawn, but the wheel over it still
 // scrolls it, through the main window.
-TEST_F(PianoPaneTest, BusyModeDisablesTheEditorButItsWheelStillScrolls) {
+TEST_F(LowerPaneTest, BusyModeDisablesTheEditorButItsWheelStillScrolls) {
   MakeCurrent(u"Song1");
   const int row = MiddleRow();
   frame->SetBusyMode(1);
