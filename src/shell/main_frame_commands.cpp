@@ -268,9 +268,17 @@ int CMainFrame::AddBeatAt(int bar, CWnd* view) {
   return 0;
 }
 
+// The active view is told of each division that changed, so that it
+// draws its grid again.
 int CMainFrame::SetQuantize(int division) {
+  const bool quantizeChanged = GetQuantizeSetting() != division;
+  const bool gridChanged = GetGridSetting() != division;
   SetQuantizeSetting(division);
   SetGridSetting(division);
+  CLineWnd* active = IsPianoEditorActive() ? static_cast<CLineWnd*>(pianoEditor) : multiTrack;
+  for (const bool changed : {quantizeChanged, gridChanged}) {
+    if (changed && active) active->NotifyQuantizeChanged();
+  }
   SetQuantizeText();
   return 0;
 }

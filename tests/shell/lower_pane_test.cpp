@@ -7,6 +7,7 @@
 #include "../editors/window_input.h"
 #include "answers.h"
 #include "app.h"
+#include "editor_frame.h"
 #include "piano_editor_wnd.h"
 #include "shell_test_support.h"
 #include "speak_grid_wnd.h"
@@ -268,6 +269,39 @@ TEST_F(LowerPaneTest, TabAndEnterInTheLyricBox) {
   ASSERT_EQ(editor->BeginLyricEdit(editor->FindNoteCtrl(first)), 0);
   Key(frame.get(), Qt::Key_Return);
   EXPECT_EQ(CWnd::GetFocus(), editor);
+}
+
+// The quantize menu over the active piano editor: no whole or half notes,
+// and its triplet, which the quantize button's menu sets on the quantize
+// division.
+TEST_F(LowerPaneTest, TheQuantizeMenuOffersThePianoEditorsTriplets) {
+  const int row = OpenWithNotes({});
+  Key(frame.get(), Qt::Key_F2);
+  click(At(2400, row));
+  ASSERT_TRUE(editor->IsActive());
+  std::vector<UINT> states;
+  UINT pick = ID_QUANTIZE_TRIPLET;
+  kit::SetPopupResponder([&](const kit::PopupRequest& r) {
+    CMenu* popup = CMenu::FromHandle(r.menu);
+    states.clear();
+    for (UINT id : {ID_QUANTIZE_1, ID_QUANTIZE_2, ID_QUANTIZE_4, ID_QUANTIZE_TRIPLET}) {
+      states.push_back(popup->GetMenuState(id, MF_BYCOMMAND) & (MF_GRAYED | MF_CHECKED));
+    }
+    return pick;
+  });
+  const int plainTicks = static_cast<int>(editor->SendMessage(WM_GET_QUANTIZE_TICKS));
+  Click(frame->quantizeValue);
+  EXPECT_EQ(states, (std::vector<UINT>{MF_GRAYED, MF_GRAYED, 0, 0}));
+  EXPECT_TRUE(editor->GetQuantizeTriplet());
+  EXPECT_FALSE(editor->GetGridTriplet());
+  EXPECT_EQ(editor->SendMessage(WM_GET_QUANTIZE_TICKS), plainTicks * 2 / 3);
+  pick = ID_QUANTIZE_8;
+  Click(frame->quantizeValue);
+  EXPECT_EQ(states, (std::vector<UINT>{MF_GRAYED, MF_GRAYED, 0, MF_CHECKED}));
+  EXPECT_EQ(GetQuantizeSetting(), 8);
+  CString text;
+  frame->quantizeValue->GetWindowText(text);
+  EXPECT_EQ(text, u"1/8");
 }
 
 // A run disables the editor: nothing is drawn, but the wheel over it still
