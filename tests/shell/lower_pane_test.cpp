@@ -117,7 +117,7 @@ TEST_F(LowerPaneTest, TheCurrentRowChoosesTheLowerPane) {
   // The singing row's segment is open in the editor, which fills the pane
   // under the multi-track view.
   EXPECT_EQ(editor->GetSegment(), Song());
-  CRect tracks, piano, client;
+  CRect tracks, piano;
   view->GetWindowRect(&tracks);
   editor->GetWindowRect(&piano);
   frame->ScreenToClient(&tracks);
