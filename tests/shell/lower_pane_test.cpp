@@ -160,17 +160,19 @@ TEST_F(LowerPaneTest, ASpeechRowShowsItsLinesInTheGrid) {
 TEST_F(LowerPaneTest, TheToolAndLaneKeysReachThePianoEditor) {
   OpenWithNotes({0});
   struct Case {
+    const char* name;
     Qt::Key key;
     int tool;
     int lane;
   };
   const Case cases[] = {
-      {Qt::Key_F2, TOOL_ARROW, LANE_NOR}, {Qt::Key_F8, TOOL_ARROW, LANE_TMG}, {Qt::Key_F4, TOOL_LINE, LANE_TMG},
-      {Qt::Key_F9, TOOL_LINE, LANE_PIT},  {Qt::Key_F9, TOOL_LINE, LANE_PIT},  {Qt::Key_F12, TOOL_LINE, LANE_VIF},
-      {Qt::Key_F5, TOOL_RUBBER, LANE_VIF}, {Qt::Key_F7, TOOL_RUBBER, LANE_NOR},
+      {"F2", Qt::Key_F2, TOOL_ARROW, LANE_NOR},   {"F8", Qt::Key_F8, TOOL_ARROW, LANE_TMG},
+      {"F4", Qt::Key_F4, TOOL_LINE, LANE_TMG},    {"F9", Qt::Key_F9, TOOL_LINE, LANE_PIT},
+      {"F9 again", Qt::Key_F9, TOOL_LINE, LANE_PIT}, {"F12", Qt::Key_F12, TOOL_LINE, LANE_VIF},
+      {"F5", Qt::Key_F5, TOOL_RUBBER, LANE_VIF},  {"F7", Qt::Key_F7, TOOL_RUBBER, LANE_NOR},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(QTest::toString(c.key));
+    SCOPED_TRACE(c.name);
     Key(frame.get(), c.key);
     EXPECT_EQ(editor->GetTool(), c.tool);
     EXPECT_EQ(view->GetTool(), c.tool);
