@@ -220,7 +220,7 @@ void CMainFrame::UpdateStatusTexts() {
   if (secondsValue) secondsValue->SetWindowText(text);
   Tempo* tempo = nullptr;
   Beat* beat = nullptr;
-  if (!doc.GetTempoAndBeatAtTick(doc.GetPlayPos(), &tempo, &beat)) return;
+  doc.GetTempoAndBeatAtTick(doc.GetPlayPos(), &tempo, &beat);
   if (tempo && bpmValue) {
     text.Format(u"%d.%02d", tempo->bpmX100 / 100, tempo->bpmX100 % 100);
     bpmValue->SetWindowText(text);

@@ -9,6 +9,8 @@
 
 class CMainFrame;
 class CMenu;
+class CWnd;
+class CZovaDoc;
 class SingSegment;
 class TrackData;
 
@@ -28,8 +30,8 @@ public:
   int OnFileSaveAs(CWnd* pWnd, WPARAM wParam, LPARAM lParam);
   int OnOpenProjectFile(CWnd* pWnd, WPARAM wParam, LPARAM lParam);
   int OnOpenDocumentFile(CWnd* pWnd, WPARAM wParam, LPARAM lParam);
-  // The save the document asks for (an empty path lets the user choose);
-  // 0 when written, negative otherwise.
+  // The save the document asks for: the save command's, to the project's
+  // path or one the user chooses. 0 when written, negative otherwise.
   int SaveProjectTo(CMainFrame* frame, std::u16string_view path);
 
   // Imports and the composer (commands/imports.cpp).
@@ -70,6 +72,18 @@ public:
 
 // Fills the voice popup of the main menu from the voice folders.
 int BuildVoiceMenus(CMenu* voicePopup);
+// Removes and deletes every tempo mark but the first, each removal
+// announced; for a document whose undo history no longer names them.
+void RemoveLaterTempos(CZovaDoc& doc);
+// The program's own version.
+constexpr int APP_VERSION = 2102;
+// No version server is set.
+constexpr int VERSION_NO_SERVER = -4;
+// The latest published version from the version server; 0 for a reply too
+// short to hold one; negative when no server is set or the request failed.
+int CheckLatestVersion(int ownVersion);
+// Offers the newer version's page when there is one; otherwise silent.
+void CheckVersionAtStartUp(CWnd* wnd);
 // Releases the engines the track's segments hold.
 void FreeTrackEngines(TrackData& track);
 // Loads the song engine of the segment's voice when it holds none; a

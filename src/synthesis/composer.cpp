@@ -6,6 +6,7 @@
 #include <climits>
 #include <cstdio>
 
+#include "ansi_text.h"
 #include "song_parameter.h"
 #include "window_messages.h"
 #include "zova_doc.h"
@@ -14,6 +15,7 @@ namespace {
 
 constexpr int kMaxComposedNotes = 3000;
 constexpr int kComposedEndTick = 576000;
+constexpr int kHighestKey = 127;
 
 // Owns one reference.
 class PyRef {
@@ -69,19 +71,32 @@ void ReportPythonError() {
   PyErr_Print();
 }
 
-// The working folder joins the module path once, and "main" is imported
-// afresh so that an edited script takes effect.
-void PrepareImport() {
-  PyRun_SimpleStringFlags("import sys", nullptr);
-  PyRun_SimpleStringFlags("import os", nullptr);
-  PyRun_SimpleStringFlags("cwd = os.getcwd()", nullptr);
-  PyRun_SimpleStringFlags("if cwd not in sys.path: sys.path.append(cwd)", nullptr);
-  PyRun_SimpleStringFlags("import importlib; importlib.invalidate_caches(); sys.modules.pop('main', None)", nullptr);
+// The folder joins the module path once, so that the script can import
+// its neighbours; the module itself is read from the folder's main.py and
+// nowhere else, afresh on each run.
+PyObject* LoadMain(const std::string& folder) {
+  PyObject* path = PySys_GetObject("path");  // borrowed
+  PyRef entry(PyUnicode_FromString(folder.c_str()));
+  if (path && entry && PySequence_Contains(path, entry.get()) == 0) PyList_Append(path, entry.get());
+  const std::string file = folder + "/main.py";
+  PyRef util(PyImport_ImportModule("importlib.util"));
+  if (!util) return nullptr;
+  PyRef spec(PyObject_CallMethod(util.get(), "spec_from_file_location", "ss", "main", file.c_str()));
+  if (!spec || spec.get() == Py_None) return nullptr;
+  PyRef module(PyObject_CallMethod(util.get(), "module_from_spec", "O", spec.get()));
+  PyRef loader(spec ? PyObject_GetAttrString(spec.get(), "loader") : nullptr);
+  if (!module || !loader) return nullptr;
+  // As an import would, so that the script's own classes can be found by name.
+  PyDict_SetItemString(PyImport_GetModuleDict(), "main", module.get());
+  PyRef done(PyObject_CallMethod(loader.get(), "exec_module", "O", module.get()));
+  if (!done) return nullptr;
+  Py_INCREF(module.get());
+  return module.get();
 }
 
 }  // namespace
 
-int RunComposer(ComposedNotes& out) {
+int RunComposer(ComposedNotes& out, std::u16string_view folder) {
   out = {};
   // No signal handlers: Ctrl+C keeps ending the program, not the script.
   Py_InitializeEx(0);
@@ -89,8 +104,7 @@ int RunComposer(ComposedNotes& out) {
     std::printf("初始化错误: Py_IsInitialized() failed\n");
     return COMPOSER_NO_INTERPRETER;
   }
-  PrepareImport();
-  PyRef module(PyImport_ImportModule("main"));
+  PyRef module(LoadMain(ToUtf8(folder)));
   if (!module) {
     ReportPythonError();
     std::printf("导入模块错误: error PyImport_ImportModule() == 0\n");
@@ -115,7 +129,8 @@ int ApplyComposedNotes(CZovaDoc* doc, SingSegment* segment, const ComposedNotes&
   int lastEnd = 0, added = 0;
   const int n = static_cast<int>(notes.starts.size());
   for (int i = 0; i < n && i < kMaxComposedNotes; ++i) {
-    if (notes.lengths[i] <= 0) continue;
+    // A key outside 0-127 would make a file the program refuses to read.
+    if (notes.lengths[i] <= 0 || notes.keys[i] < 0 || notes.keys[i] > kHighestKey) continue;
     const long long start = static_cast<long long>(notes.starts[i] * 30.0);
     const long long length = static_cast<long long>(notes.lengths[i] * 30.0);
     if (start < lastEnd || start + length >= kComposedEndTick) continue;

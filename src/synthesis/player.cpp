@@ -40,6 +40,10 @@ HWND g_exportDlg = nullptr;
 HWND g_exportBar = nullptr;
 bool g_exportDlgOpen = false;
 bool g_exportEnded = false;  // the end came before the dialog was attached
+// Stop asked during this run; the engine forgets a pause given before its
+// run has begun.
+bool g_stopRequested = false;
+std::atomic<int> g_exportResult{0};
 
 // Set before the play thread starts; read by the play callback only.
 CZovaDoc* g_playDoc = nullptr;
@@ -84,6 +88,24 @@ void EndBranch() {
     generation = g_generation;
   }
   PostMessage(g_courier, WM_PLAYER_RUN_ENDED, generation, 0);
+}
+
+// The worker, right before it enters the run: a stop already asked ends the
+// run here, as the engine would have ended it.
+bool EndedBeforeRun() {
+  {
+    std::lock_guard guard(g_lock);
+    if (!g_stopRequested) return false;
+  }
+  EndBranch();
+  return true;
+}
+
+// The engine's thread, inside the run: a stop asked while the worker was
+// entering the run reaches it now.
+void PauseIfStopAsked() {
+  std::lock_guard guard(g_lock);
+  if (g_stopRequested && g_mixer) pauseMixer(g_mixer);
 }
 
 void RunEnded(unsigned generation) {
@@ -152,6 +174,7 @@ bool EnterBusy(BusyModeTarget* frame) {
   ++g_generation;
   g_runKind = RunKind::None;
   g_exportEnded = false;
+  g_stopRequested = false;
   return true;
 }
 
@@ -175,6 +198,7 @@ bool HasLiveMixer() {
 int PauseLiveMixer() {
   std::lock_guard guard(g_lock);
   if (!g_mixer) return 1;
+  g_stopRequested = true;
   pauseMixer(g_mixer);
   return 0;
 }
@@ -269,14 +293,16 @@ int PreviewWave(const char* path) {
   return 1;
 }
 
+int LastExportResult() { return g_exportResult; }
+
 void* PlayThreadProc(void* mixer) {
-  playMixer(static_cast<MixerHandle>(mixer));
+  if (!EndedBeforeRun()) playMixer(static_cast<MixerHandle>(mixer));
   g_playThread.done = true;
   return nullptr;
 }
 
 void* ExportThreadProc(void* mixer) {
-  exportMixer(static_cast<MixerHandle>(mixer), g_exportPath.c_str());
+  g_exportResult = EndedBeforeRun() ? EXPORT_CUT_SHORT : exportMixer(static_cast<MixerHandle>(mixer), g_exportPath.c_str());
   g_exportThread.done = true;
   return nullptr;
 }
@@ -287,6 +313,7 @@ int PlayMixerCallback(int current, int total) {
     EndBranch();
     return total;
   }
+  PauseIfStopAsked();
   if (current < 30 || !g_playDoc) return total;
   if (g_loopPlay && current < g_cursorFrame) {
     g_cursorTick = static_cast<float>(g_playStartTick);
@@ -318,7 +345,11 @@ int ExportMixerCallback(int current, int total) {
 
 // Runs with no cursor: only their end matters.
 int PreviewMixerCallback(int current, int total) {
-  if (total > 0 && current > total) EndBranch();
+  if (total > 0 && current > total) {
+    EndBranch();
+  } else {
+    PauseIfStopAsked();
+  }
   return total;
 }
 

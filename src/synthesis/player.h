@@ -46,7 +46,9 @@ void LeaveBusy();
 void SetLiveMixer(MixerHandle mixer);
 bool HasLiveMixer();
 // Stop and key release: pauses the live mixer, whose run then ends through
-// its callback; 1 when there is none.
+// its callback; 1 when there is none. The request is kept for the run: a
+// worker that has not yet entered its run ends at once, and one that was
+// entering it is paused by the run's next callback.
 int PauseLiveMixer();
 // Window destruction: stops and releases any live mixer, lets its thread
 // finish (serving the messages it waits on) and leaves the busy state
@@ -67,6 +69,12 @@ int StartExportThread();
 // at once; 0 otherwise.
 int AttachExportDialog(HWND dialog, HWND progressBar);
 void DetachExportDialog(HWND dialog);
+
+// exportMixer's answer for the last export: 0 written, EXPORT_NOT_WRITTEN
+// when the file could not be written, EXPORT_CUT_SHORT when it was stopped.
+constexpr int EXPORT_NOT_WRITTEN = -2;
+constexpr int EXPORT_CUT_SHORT = -3;
+int LastExportResult();
 
 // 1 when a one-sample mixer was built as the live mixer; -1 unreadable,
 // -2 unsupported or empty.

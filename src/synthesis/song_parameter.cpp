@@ -313,6 +313,8 @@ int FlipKey(int value) { return 127 - value; }
 int NnUnitsToTicks(int value) { return value * 30; }
 
 int ScaleAndSnap(int value, float scale, float step) {
-  const float snapped = static_cast<float>(static_cast<int>(static_cast<float>(value) * scale / step + 0.5f));
+  // Far beyond any segment a value stays there instead of overflowing.
+  const float limit = std::floor(static_cast<float>(INT_MAX) / step / 2.0f);
+  const float snapped = std::trunc(std::clamp(static_cast<float>(value) * scale / step + 0.5f, -limit, limit));
   return static_cast<int>(snapped * step);
 }

@@ -332,7 +332,7 @@ TEST_F(DialogTest, TheAboutBoxFitsItsLongestText) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    qputenv("ZOVA_HOME_PAGE", c.homePage);
+    WriteSettings({{"home_page", c.homePage}});
     CAboutDlg about;
     int width = 0;
     WhenDialogShows([&](CZovaDialog& shown) {
@@ -346,7 +346,6 @@ TEST_F(DialogTest, TheAboutBoxFitsItsLongestText) {
     EXPECT_EQ(about.DoModal(), DIALOG_OK);
     EXPECT_EQ(width > 398, c.wider) << width;
   }
-  qunsetenv("ZOVA_HOME_PAGE");
 }
 
 }  // namespace

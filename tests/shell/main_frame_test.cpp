@@ -9,6 +9,7 @@
 
 #include "answers.h"
 #include "app.h"
+#include "answers.h"
 #include "app_folder.h"
 #include "drop_files.h"
 #include "editor_frame.h"
@@ -142,6 +143,9 @@ TEST_F(MainFrameTest, EveryKeyReachesItsHandler) {
     added.tempo = tempo;
     Doc().PushAction(added);
   }
+  // The file commands then stop at the save question or their dialog.
+  Doc().SetModifiedFlag(1);
+  answer = IDCANCEL;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     Heard().clear();
@@ -149,6 +153,9 @@ TEST_F(MainFrameTest, EveryKeyReachesItsHandler) {
     EXPECT_EQ(Heard(), c.reached);
   }
   EXPECT_EQ(Doc().GetTempoCount(), 2) << "undone twice, redone once";
+  // Space started a play, which keeps the menus off until it has ended.
+  frame->SendMessage(WM_COMMAND, IDC_BTN_STOP);
+  ASSERT_TRUE(QTest::qWaitFor([] { return !IsBusy(); }, 10000));
   Heard().clear();
   Key(frame.get(), Qt::Key_Z, Qt::ControlModifier);
   Key(frame.get(), Qt::Key_Z, Qt::ControlModifier);
@@ -219,7 +226,8 @@ TEST_F(MainFrameTest, OnlyADroppedProjectIsOpened) {
   const Case cases[] = {
       {"a MIDI file", {u"/tmp/song.mid"}, 0, {}, 1},
       {"a recording", {u"/tmp/take.wav", u"/tmp/a.zvp"}, 0, {}, 1},
-      {"a project with a long path", {project, u"/tmp/other.zvp"}, 0, {project}, 0},
+      // The path is opened whole: no such file, which the open reports.
+      {"a project with a long path", {project, u"/tmp/other.zvp"}, 0, {project}, 1},
       {"a project while busy", {u"/tmp/a.zvp"}, 1, {}, 0},
   };
   for (const Case& c : cases) {

@@ -2,7 +2,10 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFile>
 #include <QInputMethodEvent>
+#include <QMenu>
+#include <QMenuBar>
 #include <QTest>
 #include <QTimer>
 #include <QWidget>
@@ -10,6 +13,7 @@
 
 #include "answers.h"
 #include "app.h"
+#include "answers.h"
 #include "app_folder.h"
 #include "dialogs.h"
 #include "edit.h"
@@ -88,6 +92,26 @@ void WhenDialogShows(std::function<void(CZovaDialog&)> drive) {
   timer->start();
 }
 
+QMenuBar* MenuBarOf(CWnd* window) { return window->State().menuBar; }
+
+QAction* MenuItemNamed(QWidget* menu, const QString& text) {
+  for (QAction* action : menu->actions()) {
+    if (action->text() == text) return action;
+  }
+  return nullptr;
+}
+
+QMenu* ClickMenuItem(QWidget* menu, const QString& text) {
+  QAction* action = MenuItemNamed(menu, text);
+  if (!action) return nullptr;
+  auto* bar = qobject_cast<QMenuBar*>(menu);
+  const QRect place = bar ? bar->actionGeometry(action) : static_cast<QMenu*>(menu)->actionGeometry(action);
+  QTest::mouseClick(menu, Qt::LeftButton, Qt::NoModifier, place.center());
+  QMenu* opened = action->menu();
+  if (opened && !QTest::qWaitFor([opened] { return opened->isVisible(); }, 2000)) return nullptr;
+  return opened;
+}
+
 void PrintTo(const Reached& r, std::ostream* os) { *os << "{" << r.message << ", " << r.id << ", " << r.source << "}"; }
 
 const std::vector<LibUIDK::UIWNDHANDLERENTRY>& RecordingHandler::GetHandlerTable() const {
@@ -120,6 +144,8 @@ void ShellTest::SetUp() {
     messages.push_back(r.text);
     return answer;
   });
+  // No file dialog of a person's desktop ever waits in a test.
+  kit::SetFileDialogResponder([](const kit::FileDialogRequest&) { return kit::FileDialogAnswer{IDCANCEL, CString()}; });
   const QString skin = AppDir() + QStringLiteral("/Skins/Zova/the.xui");
   ASSERT_EQ(InitKitSkin(kit::FromQString(skin)), 0);
   SetProgramFolder(AppDir().toStdU16String());
@@ -138,10 +164,20 @@ void ShellTest::OpenMainFrame() {
   frame->Recorder().reached.clear();
 }
 
+void ShellTest::WriteSettings(const std::vector<std::pair<QString, QByteArray>>& values) {
+  QDir().mkpath(configHome.filePath(QStringLiteral("Zova")));
+  QFile file(configHome.filePath(QStringLiteral("Zova/settings.ini")));
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+  QByteArray text = "[General]\n";
+  for (const auto& [key, value] : values) text += key.toUtf8() + '=' + value + '\n';
+  file.write(text);
+}
+
 void ShellTest::TearDown() {
   frame.reset();
   ReleaseKitSkin();
   kit::SetMessageBoxResponder(nullptr);
+  kit::SetFileDialogResponder(nullptr);
 }
 
 }  // namespace shell_test

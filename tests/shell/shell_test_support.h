@@ -14,6 +14,11 @@
 #include "main_frame_handler.h"
 #include "zova_dialog.h"
 
+class QAction;
+class QMenu;
+class QMenuBar;
+class QWidget;
+
 namespace shell_test {
 
 QString AppDir();
@@ -27,6 +32,13 @@ void Key(CWnd* window, Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModi
 // Clicks into the edit, selects what it holds and types the text over it:
 // ASCII as key presses, anything else as input-method text.
 void TypeInto(CWnd* edit, const QString& text);
+
+// The window's menu bar, as the window system shows it.
+QMenuBar* MenuBarOf(CWnd* window);
+QAction* MenuItemNamed(QWidget* menu, const QString& text);
+// Clicks the item of the menu bar or of a popup; the popup it opens, once
+// shown (null for an item that opens none).
+QMenu* ClickMenuItem(QWidget* menu, const QString& text);
 
 // Runs `drive` on the program's dialog once its modal run has started.
 void WhenDialogShows(std::function<void(CZovaDialog&)> drive);
@@ -57,7 +69,8 @@ public:
   RecordingHandler& Recorder() { return *static_cast<RecordingHandler*>(GetHandler()); }
 };
 
-// Every message box is written down and answered with `answer`.
+// Every message box is written down and answered with `answer`; every file
+// dialog is cancelled.
 class ShellTest : public ::testing::Test {
 protected:
   void SetUp() override;
@@ -65,6 +78,8 @@ protected:
   // The main window, shown and exposed.
   void OpenMainFrame();
   std::vector<Reached>& Heard() { return frame->Recorder().reached; }
+  // Writes the program's settings file with these keys and values.
+  void WriteSettings(const std::vector<std::pair<QString, QByteArray>>& values);
 
   std::unique_ptr<RecordingMainFrame> frame;
   std::vector<CString> messages;

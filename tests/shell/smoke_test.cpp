@@ -7,6 +7,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include "project_file.h"
 #include "shell_test_support.h"
 
 namespace shell_test {
@@ -32,7 +33,13 @@ QString WaitForMainWindow(QProcess& zova) {
 TEST(ShellSmoke, TheInstalledProgramStartsShowsItsWindowAndClosesByItsMenu) {
   if (qgetenv("DISPLAY").isEmpty()) GTEST_SKIP() << "needs an X display (xvfb-run)";
   QTemporaryDir data, config, work;
+  // The project named on the command line is opened.
   const QString project = work.filePath(QStringLiteral("歌曲.zvp"));
+  {
+    CZovaDoc doc;
+    doc.CreateDefaultContent();
+    ASSERT_EQ(WriteProject(&doc, project.toStdU16String()), PROJECT_WRITTEN);
+  }
   QProcess zova;
   QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
   env.insert(QStringLiteral("XDG_DATA_HOME"), data.path());

@@ -11,21 +11,22 @@ using namespace synthesis_test;
 
 namespace {
 
-// Runs the composer in one working folder, with main.py as given (none
-// for an empty script).
+// Runs the composer of one folder, with main.py as given (none for an
+// empty script); the current folder is another one.
 class Composer : public ::testing::Test {
 protected:
-  Composer() { std::filesystem::current_path(m_dir.path()); }
+  Composer() { std::filesystem::current_path(m_current.path()); }
   ~Composer() override { std::filesystem::current_path(m_saved); }
 
   int Run(const std::string& script) {
     std::filesystem::remove_all(m_dir.path() / "__pycache__");
     std::filesystem::remove(m_dir.path() / "main.py");
     if (!script.empty()) m_dir.Write("main.py", script);
-    return RunComposer(notes);
+    return RunComposer(notes, m_dir.path().u16string());
   }
 
   ComposedNotes notes;
+  TempDir m_current;
 
 private:
   std::filesystem::path m_saved = std::filesystem::current_path();
@@ -74,15 +75,21 @@ TEST_F(Composer, BadResultsAndErrorsAreFailures) {
   EXPECT_EQ(Run("def make():\n    return [[1, 2, 3]]\n"), 1);
 }
 
-TEST_F(Composer, TheWorkingFolderJoinsTheModulePathOnce) {
+TEST_F(Composer, TheFolderJoinsTheModulePathOnce) {
   const std::string script =
       "import os, sys\n"
       "def make():\n"
-      "    return [[sys.path.count(os.getcwd()), 0, 1]]\n";
+      "    return [[sys.path.count(os.path.dirname(os.path.abspath(__file__))), 0, 1]]\n";
   for (int run = 0; run < 3; ++run) {
     ASSERT_EQ(Run(script), 1);
     EXPECT_EQ(notes.keys, std::vector<int>{1});
   }
+}
+
+TEST_F(Composer, AModuleInTheCurrentFolderIsNeverRun) {
+  m_current.Write("main.py", "def make():\n    return [[60, 0, 16]]\n");
+  EXPECT_EQ(Run(""), COMPOSER_NO_MODULE);
+  EXPECT_TRUE(notes.keys.empty());
 }
 
 TEST(ComposedNotes, ReplaceTheSegmentsNotesUnderTheImportLimits) {
@@ -97,6 +104,7 @@ TEST(ComposedNotes, ReplaceTheSegmentsNotesUnderTheImportLimits) {
       {"zero and negative lengths", {{0, 1, 2}, {0, -3, 16}, {60, 61, 62}}, {{60, 480, 65}}},
       {"ending at tick 576000", {{0}, {19200}, {60}}, {}},
       {"one unit shorter", {{0}, {19199}, {60}}, {{0, 575970, 67}}},
+      {"keys outside 0-127", {{0, 16, 32, 48}, {16, 16, 16, 16}, {-1, 128, 127, 0}}, {{960, 480, 0}, {1440, 480, 127}}},
   };
   for (const Case& c : cases) {
     Project p;

@@ -96,6 +96,10 @@ TEST(SongHelpers, LineValuesAndNumbers) {
   EXPECT_EQ(ScaleAndSnap(100, 1.0f, 30), 90);
   EXPECT_EQ(ScaleAndSnap(105, 1.0f, 30), 120);
   EXPECT_EQ(ScaleAndSnap(480, 0.5f, 120), 240);
+  // Ticks of a long MIDI file at a fine time base: far past any segment,
+  // never wrapped round to a small or negative value.
+  EXPECT_GT(ScaleAndSnap(INT_MAX, 480.0f, 30), 576000);
+  EXPECT_LT(ScaleAndSnap(INT_MIN, 480.0f, 30), 0);
   EXPECT_EQ(NnUnitsToTicks(3), 90);
   EXPECT_EQ(FlipKey(60), 67);
   EXPECT_EQ(FlipKey(FlipKey(5)), 5);

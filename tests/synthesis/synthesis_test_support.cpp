@@ -113,7 +113,7 @@ bool PumpUntilIdle(int timeoutMs) {
   return msgcore::PumpUntil([] { return !IsBusy(); }, std::chrono::milliseconds(timeoutMs));
 }
 
-std::string WaveBytes(int channels, int rate, const std::vector<short>& samples) {
+std::string WaveFileBytes(int channels, int rate, int bits, const std::string& data) {
   auto u32 = [](std::string& s, unsigned v) {
     for (int i = 0; i < 4; ++i) s.push_back(static_cast<char>((v >> (8 * i)) & 0xff));
   };
@@ -121,21 +121,29 @@ std::string WaveBytes(int channels, int rate, const std::vector<short>& samples)
     s.push_back(static_cast<char>(v & 0xff));
     s.push_back(static_cast<char>((v >> 8) & 0xff));
   };
-  const unsigned data = static_cast<unsigned>(samples.size() * 2);
+  const unsigned bytes = static_cast<unsigned>(bits / 8);
   std::string s = "RIFF";
-  u32(s, 36 + data);
+  u32(s, 36 + static_cast<unsigned>(data.size()));
   s += "WAVEfmt ";
   u32(s, 16);
   u16(s, 1);
   u16(s, static_cast<unsigned>(channels));
   u32(s, static_cast<unsigned>(rate));
-  u32(s, static_cast<unsigned>(rate * channels * 2));
-  u16(s, static_cast<unsigned>(channels * 2));
-  u16(s, 16);
+  u32(s, static_cast<unsigned>(rate * channels) * bytes);
+  u16(s, static_cast<unsigned>(channels) * bytes);
+  u16(s, static_cast<unsigned>(bits));
   s += "data";
-  u32(s, data);
-  for (short v : samples) u16(s, static_cast<unsigned short>(v));
-  return s;
+  u32(s, static_cast<unsigned>(data.size()));
+  return s + data;
+}
+
+std::string WaveBytes(int channels, int rate, const std::vector<short>& samples) {
+  std::string data;
+  for (short v : samples) {
+    data.push_back(static_cast<char>(v & 0xff));
+    data.push_back(static_cast<char>((static_cast<unsigned short>(v) >> 8) & 0xff));
+  }
+  return WaveFileBytes(channels, rate, 16, data);
 }
 
 std::vector<float> ReadLeftChannel(const std::u16string& path) {

@@ -74,6 +74,8 @@ struct Project : DocWithWindows {
 // Pumps the core's messages until the player is idle; false on time-out.
 bool PumpUntilIdle(int timeoutMs = 20000);
 
+// A PCM wave file of the given sample data.
+std::string WaveFileBytes(int channels, int rate, int bits, const std::string& data);
 // A 16-bit PCM wave file.
 std::string WaveBytes(int channels, int rate, const std::vector<short>& samples);
 

@@ -31,6 +31,22 @@ void AppendVoices(CMenu* submenu, const std::vector<std::u16string>& names, UINT
   }
 }
 
+// The segment takes song voice `voice`: its index, name, and a new engine
+// and bank in place of the old pair, which go first.
+void GiveSongVoice(SingSegment& segment, int voice) {
+  segment.songVoiceIndex = voice;
+  if (static_cast<std::size_t>(voice) < g_songVoiceNames.size()) {
+    SetSegmentName(segment, g_songVoiceNames[static_cast<std::size_t>(voice)]);
+  }
+  freeSongEngine(static_cast<SongEngineHandle>(segment.engine), static_cast<SongBankHandle>(segment.bank));
+  SongEngineHandle engine = nullptr;
+  SongBankHandle bank = nullptr;
+  LoadSongVoice(&engine, &bank, voice);
+  segment.engine = engine;
+  segment.bank = bank;
+  if (!segment.engine) AfxMessageBox(u"初始化唱歌音源失败（E20001）");
+}
+
 }  // namespace
 
 void FreeTrackEngines(TrackData& track) {
@@ -46,7 +62,8 @@ void FreeTrackEngines(TrackData& track) {
   }
 }
 
-int CMainFrameHandler::OnCreate(CWnd*, WPARAM, LPARAM) {
+int CMainFrameHandler::OnCreate(CWnd* pWnd, WPARAM, LPARAM) {
+  CheckVersionAtStartUp(pWnd);
   g_appFolder = ExecutableFolder();
   SpeechEngineHandle test = LoadSpeechVoice(g_speechVoice);
   if (!test) AfxMessageBox(u"初始化说话音源失败（E10001）");
@@ -78,7 +95,28 @@ int BuildVoiceMenus(CMenu* voicePopup) {
   return 0;
 }
 
-int CMainFrameHandler::OnSongVoiceMenu(CWnd*, WPARAM, LPARAM) { return 0; }
+int CMainFrameHandler::OnSongVoiceMenu(CWnd* pWnd, WPARAM wParam, LPARAM) {
+  const int voice = static_cast<int>(LOWORD(wParam)) - static_cast<int>(ID_SONG_VOICE_FIRST);
+  if (voice < 0 || static_cast<std::size_t>(voice) >= g_songVoiceNames.size()) return 0;
+  if (AfxMessageBox(u"是否修改所有唱歌轨道的音源？", MB_YESNO) != IDYES) return 0;
+  g_songVoice = voice;
+  CZovaDoc* doc = static_cast<CMainFrame*>(pWnd)->GetDocument();
+  bool changed = false;
+  for (int t = 0; t < doc->GetTrackCount(); ++t) {
+    TrackData* track = doc->GetTrack(t);
+    if (track->GetType() != SEGMENT_SING || track->GetCount() == 0) continue;
+    auto* segment = static_cast<SingSegment*>(track->GetAt(0));
+    if (segment->songVoiceIndex == voice && segment->engine) continue;
+    GiveSongVoice(*segment, voice);
+    changed = true;
+  }
+  // The names are saved with the project, and the views show them.
+  if (changed) {
+    doc->SetModifiedFlag(1);
+    doc->InvalidateViews(nullptr);
+  }
+  return 0;
+}
 
 int CMainFrameHandler::OnSpeakSegmentCreated(CWnd* pWnd, WPARAM, LPARAM lParam) {
   auto* segment = reinterpret_cast<SpeakSegment*>(lParam);
@@ -114,14 +152,17 @@ int CMainFrameHandler::OnSingSegmentCreated(CWnd*, WPARAM, LPARAM lParam) {
   return 0;
 }
 
-// Refused until accompaniments can be read.
-int CMainFrameHandler::OnAudioSegmentCreated(CWnd*, WPARAM, LPARAM) { return -1; }
-
 int CMainFrameHandler::OnDocSegmentChanged(CWnd* pWnd, WPARAM wParam, LPARAM lParam) {
   const auto* notice = reinterpret_cast<const SegmentNotice*>(wParam);
   Segment* segment = notice ? notice->segment : nullptr;
   if (!segment || !segment->owner || segment->owner->GetType() != SEGMENT_SPEAK) return 0;
-  if (lParam == DOC_OP_ADDED && segment->pos <= TICKS_PER_WHOLE) {
+  if (lParam == DOC_OP_ADDED && !segment->engine) {
+    // A line coming back (an undone deletion, a redone drawing) lost its
+    // engine when it went; it gets one again and keeps its place.
+    auto* line = static_cast<SpeakSegment*>(segment);
+    line->engine = LoadSpeechVoice(line->roleIndex);
+    if (!line->engine) AfxMessageBox(u"初始化说话音源失败（E10003）");
+  } else if (lParam == DOC_OP_ADDED && segment->pos <= TICKS_PER_WHOLE) {
     segment->pos = segment->owner->GetCount() * TICKS_PER_WHOLE;
     static_cast<CMainFrame*>(pWnd)->GetDocument()->NotifySegment(nullptr, notice->key, segment, DOC_OP_CHANGED);
   } else if (lParam == DOC_OP_REMOVED) {
