@@ -136,7 +136,7 @@ void UndoNotePastes(CZovaDoc& doc, const CZovaAction& action) {
 
 void RedoNotePastes(CZovaDoc& doc, const CZovaAction& action) {
   for (const CNotePaste& paste : action.notePastes) {
-    paste.segment->AddNote(paste.pasted);
+    doc.AddNote(paste.pasted, paste.segment, true);
     doc.NotifyNote(nullptr, paste.segment, paste.pasted, DOC_OP_ADDED);
     if (!paste.cut) continue;
     SingSegment* source = CutSource(paste);

@@ -14,7 +14,6 @@
 #include "piano_editor_wnd.h"
 #include "song_parameter.h"
 #include "tempo_dlg.h"
-#include "voices.h"
 #include "window_messages.h"
 
 namespace {
@@ -56,16 +55,6 @@ void ReturnFocus(CWnd* view) {
 }
 
 }  // namespace
-
-void EnsureSongEngine(SingSegment& segment) {
-  if (segment.engine) return;
-  auto* engine = static_cast<SongEngineHandle>(segment.engine);
-  auto* bank = static_cast<SongBankHandle>(segment.bank);
-  LoadSongVoice(&engine, &bank, segment.songVoiceIndex);
-  segment.engine = engine;
-  segment.bank = bank;
-  if (!segment.engine) AfxMessageBox(u"初始化唱歌音源失败（E20001）");
-}
 
 LRESULT CMainFrame::OnCommandMessage(WPARAM wParam, LPARAM) {
   const UINT id = LOWORD(wParam);
@@ -173,7 +162,10 @@ int CMainFrameHandler::SwitchLane(CMainFrame* frame, UINT id) {
   const int lane = static_cast<int>(id - IDC_RAD_WIN_NOR);
   if (editor->GetLane() == lane) return 2;
   if (lane != LANE_NOR) {
-    EnsureSongEngine(*segment);
+    // The lines and timings are made by the segment's song engine.
+    if (!segment->engine && !ReloadSongVoice(*segment, segment->songVoiceIndex)) {
+      AfxMessageBox(u"初始化唱歌音源失败（E20001）");
+    }
     CZovaDoc* doc = frame->GetDocument();
     if (lane == LANE_TMG) {
       GenerateSongParameter(segment, doc, 0);

@@ -86,6 +86,7 @@ int CheckLatestVersion(int ownVersion);
 void CheckVersionAtStartUp(CWnd* wnd);
 // Releases the engines the track's segments hold.
 void FreeTrackEngines(TrackData& track);
-// Loads the song engine of the segment's voice when it holds none; a
-// failure is told with a message box.
-void EnsureSongEngine(SingSegment& segment);
+// The segment sings with song voice `voice`: its index, and a new engine
+// and bank in place of the old pair, which go first. False when the voice
+// cannot be loaded.
+bool ReloadSongVoice(SingSegment& segment, int voice);

@@ -8,38 +8,26 @@
 #include <cstring>
 #include <vector>
 
-#include "editor_frame.h"
-#include "kit_widget.h"
+#include "editor_fixture.h"
 #include "multitrack_project.h"
 #include "multitrack_wnd.h"
 #include "skin.h"
-#include "timeline_fixture.h"
-#include "zova_doc.h"
 
 class MultiTrackTest : public ::testing::Test, public WindowInput {
 public:
   static void SetUpTestSuite() {
-    ASSERT_EQ(InitKitSkin((AppDir() + u"/Skins/Zova/the.xui").c_str()), 0);
+    ASSERT_EQ(InitKitSkin(SkinFile().c_str()), 0);
   }
   static void TearDownTestSuite() { ReleaseKitSkin(); }
 
   void SetUp() override {
-    ASSERT_TRUE(main.Create(nullptr, u"main", WS_POPUP | WS_VISIBLE, CRect(40, 40, 40 + kWidth, 40 + kHeight), nullptr, 0));
-    doc.SetMainWindow(main.GetSafeHwnd(), nullptr);
-    SetEditorDocument(&doc);
-    ASSERT_TRUE(view.Create(WS_CHILD | WS_VISIBLE, CRect(0, 0, kWidth, kHeight), &main, 3000));
-    doc.AddView(view.GetSafeHwnd());
+    ASSERT_TRUE(CreateView(doc, main, view, kWidth, kHeight, 3000));
     AddTracks();
-    main.GetWidget()->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(main.GetWidget()));
+    ASSERT_TRUE(ShowMain(main));
     view.UpdateWindow();
     main.told.clear();
   }
-  void TearDown() override {
-    view.DestroyWindow();
-    main.DestroyWindow();
-    SetEditorDocument(nullptr);
-  }
+  void TearDown() override { DestroyView(main, view); }
 
   // Speech lines at bars 1, 3 and 5, a singing segment and a recording.
   virtual void AddTracks() {

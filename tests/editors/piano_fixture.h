@@ -4,21 +4,14 @@
 // and writes down the preview requests and notifications it gets.
 #pragma once
 
-#define QTEST_QPA_MOUSE_HANDLING
-#include <gtest/gtest.h>
-
-#include <QGuiApplication>
-#include <QTest>
-#include <QWindow>
+#include <QApplication>
 #include <map>
 #include <string>
 
-#include "editor_frame.h"
-#include "kit_widget.h"
+#include "editor_fixture.h"
 #include "piano_editor_wnd.h"
 #include "skin.h"
 #include "track_data.h"
-#include "zova_doc.h"
 
 struct Asked {
   UINT message;
@@ -27,9 +20,6 @@ struct Asked {
 };
 
 inline void PrintTo(const Asked& a, std::ostream* os) { *os << "{" << a.message << ", " << a.wParam << "}"; }
-inline void PrintTo(const CRect& r, std::ostream* os) {
-  *os << "(" << r.left << ", " << r.top << ", " << r.right << ", " << r.bottom << ")";
-}
 
 class PianoMainWnd : public CWnd {
 public:
@@ -64,15 +54,10 @@ public:
   std::vector<int> notified;
 };
 
-inline std::u16string AppDir() {
-  const char* dir = std::getenv("ZOVA_APP_DIR");
-  return QString::fromUtf8(dir ? dir : ".").toStdU16String();
-}
-
-class PianoTest : public ::testing::Test {
+class PianoTest : public ::testing::Test, public WindowInput {
 protected:
   static void SetUpTestSuite() {
-    ASSERT_EQ(InitKitSkin((AppDir() + u"/Skins/Zova/the.xui").c_str()), 0);
+    ASSERT_EQ(InitKitSkin(SkinFile().c_str()), 0);
     ASSERT_EQ(LoadNotePictures(), 0);
   }
   static void TearDownTestSuite() {
@@ -81,21 +66,12 @@ protected:
   }
 
   void SetUp() override {
-    ASSERT_TRUE(main.Create(nullptr, u"main", WS_POPUP | WS_VISIBLE, CRect(40, 40, 40 + kWidth, 40 + kHeight), nullptr, 0));
-    doc.SetMainWindow(main.GetSafeHwnd(), nullptr);
-    SetEditorDocument(&doc);
-    ASSERT_TRUE(editor.Create(WS_CHILD | WS_VISIBLE, CRect(0, 0, kWidth, kHeight), &main, 3002));
-    doc.AddView(editor.GetSafeHwnd());
+    ASSERT_TRUE(CreateView(doc, main, editor, kWidth, kHeight, 3002));
     doc.CreateDefaultContent();
     segment = AddSegment(kSegmentPos, kSegmentWidth);
-    main.GetWidget()->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(main.GetWidget()));
+    ASSERT_TRUE(ShowMain(main));
   }
-  void TearDown() override {
-    editor.DestroyWindow();
-    main.DestroyWindow();
-    SetEditorDocument(nullptr);
-  }
+  void TearDown() override { DestroyView(main, editor); }
 
   // A new singing track holding one empty segment.
   SingSegment* AddSegment(int pos, int width) {
@@ -127,24 +103,7 @@ protected:
     editor.UpdateWindow();
   }
 
-  QWidget* widget() { return editor.GetWidget(); }
-  void press(CPoint p, Qt::KeyboardModifiers mods = Qt::NoModifier) {
-    QTest::mousePress(widget(), Qt::LeftButton, mods, QPoint(p.x, p.y));
-  }
-  void release(CPoint p, Qt::KeyboardModifiers mods = Qt::NoModifier) {
-    QTest::mouseRelease(widget(), Qt::LeftButton, mods, QPoint(p.x, p.y));
-  }
-  void moveTo(CPoint p) { QTest::mouseMove(widget(), QPoint(p.x, p.y)); }
-  void click(CPoint p, Qt::KeyboardModifiers mods = Qt::NoModifier) {
-    press(p, mods);
-    release(p, mods);
-  }
-  void drag(CPoint from, CPoint to, Qt::KeyboardModifiers mods = Qt::NoModifier) {
-    press(from, mods);
-    moveTo(CPoint(from.x + (to.x - from.x) / 2, from.y + (to.y - from.y) / 2));
-    moveTo(to);
-    release(to, mods);
-  }
+  QWidget* widget() override { return editor.GetWidget(); }
   void doubleClick(CPoint p) { QTest::mouseDClick(widget(), Qt::LeftButton, Qt::NoModifier, QPoint(p.x, p.y)); }
   void key(Qt::Key k, Qt::KeyboardModifiers mods = Qt::NoModifier) {
     QWidget* focus = QApplication::focusWidget() ? QApplication::focusWidget() : widget();

@@ -4,46 +4,24 @@
 
 #include <gtest/gtest.h>
 
-#include "editor_frame.h"
-#include "kit_widget.h"
+#include "editor_fixture.h"
 #include "skin.h"
 #include "test_view.h"
-#include "window_input.h"
-
-inline void PrintTo(const CRect& r, std::ostream* os) {
-  *os << "(" << r.left << ", " << r.top << ", " << r.right << ", " << r.bottom << ")";
-}
-inline void PrintTo(const CPoint& p, std::ostream* os) { *os << "(" << p.x << ", " << p.y << ")"; }
-
-inline std::u16string AppDir() {
-  const char* dir = std::getenv("ZOVA_APP_DIR");
-  const QString path = QString::fromUtf8(dir ? dir : ".");
-  return path.toStdU16String();
-}
 
 class TimelineTest : public ::testing::Test, public WindowInput {
 protected:
   static void SetUpTestSuite() {
-    ASSERT_EQ(InitKitSkin((AppDir() + u"/Skins/Zova/the.xui").c_str()), 0);
+    ASSERT_EQ(InitKitSkin(SkinFile().c_str()), 0);
   }
   static void TearDownTestSuite() { ReleaseKitSkin(); }
 
   void SetUp() override {
-    ASSERT_TRUE(main.Create(nullptr, u"main", WS_POPUP | WS_VISIBLE, CRect(40, 40, 40 + kWidth, 40 + kHeight), nullptr, 0));
-    doc.SetMainWindow(main.GetSafeHwnd(), nullptr);
-    SetEditorDocument(&doc);
-    ASSERT_TRUE(view.Create(WS_CHILD | WS_VISIBLE, CRect(0, 0, kWidth, kHeight), &main, 3002));
-    doc.AddView(view.GetSafeHwnd());
+    ASSERT_TRUE(CreateView(doc, main, view, kWidth, kHeight, 3002));
     doc.CreateDefaultContent();
-    main.GetWidget()->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(main.GetWidget()));
+    ASSERT_TRUE(ShowMain(main));
     view.UpdateWindow();
   }
-  void TearDown() override {
-    view.DestroyWindow();
-    main.DestroyWindow();
-    SetEditorDocument(nullptr);
-  }
+  void TearDown() override { DestroyView(main, view); }
 
   QWidget* widget() override { return view.GetWidget(); }
   CPoint scroll() {

@@ -399,6 +399,32 @@ TEST(KitWindowlessOrders, CreationsNestInsideTheAnnouncement) {
   EXPECT_EQ(host.GetWindowlessChildren().front(), &note);
 }
 
+// Takedowns mixed with creations and moves keep the list exact, and a
+// parent taken down stops bounding its children's hit area.
+TEST(KitWindowlessOrders, TakedownsKeepTheOrderOfWhatRemains) {
+  Host host;
+  ASSERT_TRUE(host.Create(nullptr, u"", WS_POPUP, CRect(0, 0, 100, 100), nullptr, 0));
+  Control area, c[6];
+  ASSERT_TRUE(area.Create(u"IUIWL_Area", u"", WS_VISIBLE, CRect(0, 0, 10, 10), &host, 1));
+  for (int i = 0; i < 4; ++i) {
+    ASSERT_TRUE(c[i].Create(u"IUIWL_Mark", u"", WS_VISIBLE, CRect(20, 20, 40, 40), &host, 10 + i, &area));
+  }
+  c[1].DestroyWindow();
+  ASSERT_TRUE(c[4].Create(u"IUIWL_Mark", u"", WS_VISIBLE, CRect(20, 20, 40, 40), &host, 14, &area));
+  c[0].DestroyWindow();
+  host.MoveWindowlessBefore(&c[4], &c[2]);
+  c[3].DestroyWindow();
+  ASSERT_TRUE(c[5].Create(u"IUIWL_Mark", u"", WS_VISIBLE, CRect(20, 20, 40, 40), &host, 15));
+  c[4].DestroyWindow();
+  EXPECT_EQ(host.GetWindowlessChildren(), (std::vector<CWLWnd*>{&area, &c[2], &c[5]}));
+  EXPECT_EQ(host.WindowlessFromPoint({30, 30}), &c[5]);
+  c[5].DestroyWindow();
+  EXPECT_EQ(host.WindowlessFromPoint({30, 30}), nullptr) << "outside the parent's area";
+  area.DestroyWindow();
+  EXPECT_EQ(c[2].GetWLParent(), nullptr);
+  EXPECT_EQ(host.WindowlessFromPoint({30, 30}), &c[2]);
+}
+
 // A mark drag: the first move with the button held takes the windowless
 // capture, and the guide is repainted at once from inside the handler.
 class DragHost : public Host {

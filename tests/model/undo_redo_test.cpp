@@ -221,27 +221,35 @@ Expected MoveNote(Scene& s) {
 Expected PasteCopy(Scene& s) {
   CZovaAction action = Record(ACTION_NOTE_PASTE);
   auto* pasted = new Note(*s.c);
-  pasted->start = 100;  // overlaps a and b; a paste appends without flags
-  s.sing->AddNote(pasted);
+  pasted->start = 100;  // overlaps a and b: goes between them, flagged
+  s.doc.AddNote(pasted, s.sing, true);
   action.notePastes.push_back({s.sing, 0, s.c, pasted});
   s.doc.PushAction(action);
   return {{{NOTE, pasted, 1}}, {{NOTE, pasted, 0}}};
 }
 
-// x was cut from the second singing segment and pasted into the first.
-Expected PasteCut(Scene& s) {
+// `source` is cut from `from` and pasted into the first singing segment at
+// `start`, as the piano editor pastes: the cut first, then the copy in order.
+Expected PasteOfACut(Scene& s, Note* source, SingSegment* from, int start) {
   CZovaAction action = Record(ACTION_NOTE_PASTE);
-  auto* pasted = new Note(*s.x);
-  pasted->start = 4000;
-  s.doc.GetRecycleBin().HoldNote(s.x, s.sing);
+  auto* pasted = new Note(*source);
+  pasted->start = start;
+  pasted->overlapped = false;
+  s.doc.GetRecycleBin().HoldNote(source, s.sing);
   NoteList cut;
-  cut.Append(s.x);
-  s.doc.RemoveNotes(cut, s.sing2);
-  s.sing->AddNote(pasted);
-  action.notePastes.push_back({s.sing, 1, s.x, pasted});
+  cut.Append(source);
+  s.doc.RemoveNotes(cut, from);
+  s.doc.AddNote(pasted, s.sing, true);
+  action.notePastes.push_back({s.sing, 1, source, pasted});
   s.doc.PushAction(action);
-  return {{{NOTE, pasted, 1}, {NOTE, s.x, 0}}, {{NOTE, pasted, 0}, {NOTE, s.x, 1}}};
+  return {{{NOTE, pasted, 1}, {NOTE, source, 0}}, {{NOTE, pasted, 0}, {NOTE, source, 1}}};
 }
+
+Expected PasteCut(Scene& s) { return PasteOfACut(s, s.x, s.sing2, 4000); }
+
+// b pasted back over the place it left, before c: a loses its flag and the
+// pasted note stands between a and c.
+Expected PasteCutInPlace(Scene& s) { return PasteOfACut(s, s.b, s.sing, 600); }
 
 Expected EditLyric(Scene& s) {
   CZovaAction action = Record(ACTION_NOTE_LYRIC);
@@ -360,6 +368,7 @@ const EditCase kCases[] = {
     {"NoteMove", MoveNote},
     {"NotePaste", PasteCopy},
     {"NotePasteOfACutFromAnotherSegment", PasteCut},
+    {"NotePasteOfACutOverTheNotesItLeft", PasteCutInPlace},
     {"NoteLyric", EditLyric},
     {"TimingMark", MoveTimingMark},
     {"LinePit", Stroke(ACTION_LINE_PIT, &SingSegment::pitUser)},

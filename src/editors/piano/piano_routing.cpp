@@ -65,19 +65,7 @@ LRESULT CPianoEditorWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) 
     case WM_IUI_WLMOUSE_BASE + WM_RBUTTONDOWN: {
       const HWND self = GetSafeHwnd();
       auto* mouse = reinterpret_cast<LibUIDK::WLMOUSE*>(lParam);
-      // While the editor itself holds the capture (a band, a new note, a stroke)
-      // the mouse is the editor's, whatever control lies under it.
-      const UINT own = message - WM_IUI_WLMOUSE_BASE;
-      if (mouse && mouse->pCtrl && CWnd::GetCapture() == this && !LibUIDK::GetWindowlessCapture() &&
-          (own == WM_MOUSEMOVE || own == WM_LBUTTONUP)) {
-        CRect box;
-        mouse->pCtrl->GetRectInParent(&box);
-        const int x = box.left + GET_X_LPARAM(mouse->lParam);
-        const int y = box.top + GET_Y_LPARAM(mouse->lParam);
-        SendMessage(own, mouse->wParam, MAKELPARAM(static_cast<WORD>(static_cast<short>(x)), static_cast<WORD>(static_cast<short>(y))));
-        return 1;
-      }
-      if (OnNoteMouse(own, mouse)) return 1;
+      if (OnNoteMouse(message - WM_IUI_WLMOUSE_BASE, mouse)) return 1;
       if (!CWnd::FromHandle(self)) return 1;
       break;
     }

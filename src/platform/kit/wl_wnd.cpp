@@ -142,23 +142,40 @@ LRESULT DefaultSetCursor(CWnd* wnd, WPARAM wParam, LPARAM lParam) {
 
 // The host window's list.
 
-void CWnd::AddWindowless(LibUIDK::CWLWnd* control) { m_windowless.push_back(control); }
+void CWnd::AddWindowless(LibUIDK::CWLWnd* control) {
+  control->m_hostSlot = m_windowless.size();
+  m_windowless.push_back(control);
+}
 
 void CWnd::RemoveWindowless(LibUIDK::CWLWnd* control) {
-  m_windowless.erase(std::remove(m_windowless.begin(), m_windowless.end(), control), m_windowless.end());
+  const std::size_t slot = control->m_hostSlot;
+  if (slot < m_windowless.size() && m_windowless[slot] == control) {
+    m_windowless[slot] = nullptr;
+    ++m_windowlessHoles;
+  }
   if (m_state->hover == control) m_state->hover = nullptr;
 }
 
+const std::vector<LibUIDK::CWLWnd*>& CWnd::GetWindowlessChildren() const {
+  if (m_windowlessHoles == 0) return m_windowless;
+  std::erase(m_windowless, nullptr);
+  m_windowlessHoles = 0;
+  for (std::size_t i = 0; i < m_windowless.size(); ++i) m_windowless[i]->m_hostSlot = i;
+  return m_windowless;
+}
+
 void CWnd::MoveWindowlessBefore(LibUIDK::CWLWnd* control, LibUIDK::CWLWnd* before) {
+  GetWindowlessChildren();
   auto it = std::find(m_windowless.begin(), m_windowless.end(), control);
   if (it == m_windowless.end() || control == before) return;
   m_windowless.erase(it);
   auto at = std::find(m_windowless.begin(), m_windowless.end(), before);
   m_windowless.insert(at, control);
+  for (std::size_t i = 0; i < m_windowless.size(); ++i) m_windowless[i]->m_hostSlot = i;
 }
 
 LibUIDK::CWLWnd* CWnd::WindowlessFromPoint(POINT client) const {
-  return topmostAt(m_windowless, client, [](const LibUIDK::CWLWnd*) { return true; });
+  return topmostAt(GetWindowlessChildren(), client, [](const LibUIDK::CWLWnd*) { return true; });
 }
 
 namespace LibUIDK {
@@ -185,6 +202,7 @@ BOOL CWLWnd::Create(LPCTSTR className, LPCTSTR windowText, DWORD style, const RE
   m_id = id;
   m_parent = parent;
   m_wlParent = wlParent;
+  if (wlParent) ++wlParent->m_wlChildren;
   parent->AddWindowless(this);
   ::SendMessage(parent->GetSafeHwnd(), WM_IUI_WL_CREATED, 0, reinterpret_cast<LPARAM>(this));
   return TRUE;
@@ -195,19 +213,24 @@ BOOL CWLWnd::DestroyWindow() {
   CWnd* host = m_parent;
   Invalidate();
   if (g_wlCapture == this) ReleaseWindowlessCapture();
-  for (CWLWnd* other : host->GetWindowlessChildren()) {
-    if (other->m_wlParent == this) other->m_wlParent = nullptr;
+  if (m_wlChildren > 0) {
+    for (CWLWnd* other : host->GetWindowlessChildren()) {
+      if (other->m_wlParent == this) other->m_wlParent = nullptr;
+    }
+    m_wlChildren = 0;
   }
-  host->RemoveWindowless(this);
-  m_parent = nullptr;
-  m_wlParent = nullptr;
-  m_dragCode = 0;
+  LeaveHost();
   return TRUE;
 }
 
 void CWLWnd::DetachFromHost() {
   if (g_wlCapture == this) g_wlCapture = nullptr;
+  LeaveHost();
+}
+
+void CWLWnd::LeaveHost() {
   m_parent->RemoveWindowless(this);
+  if (m_wlParent) --m_wlParent->m_wlChildren;
   m_parent = nullptr;
   m_wlParent = nullptr;
   m_dragCode = 0;

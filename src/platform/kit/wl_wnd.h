@@ -142,11 +142,15 @@ protected:
   LRESULT Notify(UINT code, NMHDR* header);
 
 private:
+  friend class ::CWnd;
   RECT DraggedRect(CPoint hostPoint) const;
+  void LeaveHost();
 
   unsigned long long m_serial;
   CWnd* m_parent = nullptr;
+  std::size_t m_hostSlot = 0;  // the control's place in the host's list
   CWLWnd* m_wlParent = nullptr;
+  int m_wlChildren = 0;  // controls that name this one their windowless parent
   CString m_className;
   CString m_text;
   DWORD m_style = 0;

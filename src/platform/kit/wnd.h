@@ -276,7 +276,7 @@ public:
 
   // Windowless children, in list order: later ones are drawn over earlier
   // ones and are hit first.
-  const std::vector<LibUIDK::CWLWnd*>& GetWindowlessChildren() const { return m_windowless; }
+  const std::vector<LibUIDK::CWLWnd*>& GetWindowlessChildren() const;
   void AddWindowless(LibUIDK::CWLWnd* control);
   void RemoveWindowless(LibUIDK::CWLWnd* control);
   // Moves `control` to stand right before `before` (at the end for null).
@@ -299,7 +299,10 @@ private:
 
   CWnd* m_parent = nullptr;
   std::vector<CWnd*> m_children;
-  std::vector<LibUIDK::CWLWnd*> m_windowless;
+  // A removed control leaves a null slot, closed up at the next read, so
+  // taking down many controls costs no scan per control.
+  mutable std::vector<LibUIDK::CWLWnd*> m_windowless;
+  mutable std::size_t m_windowlessHoles = 0;
   CString m_className;
   CString m_text;
   DWORD m_style = 0;

@@ -133,14 +133,7 @@ void AttachSongVoice(CMainFrame* frame, SingSegment& segment) {
     }
   }
   if (index == segment.songVoiceIndex) return;
-  segment.songVoiceIndex = index;
-  freeSongEngine(static_cast<SongEngineHandle>(segment.engine), static_cast<SongBankHandle>(segment.bank));
-  SongEngineHandle engine = nullptr;
-  SongBankHandle bank = nullptr;
-  LoadSongVoice(&engine, &bank, index);
-  segment.engine = engine;
-  segment.bank = bank;
-  if (!segment.engine) Tell(frame, u"初始化唱歌音源失败（E20001）");
+  if (!ReloadSongVoice(segment, index)) Tell(frame, u"初始化唱歌音源失败（E20001）");
 }
 
 void AttachEngines(CMainFrame* frame) {

@@ -34,20 +34,24 @@ void AppendVoices(CMenu* submenu, const std::vector<std::u16string>& names, UINT
 // The segment takes song voice `voice`: its index, name, and a new engine
 // and bank in place of the old pair, which go first.
 void GiveSongVoice(SingSegment& segment, int voice) {
-  segment.songVoiceIndex = voice;
   if (static_cast<std::size_t>(voice) < g_songVoiceNames.size()) {
     SetSegmentName(segment, g_songVoiceNames[static_cast<std::size_t>(voice)]);
   }
+  if (!ReloadSongVoice(segment, voice)) AfxMessageBox(u"初始化唱歌音源失败（E20001）");
+}
+
+}  // namespace
+
+bool ReloadSongVoice(SingSegment& segment, int voice) {
+  segment.songVoiceIndex = voice;
   freeSongEngine(static_cast<SongEngineHandle>(segment.engine), static_cast<SongBankHandle>(segment.bank));
   SongEngineHandle engine = nullptr;
   SongBankHandle bank = nullptr;
   LoadSongVoice(&engine, &bank, voice);
   segment.engine = engine;
   segment.bank = bank;
-  if (!segment.engine) AfxMessageBox(u"初始化唱歌音源失败（E20001）");
+  return segment.engine != nullptr;
 }
-
-}  // namespace
 
 void FreeTrackEngines(TrackData& track) {
   for (int i = 0; i < track.GetCount(); ++i) {
