@@ -8,6 +8,9 @@
 #include "editor_frame.h"
 #include "main_frame_handler.h"
 #include "menu.h"
+#include "note_controls.h"
+#include "piano_editor_wnd.h"
+#include "speak_grid_wnd.h"
 #include "voices.h"
 #include "window_messages.h"
 
@@ -55,9 +58,7 @@ CMainFrame::CMainFrame() { SetHandler(std::make_unique<CMainFrameHandler>()); }
 CMainFrame::~CMainFrame() {
   if (GetSafeHwnd()) DestroyWindow();
   for (int i = 0; i < doc.GetTrackCount(); ++i) FreeTrackEngines(*doc.GetTrack(i));
-  for (LibUIDK::HKITIMAGE* image : {&noteImage, &noteSelectedImage, &noteCutImage, &tmgNoteImage}) {
-    LibUIDK::ReleaseImage(*image);
-  }
+  ReleaseNotePictures();
   if (GetEditorDocument() == &doc) SetEditorDocument(nullptr);
   if (g_pMainFrame == this) g_pMainFrame = nullptr;
 }
@@ -90,10 +91,7 @@ LRESULT CMainFrame::OnCreate(WPARAM wParam, LPARAM lParam) {
   UpdateStatusTexts();
   SetQuantizeText();
   SetTitle(u"Zova");
-  LibUIDK::AssignImage(noteImage, u"Note.png");
-  LibUIDK::AssignImage(noteSelectedImage, u"NoteC.png");
-  LibUIDK::AssignImage(noteCutImage, u"NoteCut.png");
-  LibUIDK::AssignImage(tmgNoteImage, u"TMGNote.png");
+  LoadNotePictures();
   MoveWindow(0, 0, MAIN_WIDTH, MAIN_HEIGHT);
   CenterWindow();
   return 0;
@@ -125,15 +123,29 @@ void CMainFrame::FetchToolBarControls() {
 // The three views: the multi-track view (child 3000, visible, 202 high),
 // the speech grid (3001, visible) and the piano editor (3002, hidden), each
 // registered with the document in this order, so that the notices reach
-// them in it. The speech grid and the piano editor are not built yet.
+// them in it.
 void CMainFrame::CreateViews() {
   multiTrackView = std::make_unique<CMultiTrackWnd>();
-  if (!multiTrackView->Create(WS_CHILD | WS_VISIBLE, CRect(0, 0, 0, MULTI_TRACK_HEIGHT), this, IDC_VIEW_MULTI_TRACK)) {
+  if (multiTrackView->Create(WS_CHILD | WS_VISIBLE, CRect(0, 0, 0, MULTI_TRACK_HEIGHT), this, IDC_VIEW_MULTI_TRACK)) {
+    multiTrack = multiTrackView.get();
+    doc.AddView(multiTrack->GetSafeHwnd());
+  } else {
     multiTrackView.reset();
-    return;
   }
-  multiTrack = multiTrackView.get();
-  doc.AddView(multiTrack->GetSafeHwnd());
+  speakGridView = std::make_unique<CSpeakGridWnd>();
+  if (speakGridView->Create(nullptr, u"", WS_CHILD | WS_VISIBLE, CRect(0, 0, 0, 0), this, IDC_VIEW_SPEAK_GRID)) {
+    speakGrid = speakGridView.get();
+    doc.AddView(speakGrid->GetSafeHwnd());
+  } else {
+    speakGridView.reset();
+  }
+  pianoEditorView = std::make_unique<CPianoEditorWnd>();
+  if (pianoEditorView->Create(WS_CHILD, CRect(0, 0, 0, 0), this, IDC_VIEW_PIANO_EDITOR)) {
+    pianoEditor = pianoEditorView.get();
+    doc.AddView(pianoEditor->GetSafeHwnd());
+  } else {
+    pianoEditorView.reset();
+  }
 }
 
 // The dock panel takes the multi-track view at the top, the splitter under
@@ -244,22 +256,26 @@ void CMainFrame::SetBusyMode(int busy) {
     }
     DrawMenuBar(GetSafeHwnd());
   }
-  for (CWnd* view : {speakGrid, pianoEditor}) {
+  for (CWnd* view : {static_cast<CWnd*>(speakGrid), static_cast<CWnd*>(pianoEditor)}) {
     if (view) view->EnableWindow(e);
   }
 }
 
+// Either editor may be missing (not made); the other one still switches.
 int CMainFrame::ShowEditor(int kind) {
-  CWnd* shown = kind == 1 ? speakGrid : kind == 2 ? pianoEditor : nullptr;
-  CWnd* hidden = kind == 1 ? pianoEditor : kind == 2 ? speakGrid : nullptr;
-  if (!shown || !hidden) return 0;
-  hidden->ShowWindow(SW_HIDE);
+  if (kind != 1 && kind != 2) return 0;
+  CWnd* grid = speakGrid;
+  CWnd* piano = pianoEditor;
+  CWnd* shown = kind == 1 ? grid : piano;
+  CWnd* hidden = kind == 1 ? piano : grid;
+  if (hidden) {
+    hidden->ShowWindow(SW_HIDE);
+    if (dockPanel) dockPanel->RemoveChild(hidden);
+  }
+  if (!shown) return 0;
   shown->ShowWindow(SW_SHOW);
   if (splitter) splitter->SetPane(1, shown);
-  if (dockPanel) {
-    dockPanel->RemoveChild(hidden);
-    dockPanel->AddChild(shown, LibUIDK::DOCK_FILL);
-  }
+  if (dockPanel) dockPanel->AddChild(shown, LibUIDK::DOCK_FILL);
   return 0;
 }
 
@@ -278,6 +294,7 @@ void CMainFrame::CurrentTrackChanged(const TrackKey& key) {
   if (!track) return;
   if (track->GetType() == SEGMENT_SPEAK) {
     ShowEditor(1);
+    ShowSpeechTrack(key);
     EnableLaneButtons(0);
   } else if (track->GetType() == SEGMENT_SING) {
     ShowEditor(2);
@@ -285,7 +302,34 @@ void CMainFrame::CurrentTrackChanged(const TrackKey& key) {
   }
 }
 
-void CMainFrame::ScrollPianoToPlayPos() {}
+// The grid lists the row's lines; a line selected alone in the row is
+// selected in the grid too.
+void CMainFrame::ShowSpeechTrack(const TrackKey& key) {
+  auto* track = dynamic_cast<SpeakTrackData*>(doc.FindTrack(key));
+  if (!speakGrid || !track) return;
+  speakGrid->SetShownTrack(track);
+  speakGrid->RefillList();
+  auto* row = multiTrack ? dynamic_cast<CSpeakTrack*>(multiTrack->FindTrack(key)) : nullptr;
+  if (!row) return;
+  const Segment* selected = nullptr;
+  int count = 0;
+  for (const auto& control : row->controls) {
+    if (!control->GetCheck()) continue;
+    selected = control->GetSegment();
+    ++count;
+  }
+  if (count == 1) SelectGridLine(selected);
+}
+
+void CMainFrame::SelectGridLine(const Segment* line) {
+  CListCtrl* list = speakGrid ? speakGrid->GetList() : nullptr;
+  const int row = list && line ? speakGrid->FindRow(line) : -1;
+  if (row >= 0) list->SetItemState(row, LVIS_SELECTED, LVIS_SELECTED);
+}
+
+void CMainFrame::ScrollPianoToPlayPos() {
+  if (pianoEditor) pianoEditor->EnsureCursorVisible();
+}
 
 void CMainFrame::SetTitle(std::u16string_view title) { SetWindowText(CString(std::u16string(title))); }
 

@@ -13,6 +13,10 @@
 #include "zova_doc.h"
 
 class CMenu;
+class CPianoEditorWnd;
+class CSpeakGridWnd;
+class Segment;
+struct Note;
 
 class CMainFrame : public LibUIDK::CUIWnd, public DocFrame, public BusyModeTarget {
 public:
@@ -21,7 +25,7 @@ public:
 
   int SetSkinWindowId() override { return m_skinWindowId = IDW_MAIN; }
   CZovaDoc* GetDocument() { return &doc; }
-  CWnd* GetPianoEditor() const { return pianoEditor; }
+  CPianoEditorWnd* GetPianoEditor() const { return pianoEditor; }
 
   // Tracks: "Talk%d", "Song%d" or "Audio%d" with the kind's count + 1,
   // inserted before the key (null: appended). Adding marks the project
@@ -67,6 +71,9 @@ public:
   void OnAbout();
   void OnQuantizeButton();
   void OnSegmentDelete();
+  void OnNoteCommand(UINT id);
+  void OnBatchLyrics();
+  void OnTripletCommand();
   void RepaintAll();
 
   // DocFrame.
@@ -138,22 +145,28 @@ private:
   void UpdateMenuItems(CMenu* popup);
   bool KeyDown(MSG* pMsg);
   void RightButtonUp(MSG* pMsg);
+  void PianoRightButtonUp(MSG* pMsg);
+  void SelectGridLine(const Segment* line);
+  void ShowSpeechTrack(const TrackKey& key);
+  bool IsLyricBoxFocused() const;
+  bool IsPianoEditorActive() const;
 
   CZovaDoc doc;
   int quantizeTarget = 0;
   int rightClickRow = -1;
   int rightClickSegment = -1;
+  // The note under the last right click in the piano editor; found again
+  // among the editor's notes when its menu command runs.
+  const Note* rightClickNote = nullptr;
   int busyMode = 0;
   HCURSOR handCursor = nullptr;
   // The three views; made in CreateViews.
   std::unique_ptr<CMultiTrackWnd> multiTrackView;
   CMultiTrackWnd* multiTrack = nullptr;
-  CWnd* pianoEditor = nullptr;
-  CWnd* speakGrid = nullptr;
-  LibUIDK::HKITIMAGE noteImage = nullptr;
-  LibUIDK::HKITIMAGE noteSelectedImage = nullptr;
-  LibUIDK::HKITIMAGE noteCutImage = nullptr;
-  LibUIDK::HKITIMAGE tmgNoteImage = nullptr;
+  std::unique_ptr<CPianoEditorWnd> pianoEditorView;
+  CPianoEditorWnd* pianoEditor = nullptr;
+  std::unique_ptr<CSpeakGridWnd> speakGridView;
+  CSpeakGridWnd* speakGrid = nullptr;
 
   TrackKey currentTrack;
   // Menu 128; it lives as long as the window object, so that it goes

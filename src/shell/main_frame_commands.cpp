@@ -5,11 +5,14 @@
 
 #include "Resource.h"
 #include "about_dlg.h"
+#include "bat_input_lyrics_dlg.h"
 #include "beat_dlg.h"
 #include "editor_frame.h"
 #include "main_frame.h"
 #include "main_frame_handler.h"
 #include "menu.h"
+#include "piano_editor_wnd.h"
+#include "song_parameter.h"
 #include "tempo_dlg.h"
 #include "window_messages.h"
 
@@ -63,6 +66,10 @@ LRESULT CMainFrame::OnCommandMessage(WPARAM wParam, LPARAM) {
     SetQuantize(QUANTIZE_DIVISIONS[id - ID_QUANTIZE_1]);
     return 0;
   }
+  if (InRange(id, ID_NOTE_CUT, ID_NOTE_SELECT_ALL)) {
+    OnNoteCommand(id);
+    return 0;
+  }
   switch (id) {
     case ID_FILE_NEW:
     case ID_FILE_OPEN:
@@ -84,6 +91,12 @@ LRESULT CMainFrame::OnCommandMessage(WPARAM wParam, LPARAM) {
       break;
     case ID_SEGMENT_DELETE:
       OnSegmentDelete();
+      break;
+    case ID_NOTE_BATCH_LYRICS:
+      OnBatchLyrics();
+      break;
+    case ID_QUANTIZE_TRIPLET:
+      OnTripletCommand();
       break;
     case IDC_BTN_PLAY:
       if (stopButton) stopButton->SetFocus();
@@ -117,7 +130,9 @@ LRESULT CMainFrame::OnCommandMessage(WPARAM wParam, LPARAM) {
 
 // Both editors always share the tool.
 void CMainFrame::OnToolButton(UINT id) {
-  if (multiTrack) multiTrack->SetTool(static_cast<int>(id - IDC_RAD_ARROW));
+  const int tool = static_cast<int>(id - IDC_RAD_ARROW);
+  if (multiTrack) multiTrack->SetTool(tool);
+  if (pianoEditor) pianoEditor->SetTool(tool);
 }
 
 // A key acts as a click on its button, which a disabled button ignores.
@@ -138,9 +153,30 @@ int CMainFrameHandler::OnLaneButton(CWnd* pWnd, WPARAM wParam, LPARAM) {
   return SwitchLane(static_cast<CMainFrame*>(pWnd), LOWORD(wParam));
 }
 
-// The lanes belong to the singing segment open in the piano editor; without
-// the editor no segment is open.
-int CMainFrameHandler::SwitchLane(CMainFrame* frame, UINT) { return frame->GetPianoEditor() ? 0 : 1; }
+// The lanes belong to the singing segment open in the piano editor. Every
+// lane but the notes shows what the song engine makes for the segment.
+int CMainFrameHandler::SwitchLane(CMainFrame* frame, UINT id) {
+  CPianoEditorWnd* editor = frame->GetPianoEditor();
+  SingSegment* segment = editor ? editor->GetSegment() : nullptr;
+  if (!segment) return 1;
+  const int lane = static_cast<int>(id - IDC_RAD_WIN_NOR);
+  if (editor->GetLane() == lane) return 2;
+  if (lane != LANE_NOR) {
+    // The lines and timings are made by the segment's song engine.
+    if (!segment->engine && !ReloadSongVoice(*segment, segment->songVoiceIndex)) {
+      AfxMessageBox(u"初始化唱歌音源失败（E20001）");
+    }
+    CZovaDoc* doc = frame->GetDocument();
+    if (lane == LANE_TMG) {
+      GenerateSongParameter(segment, doc, 0);
+      for (Note* note : *segment->notes) doc->NotifyNoteTiming(nullptr, note);
+    } else {
+      GenerateSongParameter(segment, doc, lane - LANE_TMG);
+    }
+  }
+  editor->SetLane(lane);
+  return 0;
+}
 
 int CMainFrame::EditTempo(Tempo* tempo, int locked) {
   CAddTempoDlg dialog(locked);
@@ -224,9 +260,17 @@ int CMainFrame::AddBeatAt(int bar, CWnd* view) {
   return 0;
 }
 
+// The active view is told of each division that changed, so that it
+// draws its grid again.
 int CMainFrame::SetQuantize(int division) {
+  const bool quantizeChanged = GetQuantizeSetting() != division;
+  const bool gridChanged = GetGridSetting() != division;
   SetQuantizeSetting(division);
   SetGridSetting(division);
+  CLineWnd* active = IsPianoEditorActive() ? static_cast<CLineWnd*>(pianoEditor) : multiTrack;
+  for (const bool changed : {quantizeChanged, gridChanged}) {
+    if (changed && active) active->NotifyQuantizeChanged();
+  }
   SetQuantizeText();
   return 0;
 }
@@ -283,9 +327,24 @@ int CMainFrame::GoToStart() {
   return 0;
 }
 
-// Tab belongs to the piano editor's lyric box; it never moves the focus
-// between the main window's controls.
-int CMainFrame::OnTabKey() { return 1; }
+// Tab belongs to the piano editor's lyric box: it commits the lyric and
+// moves the box on in note order (back with Shift). It never moves the
+// focus between the main window's controls.
+int CMainFrame::OnTabKey() {
+  if (!IsLyricBoxFocused()) return 1;
+  CNoteWLCtrl* current = pianoEditor->GetLyricNoteCtrl();
+  pianoEditor->OnLyricEditKillFocus();
+  COrderNotes& notes = pianoEditor->GetNoteCtrls();
+  notes.Sort();
+  const int index = notes.IndexOf(current) + (GetKeyState(VK_SHIFT) < 0 ? -1 : 1);
+  if (current && index >= 0 && index < static_cast<int>(notes.Items().size())) {
+    pianoEditor->BeginLyricEdit(notes.GetAt(index));
+  } else {
+    pianoEditor->SetFocus();
+  }
+  pianoEditor->Redraw();
+  return 1;
+}
 
 void CMainFrame::OnTrackCommand(UINT id) {
   if (!IsTrackCommandEnabled(id)) return;
@@ -358,6 +417,52 @@ void CMainFrame::OnSegmentDelete() {
   }
 }
 
+void CMainFrame::OnNoteCommand(UINT id) {
+  if (!pianoEditor) return;
+  switch (id) {
+    case ID_NOTE_CUT:
+      pianoEditor->CopyNotes(1);
+      break;
+    case ID_NOTE_COPY:
+      pianoEditor->CopyNotes(0);
+      break;
+    case ID_NOTE_PASTE:
+      pianoEditor->PasteNotes();
+      break;
+    case ID_NOTE_DELETE:
+      pianoEditor->DeleteSelectedNotes();
+      break;
+    case ID_NOTE_SELECT_ALL:
+      pianoEditor->SelectAllNotes(TRUE);
+      break;
+    default:
+      break;
+  }
+}
+
+void CMainFrame::OnBatchLyrics() {
+  CNoteWLCtrl* start = pianoEditor && rightClickNote ? pianoEditor->FindNoteCtrl(rightClickNote) : nullptr;
+  if (!start) return;
+  CBatInputLyricsDlg dialog;
+  if (dialog.DoModal() != DIALOG_OK) return;
+  // The dialog may have outlived the note.
+  if (pianoEditor->FindNoteCtrl(rightClickNote) != start) return;
+  pianoEditor->InputLyrics(start, dialog.text, dialog.mode);
+}
+
+bool CMainFrame::IsPianoEditorActive() const { return pianoEditor && pianoEditor->IsActive(); }
+
+// The quantize button's triplet is the quantize one, the menu's the grid's.
+void CMainFrame::OnTripletCommand() {
+  if (!IsPianoEditorActive()) return;
+  if (quantizeTarget) {
+    pianoEditor->SetQuantizeTriplet(!pianoEditor->GetQuantizeTriplet());
+  } else {
+    pianoEditor->SetGridTriplet(!pianoEditor->GetGridTriplet());
+  }
+  pianoEditor->Redraw();
+}
+
 void CMainFrame::UpdateMenuItems(CMenu* popup) {
   if (!popup) return;
   auto enable = [popup](UINT id, bool on) { popup->EnableMenuItem(id, MF_BYCOMMAND | (on ? MF_ENABLED : MF_GRAYED)); };
@@ -370,9 +475,18 @@ void CMainFrame::UpdateMenuItems(CMenu* popup) {
   for (UINT id = ID_TRACK_DELETE; id <= ID_TRACK_APPEND_AUDIO; ++id) enable(id, IsTrackCommandEnabled(id));
   const CTrack* clicked = multiTrack ? multiTrack->GetTrackAt(rightClickRow) : nullptr;
   enable(ID_SEGMENT_DELETE, clicked && clicked->GetType() != SEGMENT_SING);
+  enable(ID_NOTE_BATCH_LYRICS, pianoEditor && rightClickNote && pianoEditor->FindNoteCtrl(rightClickNote));
+  // The piano editor has no whole or half notes to snap to.
+  const bool piano = IsPianoEditorActive();
   for (UINT id = ID_QUANTIZE_1; id <= ID_QUANTIZE_64; ++id) {
-    if (IsQuantize(QUANTIZE_DIVISIONS[id - ID_QUANTIZE_1])) popup->CheckMenuRadioItem(ID_QUANTIZE_1, ID_QUANTIZE_64, id, MF_BYCOMMAND);
+    const bool coarse = piano && id <= ID_QUANTIZE_2;
+    enable(id, !coarse);
+    if (!coarse && IsQuantize(QUANTIZE_DIVISIONS[id - ID_QUANTIZE_1])) {
+      popup->CheckMenuRadioItem(ID_QUANTIZE_1, ID_QUANTIZE_64, id, MF_BYCOMMAND);
+    }
   }
   // The triplets are the piano editor's.
-  enable(ID_QUANTIZE_TRIPLET, false);
+  enable(ID_QUANTIZE_TRIPLET, piano);
+  const BOOL triplet = piano && (quantizeTarget ? pianoEditor->GetQuantizeTriplet() : pianoEditor->GetGridTriplet());
+  popup->CheckMenuItem(ID_QUANTIZE_TRIPLET, MF_BYCOMMAND | (triplet ? MF_CHECKED : MF_UNCHECKED));
 }

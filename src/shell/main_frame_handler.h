@@ -11,8 +11,8 @@ class CMainFrame;
 class CMenu;
 class CWnd;
 class CZovaDoc;
-class TrackData;
 class SingSegment;
+class TrackData;
 
 class CMainFrameHandler : public LibUIDK::CUIWndHandler {
 public:

@@ -11,6 +11,8 @@
 #include "main_frame.h"
 #include "mark_controls.h"
 #include "menu.h"
+#include "piano_editor_wnd.h"
+#include "speak_grid_wnd.h"
 #include "view_messages.h"
 #include "window_messages.h"
 
@@ -97,6 +99,8 @@ LRESULT CMainFrame::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_IUI_SPLITTER_MOVED:
       if (dockPanel) dockPanel->Relayout();
       break;
+    case WM_GET_PIANO_VIEW_RANGE:
+      return pianoEditor ? pianoEditor->GetVisibleArea(reinterpret_cast<PianoViewRange*>(lParam)) : 0;
     case WM_GET_PIANO_KEY_HEIGHT:
       return pianoEditor ? pianoEditor->SendMessage(WM_GET_KEY_ROW_HEIGHT) : 0;
     case WM_PIANO_VIEW_RESIZED:
@@ -113,7 +117,10 @@ LRESULT CMainFrame::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
 
 BOOL CMainFrame::PreTranslateMessage(MSG* pMsg) {
   if (pMsg->message == WM_KEYDOWN && KeyDown(pMsg)) return TRUE;
-  if (pMsg->message == WM_RBUTTONUP && !busyMode) RightButtonUp(pMsg);
+  if (pMsg->message == WM_RBUTTONUP && !busyMode) {
+    RightButtonUp(pMsg);
+    PianoRightButtonUp(pMsg);
+  }
   return CUIWnd::PreTranslateMessage(pMsg);
 }
 
@@ -134,6 +141,25 @@ void CMainFrame::RightButtonUp(MSG* pMsg) {
   menu.GetSubMenu(0)->TrackPopupMenu(TPM_LEFTALIGN | TPM_RIGHTBUTTON, screen.x, screen.y, this);
 }
 
+// The piano editor's menu opens with or without a note under the click;
+// only the batch lyrics need one.
+void CMainFrame::PianoRightButtonUp(MSG* pMsg) {
+  if (!pianoEditor || pMsg->hwnd != pianoEditor->GetSafeHwnd()) return;
+  const CPoint client(static_cast<short>(LOWORD(pMsg->lParam)), static_cast<short>(HIWORD(pMsg->lParam)));
+  auto* note = dynamic_cast<CNoteWLCtrl*>(pianoEditor->HitTestNote(client.x, client.y));
+  rightClickNote = note ? note->GetNote() : nullptr;
+  CMenu menu;
+  if (!menu.LoadMenu(IDR_MENU_NOTE)) return;
+  CPoint screen;
+  GetCursorPos(&screen);
+  menu.GetSubMenu(0)->TrackPopupMenu(TPM_LEFTALIGN | TPM_RIGHTBUTTON, screen.x, screen.y, this);
+}
+
+bool CMainFrame::IsLyricBoxFocused() const {
+  CWnd* focus = CWnd::GetFocus();
+  return focus && pianoEditor && focus == pianoEditor->GetLyricEdit();
+}
+
 // True when the key is used up.
 bool CMainFrame::KeyDown(MSG* pMsg) {
   switch (pMsg->wParam) {
@@ -145,6 +171,15 @@ bool CMainFrame::KeyDown(MSG* pMsg) {
         multiTrack->DeleteSelectedBeats();
         multiTrack->DeleteSelectedSegments();
       }
+      // The editor deletes its selected notes on the key itself.
+      if (pianoEditor && CWnd::GetFocus() == pianoEditor) {
+        pianoEditor->DeleteSelectedTempos();
+        pianoEditor->DeleteSelectedBeats();
+      }
+      return false;
+    case VK_RETURN:
+      // The box commits its lyric as it loses the focus.
+      if (IsLyricBoxFocused()) pianoEditor->SetFocus();
       return false;
     case VK_SPACE:
       if (GetCaretOwner()) return false;
@@ -167,6 +202,11 @@ BOOL CMainFrame::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) {
     switch (static_cast<int>(header->code)) {
       case VN_CURRENT_TRACK_CHANGED:
         if (const CTrack* row = reinterpret_cast<const NMTRACKPOINT*>(lParam)->row) CurrentTrackChanged(row->key);
+        break;
+      case VN_SEGMENT_SELECTED:
+        if (auto* line = dynamic_cast<CSpeakSegmentWLCtrl*>(reinterpret_cast<const NMTRACKPOINT*>(lParam)->control)) {
+          SelectGridLine(line->GetSegment());
+        }
         break;
       case VN_PLAYPOS_CHANGED:
         UpdateStatusTexts();
@@ -293,7 +333,14 @@ LRESULT CMainFrame::OnEditBeatMark(WPARAM, LPARAM lParam) {
   return 0;
 }
 
-LRESULT CMainFrame::OnOpenSegment(WPARAM, LPARAM lParam) { return lParam ? 0 : 1; }
+// Opening a segment enables the editor; in busy mode it stays disabled.
+LRESULT CMainFrame::OnOpenSegment(WPARAM wParam, LPARAM lParam) {
+  auto* segment = reinterpret_cast<SingSegment*>(lParam);
+  if (!pianoEditor) return segment ? 0 : 1;
+  pianoEditor->SetSegment(segment, segment ? static_cast<int>(wParam) : -1);
+  if (busyMode) pianoEditor->EnableWindow(FALSE);
+  return segment ? 0 : 1;
+}
 
 // 0 lets the view add the drawn segment.
 LRESULT CMainFrame::OnNewSegmentDialog(WPARAM wParam, LPARAM lParam) {
