@@ -91,8 +91,8 @@ TEST_F(FilesTest, AFileThatCannotBeReadLeavesANewProjectWithoutPath) {
   };
   const Case cases[] = {
       {"version 100", old, u"读取工程文件失败：不支持旧版存档"},
-      {"no such file", folder.filePath(QStringLiteral("missing.zvp")), u"读取工程文件失败：格式错误"},
-      {"a folder", folder.path(), u"读取工程文件失败：格式错误"},
+      {"no such file", folder.filePath(QStringLiteral("missing.zvp")), u"读取工程文件失败：文件不存在或无法打开"},
+      {"a folder", folder.path(), u"读取工程文件失败：文件不存在或无法打开"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -148,6 +148,12 @@ void AttachEngines(CMainFrame* frame) {
   }
 }
 
+const char16_t* ReadFailureText(int result) {
+  if (result == PROJECT_NOT_OPENED) return u"读取工程文件失败：文件不存在或无法打开";
+  if (result == PROJECT_OLD_VERSION) return u"读取工程文件失败：不支持旧版存档";
+  return u"读取工程文件失败：格式错误";
+}
+
 // The open after the save question. An unreadable file leaves a new
 // project without a path, so that it is never overwritten by a save.
 int ReadProjectFrom(CMainFrame* frame, std::u16string path, bool announce = true) {
@@ -157,8 +163,7 @@ int ReadProjectFrom(CMainFrame* frame, std::u16string path, bool announce = true
   ResetTempoAndBeats(*doc);
   const int result = ReadProject(doc, g_projectPath);
   if (result <= 0) {
-    Tell(frame, result == PROJECT_OLD_VERSION ? u"读取工程文件失败：不支持旧版存档" : u"读取工程文件失败：格式错误",
-         MB_ICONERROR);
+    Tell(frame, ReadFailureText(result), MB_ICONERROR);
     doc->OnNewDocument();
     g_projectPath.clear();
     return OPEN_FAILED;
