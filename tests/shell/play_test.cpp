@@ -297,7 +297,11 @@ TEST_F(PlayTest, ProgressClosesWhenTheExportEndedFirst) {
   CProgressDlg progress;
   progress.SetTitle(u"文件导出");
   progress.SetText(u"正在导出，请稍候..");
-  QTimer::singleShot(RUN_TIMEOUT_MS, [&progress] { progress.EndDialog(IDCANCEL); });
+  // A guard that goes with the dialog, so that it never fires on a later test.
+  QTimer guard;
+  guard.setSingleShot(true);
+  QObject::connect(&guard, &QTimer::timeout, [&progress] { progress.EndDialog(IDCANCEL); });
+  guard.start(RUN_TIMEOUT_MS);
   EXPECT_EQ(progress.DoModal(), PROGRESS_CLOSED);
   EXPECT_TRUE(QFile::exists(dir.path() + QStringLiteral("/early.wav")));
 }
