@@ -64,3 +64,18 @@ function(zova_fuzz)
       sh -c "mkdir -p '${corpus}' && exec \"$0\" -max_total_time=${ZOVA_FUZZ_SECONDS} -print_final_stats=0 '${corpus}' '${F_SEEDS}'" $<TARGET_FILE:${F_NAME}>)
   set_tests_properties(${F_NAME} PROPERTIES LABELS fuzz TIMEOUT 300)
 endfunction()
+
+# zova_bench(NAME name [GUI] SOURCES ... LIBS ...)
+# A Google Benchmark program in <build>/bench, built with everything and run
+# by hand; those marked GUI need Qt.
+function(zova_bench)
+  cmake_parse_arguments(B "GUI" "NAME" "SOURCES;LIBS" ${ARGN})
+  if(B_GUI AND NOT ZOVA_GUI)
+    return()
+  endif()
+  find_package(benchmark REQUIRED)
+  add_executable(${B_NAME} ${B_SOURCES})
+  zova_warnings(${B_NAME})
+  target_link_libraries(${B_NAME} PRIVATE ${B_LIBS} benchmark::benchmark)
+  set_target_properties(${B_NAME} PROPERTIES RUNTIME_OUTPUT_DIRECTORY "${CMAKE_BINARY_DIR}/bench")
+endfunction()
