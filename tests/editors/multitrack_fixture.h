@@ -8,6 +8,7 @@
 #include <cstring>
 #include <vector>
 
+#include "answers.h"
 #include "editor_fixture.h"
 #include "multitrack_project.h"
 #include "multitrack_wnd.h"
@@ -91,4 +92,24 @@ public:
   SpeakTrackData* speech = nullptr;
   SingTrackData* singing = nullptr;
   AudioTrackData* audio = nullptr;
+};
+
+// A view whose message boxes are answered OK and written down, and whose
+// popups are answered by the test that sets them.
+class AnsweredMultiTrackTest : public MultiTrackTest {
+protected:
+  void SetUp() override {
+    MultiTrackTest::SetUp();
+    kit::SetMessageBoxResponder([this](const kit::MessageBoxRequest& r) {
+      boxes.push_back(r.text);
+      return IDOK;
+    });
+  }
+  void TearDown() override {
+    kit::SetMessageBoxResponder({});
+    kit::SetPopupResponder({});
+    MultiTrackTest::TearDown();
+  }
+
+  std::vector<CString> boxes;
 };

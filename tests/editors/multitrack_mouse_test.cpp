@@ -9,28 +9,14 @@
 
 namespace {
 
-class MultiTrackMouse : public MultiTrackTest {
+class MultiTrackMouse : public AnsweredMultiTrackTest {
 protected:
-  void SetUp() override {
-    MultiTrackTest::SetUp();
-    kit::SetMessageBoxResponder([this](const kit::MessageBoxRequest& r) {
-      boxes.push_back(r.text);
-      return IDOK;
-    });
-  }
-  void TearDown() override {
-    kit::SetMessageBoxResponder({});
-    kit::SetPopupResponder({});
-    MultiTrackTest::TearDown();
-  }
   Segment* Line(int i) { return speech->GetAt(i); }
   std::vector<int> Starts() {
     std::vector<int> starts;
     for (int i = 0; i < speech->GetCount(); ++i) starts.push_back(speech->GetAt(i)->pos);
     return starts;
   }
-
-  std::vector<CString> boxes;
 };
 
 TEST_F(MultiTrackMouse, AClickOnAnotherRowMakesItCurrentAndAsksForItsEditor) {

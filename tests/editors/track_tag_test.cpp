@@ -8,7 +8,7 @@
 
 namespace {
 
-class TrackTag : public MultiTrackTest {
+class TrackTag : public AnsweredMultiTrackTest {
 protected:
   static void SetUpTestSuite() {
     MultiTrackTest::SetUpTestSuite();
@@ -21,18 +21,6 @@ protected:
     ScanSongVoices(g_songVoiceNames, g_songVoiceFolders);
     ScanSpeechVoices(g_speechVoiceNames, g_speechVoiceFolders);
   }
-  void SetUp() override {
-    MultiTrackTest::SetUp();
-    kit::SetMessageBoxResponder([this](const kit::MessageBoxRequest& r) {
-      boxes.push_back(r.text);
-      return IDOK;
-    });
-  }
-  void TearDown() override {
-    kit::SetPopupResponder({});
-    kit::SetMessageBoxResponder({});
-    MultiTrackTest::TearDown();
-  }
   CTrackTag& Header(int row) { return view.GetTrackAt(row)->header; }
   void ClickOn(CWnd* control) {
     ASSERT_NE(control, nullptr);
@@ -40,8 +28,6 @@ protected:
     control->GetClientRect(&client);
     QTest::mouseClick(control->GetWidget(), Qt::LeftButton, Qt::NoModifier, QPoint(client.Width() / 2, client.Height() / 2));
   }
-
-  std::vector<CString> boxes;
 };
 
 TEST_F(TrackTag, MuteAndSoloWriteTheTrackAndMarkTheProjectModified) {
