@@ -108,6 +108,9 @@ constexpr UINT WM_GET_PIANO_KEY_HEIGHT = 8129;
 // wParam 1 enters busy mode, 0 leaves it: a run the speech grid started
 // (one line played alone) shows as the main window's own.
 constexpr UINT WM_SET_BUSY_MODE = 8132;
+// Posted to the main window by the start-up version check's thread: wParam
+// the version the server gave (an int; negative when the request failed).
+constexpr UINT WM_VERSION_CHECKED = 8133;
 constexpr UINT WM_FORWARD_WHEEL = 8245;
 
 // Timeline queries and requests.
