@@ -29,6 +29,7 @@ namespace {
 struct SpeechEngine {
   SpeechTimbres timbres;
   const PinyinTable* table = nullptr;
+  const WordTable* words = nullptr;  // none: read character by character
   // The outputs of the last analysis, readable until the next one.
   std::vector<char> texts;
   std::vector<int> codes;
@@ -189,6 +190,9 @@ SpeechEngineHandle createSpeechEngine(int fileCount, const char* const* voiceFil
       std::printf(">> sinvox: no pinyin table in %s\n", PrintablePath(dictFolder).c_str());
       return nullptr;
     }
+    std::string error;
+    engine->words = LoadWordTable(*folder, error);
+    if (!engine->words) std::printf(">> sinvox: %s; lines are read character by character\n", error.c_str());
     return SpeechEngines().Add<SpeechEngineHandle>(engine);
   });
 }
@@ -234,7 +238,7 @@ int synthesizeSpeechParameter(SpeechEngineHandle handle, const char* text, int b
         !tones || !count)
       return -1;
     std::string_view line(text, strnlen(text, size_t(byteLength)));
-    std::vector<SpeechSyllable> found = AnalyseSpeech(line, *engine->table, engine->timbres.normal.basePitchHz);
+    std::vector<SpeechSyllable> found = AnalyseSpeech(line, *engine->table, engine->words, engine->timbres.normal.basePitchHz);
 
     engine->texts.assign(found.size() * SINVOX_TEXT_BYTES, '\0');
     engine->codes.clear();
