@@ -136,7 +136,8 @@ protected:
   QWidget* GridCells() { return grid->GetList()->GetTable()->viewport(); }
   void ClickGridRow(int row, Qt::MouseButton b = Qt::LeftButton) {
     QTableWidget* table = grid->GetList()->GetTable();
-    QTest::mouseClick(GridCells(), b, Qt::NoModifier, table->visualRect(table->model()->index(row, 1)).center());
+    const QPoint cell = table->visualRect(table->model()->index(row, 1)).center();
+    QTest::mouseClick(GridCells()->window()->windowHandle(), b, Qt::NoModifier, GridCells()->mapTo(GridCells()->window(), cell));
     kit::ProcessEvents();
   }
   void RightClickGridSpace() {
@@ -479,7 +480,16 @@ TEST_F(CrossingTest, EveryCrossingMeetsItsRealReceiver) {
          knobBefore = knob.GetPos();
          CRect r;
          knob.GetClientRect(&r);
-         DragIn(&knob, CPoint(r.CenterPoint().x, r.top + 4), CPoint(r.left + 4, r.CenterPoint().y));
+         // Through the main window, as the window system delivers it.
+         QWidget* w = knob.GetWidget();
+         QWindow* top = w->window()->windowHandle();
+         const QPoint from = w->mapTo(w->window(), QPoint(r.left + 6, r.CenterPoint().y - 4));
+         const QPoint to = w->mapTo(w->window(), QPoint(r.left + r.Width() / 5, r.bottom - r.Height() / 4));
+         QTest::mousePress(top, Qt::LeftButton, Qt::NoModifier, from);
+         QTest::mouseMove(top, (from + to) / 2);
+         QTest::mouseMove(top, to);
+         QTest::mouseRelease(top, Qt::LeftButton, Qt::NoModifier, to);
+         kit::ProcessEvents();
        },
        [&] {
          auto* line = static_cast<SpeakSegment*>(Track(u"Talk1")->GetAt(0));
