@@ -549,6 +549,12 @@ HCURSOR SetCursor(HCURSOR cursor) {
 
 HCURSOR GetCursor() { return g_cursor; }
 
+CWaitCursor::CWaitCursor() {
+  QApplication::setOverrideCursor(Qt::WaitCursor);
+}
+
+CWaitCursor::~CWaitCursor() { QApplication::restoreOverrideCursor(); }
+
 BOOL GetCursorPos(LPPOINT point) {
   if (!point) return FALSE;
   // The point of the last pointer event, which is where the pointer was for
