@@ -256,7 +256,8 @@ void CPianoEditorWnd::UpdateNoteDrag(CNoteWLCtrl* control, CPoint q) {
       return;
   }
   m_bDragging = TRUE;
-  Redraw();
+  // The ghosts are drawn over the rendered view, which stays as it is.
+  Invalidate(FALSE);
 }
 
 int CPianoEditorWnd::FinishNoteDrag(CNoteWLCtrl* note, int deltaTicks, int deltaRows, CPoint point) {
