@@ -321,6 +321,14 @@ CWnd* GetCapture();
 BOOL ReleaseCapture();
 HCURSOR SetCursor(HCURSOR cursor);
 HCURSOR GetCursor();
+// The wait cursor over every window of the program while it lives.
+class CWaitCursor {
+public:
+  CWaitCursor();
+  ~CWaitCursor();
+  CWaitCursor(const CWaitCursor&) = delete;
+  CWaitCursor& operator=(const CWaitCursor&) = delete;
+};
 BOOL GetCursorPos(LPPOINT point);
 // A stock cursor (IDC_ARROW, IDC_HAND, IDC_SIZEWE...) for a null instance;
 // for any other the kit's cursors from the skin by id.
