@@ -13,6 +13,7 @@
 
 #include <array>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 #include "Resource.h"
@@ -192,6 +193,8 @@ private:
   void CreateTimingMarks(CNoteWLCtrl* control);
   void BindStrokes();
   void RebuildPitContour();
+  // Reads which notes a pending cut lists; the clipboard tells each change.
+  void ReadPendingCut();
   void GrowForNote(const Note* note);
   void NotifySegmentChanged();
   void ShowTimingMarks(int lane);
@@ -255,6 +258,7 @@ private:
   COrderNotes m_noteCtrls;
   SingSegment* m_pEditSegment = nullptr;
   UINT m_nClipboardFormat = 0;
+  std::unordered_map<const Note*, Note> m_pendingCut;  // each cut note's values when it was cut
   CNoteWLCtrl* m_pLyricNoteCtrl = nullptr;
   std::unique_ptr<CEdit> m_pLyricEdit;
   int m_nDragMode = HTCLIENT;

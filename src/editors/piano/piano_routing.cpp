@@ -53,6 +53,10 @@ LRESULT CPianoEditorWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) 
       break;
     case WM_GET_KEY_ROW_HEIGHT:
       return RowHeight();
+    case WM_CLIPBOARDUPDATE:
+      ReadPendingCut();
+      Redraw();
+      return 0;
     case WM_IS_NOTE_CUT:
       return IsNoteCut(reinterpret_cast<const Note*>(wParam));
     case WM_SETCURSOR:
