@@ -8,6 +8,8 @@
 #include <cstdio>
 #include <mutex>
 
+#include "ansi_text.h"
+#include "file_beside.h"
 #include "message_core.h"
 #include "zova_doc.h"
 
@@ -334,6 +336,7 @@ void* PlayThreadProc(void* mixer) {
 
 void* ExportThreadProc(void* run) {
   const auto generation = static_cast<unsigned>(reinterpret_cast<std::uintptr_t>(run));
+  RemoveLeftoversBeside(ToUtf8(FromAnsi(g_exportPath)));
   const MixerSource& source = g_exportSource;
   MixerHandle mixer = AssembleMixer(*source.doc, source.startTick, source.endTick, ExportMixerCallback);
   if (mixer) setIsLoop(mixer, 0);

@@ -15,6 +15,7 @@
 #include "answers.h"
 #include "app.h"
 #include "dialogs.h"
+#include "ended_process.h"
 #include "kit_widget.h"
 #include "mixer_assembly.h"
 #include "player.h"
@@ -327,6 +328,25 @@ TEST_F(PlayTest, ExportToALongPath) {
   EXPECT_EQ(frame->SendMessage(WM_COMMAND, ID_FILE_EXPORT_WAV), 0);
   EXPECT_TRUE(messages.empty());
   EXPECT_GT(QFileInfo(path).size(), 44) << "more than a header";
+}
+
+// What exports cut short left beside the same file goes with the next
+// export, unless its process still runs.
+TEST_F(PlayTest, ExportRemovesWhatInterruptedExportsOfItLeft) {
+  QTemporaryDir dir;
+  const QString path = dir.path() + QStringLiteral("/导出.wav");
+  const QString ended = path + QStringLiteral(".~") + QString::fromStdString(EndedProcessId()) + QStringLiteral("-0");
+  const QString running = path + QStringLiteral(".~%1-0").arg(QCoreApplication::applicationPid());
+  for (const QString& left : {ended, running}) {
+    QFile file(left);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("half a wave");
+  }
+  AnswerFileDialog(path.toStdU16String());
+  EXPECT_EQ(frame->SendMessage(WM_COMMAND, ID_FILE_EXPORT_WAV), 0);
+  EXPECT_GT(QFileInfo(path).size(), 44);
+  EXPECT_FALSE(QFile::exists(ended)) << "its process has ended";
+  EXPECT_TRUE(QFile::exists(running)) << "its process runs";
 }
 
 // An export that has ended before its dialog exists closes the dialog as
