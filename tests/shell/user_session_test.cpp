@@ -111,9 +111,11 @@ constexpr int FILE_MENU_X = 20;
 constexpr int TRACK_MENU_X = 136;
 constexpr int MENU_BAR_Y = 8;
 
-// A popup menu of the program: not every one names its window type.
+// A popup menu of the program: not every one names its window type, and
+// an untitled window carries the program's name, as the main window does.
 bool IsPopup(const XWindow& w) {
-  return ProgramSession::IsMenu(w) || (w.name == QStringLiteral("zova") && w.type == QStringLiteral("NORMAL"));
+  return ProgramSession::IsMenu(w) ||
+         (w.name == QStringLiteral("Zova") && w.type == QStringLiteral("NORMAL") && !ProgramSession::IsMainWindow(w));
 }
 
 // A menu opened by a click on the menu bar, then its item chosen by keys:
@@ -309,7 +311,7 @@ void ClickIn(const XWindow& w, QPoint p, int button = 1, int repeat = 1) {
 // (message boxes carry the program's name).
 std::optional<XWindow> WaitForLineDialog(ProgramSession& session, const XWindow& main) {
   return session.WaitForWindow([&](const XWindow& w) {
-    return w.id != main.id && w.name != QStringLiteral("zova") && !ProgramSession::IsMenu(w) && w.rect.height() < 300;
+    return w.id != main.id && w.name != QStringLiteral("Zova") && !ProgramSession::IsMenu(w) && w.rect.height() < 300;
   }, 8000);
 }
 
