@@ -34,6 +34,7 @@
 //   WM_IS_BUSY                     views, document: w 0, l 0                                    = busy mode
 //   WM_GET_PIANO_KEY_HEIGHT        any: w 0, l 0                                                = key row height
 //   WM_SET_BUSY_MODE               speech grid: w 1 enter, 0 leave, l 0                         = 0
+//   WM_VERSION_CHECKED             the start-up check's thread, posted: w the version, l 0      = 0
 //   WM_ADD_TEMPO_AT                timeline view: w bar | beat << 16, l the view's HWND         = 0 OK, -1 Cancel
 //   WM_ADD_BEAT_AT                 timeline view: w bar, l the view's HWND                      = 0 OK, -1 Cancel
 //   WM_EDIT_TEMPO, WM_EDIT_BEAT    timeline view: w 0, l CTempoWLCtrl* / CBeatWLCtrl*           = 0
@@ -113,6 +114,9 @@ constexpr UINT WM_GET_PIANO_KEY_HEIGHT = 8129;
 // wParam 1 enters busy mode, 0 leaves it: a run the speech grid started
 // (one line played alone) shows as the main window's own.
 constexpr UINT WM_SET_BUSY_MODE = 8132;
+// Posted to the main window by the start-up version check's thread: wParam
+// the version the server gave (an int; negative when the request failed).
+constexpr UINT WM_VERSION_CHECKED = 8133;
 constexpr UINT WM_FORWARD_WHEEL = 8245;
 
 // Timeline queries and requests.

@@ -97,6 +97,8 @@ BOOL CPianoEditorWnd::Create(DWORD style, const RECT& rect, CWnd* parent, UINT i
 LRESULT CPianoEditorWnd::OnCreate(WPARAM wParam, LPARAM lParam) {
   if (CLineWnd::OnCreate(wParam, lParam) == -1) return -1;
   m_nClipboardFormat = RegisterClipboardFormat(u"CF_IUINOTE");
+  AddClipboardFormatListener(GetSafeHwnd());
+  ReadPendingCut();
   m_sldHorZoom.SetRange(0, static_cast<int>(m_zoomXTable.size()) - 1);
   m_sldHorZoom.SetPos(4);
   m_sldVerZoom.SetRange(0, static_cast<int>(m_rowHeightTable.size()) - 1);
@@ -111,6 +113,7 @@ LRESULT CPianoEditorWnd::OnCreate(WPARAM wParam, LPARAM lParam) {
 
 LRESULT CPianoEditorWnd::OnDestroy(WPARAM wParam, LPARAM lParam) {
   const LRESULT result = CLineWnd::OnDestroy(wParam, lParam);
+  RemoveClipboardFormatListener(GetSafeHwnd());
   RemoveAllNoteCtrls();
   for (auto& key : m_whiteKeys) key.reset();
   for (auto& key : m_blackKeys) key.reset();
@@ -313,27 +316,30 @@ void ExtendUserLines(SingSegment* s, int newWidth) {
 }  // namespace
 
 int CPianoEditorWnd::SetSegment(SingSegment* segment, int centerTick) {
+  const bool same = segment && segment == m_pEditSegment;
+  // The boxes of the segment that goes leave before the view is re-sized,
+  // which would only move them.
+  if (!same) RemoveAllNoteCtrls();
   m_nViewWholeNotes = segment ? (segment->pos + segment->width) / TICKS_PER_WHOLE + 1 : 10;
   UpdateScrollSizes();
   if (centerTick != -1) CenterOnTick(centerTick);
   EnsureCursorVisible();
-  if (segment && segment == m_pEditSegment) {
+  if (same) {
     Redraw();
     return 1;
   }
   if (CWnd* parent = GetParent()) CheckRadioButton(parent, IDC_RAD_WIN_NOR, IDC_RAD_WIN_NOR + 5, IDC_RAD_WIN_NOR);
   SetLane(LANE_NOR);
-  RemoveAllNoteCtrls();
   m_pEditSegment = segment;
   if (segment) EnableWindow(TRUE);
+  BindStrokes();
+  // A load always shows the note lane; the PIT lane builds its contour when
+  // it opens.
+  m_pitBaseContour.clear();
   if (!segment) {
-    BindStrokes();
-    m_pitBaseContour.clear();
     Redraw();
     return 0;
   }
-  BindStrokes();
-  RebuildPitContour();
   int end = 0;
   for (const Note* note : *segment->notes) end = std::max(end, note->start + note->length);
   if (end > segment->width) {

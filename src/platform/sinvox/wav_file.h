@@ -23,8 +23,9 @@ class WaveReader {
   WaveReader& operator=(const WaveReader&) = delete;
   ~WaveReader();
 
-  // 0, kWaveUnreadable when the file cannot be read, kWaveUnsupported when
-  // it is not such a file. A data size past the end of a cut-off file counts
+  // 0, kWaveUnreadable when the file cannot be read or the path (after
+  // links) names no regular file, kWaveUnsupported when it is not such a
+  // file. A data size past the end of a cut-off file counts
   // what is there.
   int Open(const std::string& path);
   int channels() const { return channels_; }

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <string>
 #include <system_error>
+#include <utility>
 
 #include "ansi_text.h"
 #include "dialogs.h"
@@ -13,6 +14,7 @@
 #include "player.h"
 #include "progress_dlg.h"
 #include "voices.h"
+#include "zova_file_dialog.h"
 
 namespace {
 
@@ -124,7 +126,7 @@ int CMainFrameHandler::OnStopBlackKey(CWnd*, WPARAM, LPARAM) { return StopPianoK
 int CMainFrameHandler::OnExportWav(CWnd* pWnd, WPARAM, LPARAM) {
   if (IsBusy()) return -2;
   CMainFrame* frame = FrameOf(pWnd);
-  CFileDialog dialog(FALSE, u"wav", nullptr, OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT, u"Wav File(*.wav)|*.wav", frame);
+  CZovaFileDialog dialog(FALSE, u"wav", nullptr, OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT, u"Wav File(*.wav)|*.wav", frame);
   if (dialog.DoModal() != IDOK) return -1;
   const std::u16string path = dialog.GetPathName().GetString();
   bool exact = false;
@@ -135,13 +137,16 @@ int CMainFrameHandler::OnExportWav(CWnd* pWnd, WPARAM, LPARAM) {
   }
   if (!EnterBusy(frame)) return -2;
   frame->SetBusyMode(1);
-  if (!BuildMixer(frame->GetDocument(), 0, INT_MAX, ExportMixerCallback)) {
+  // The window keeps answering while the mixer is assembled: the export's
+  // own thread builds it from a copy of what it reads of the project.
+  MixerSource source = CopyMixerSource(*frame->GetDocument(), 0, INT_MAX);
+  if (!source.doc) {
     LeaveBusy();
     frame->SetBusyMode(0);
     AfxMessageBox(u"工程里没有可以导出的声音：请先写台词或音符。", MB_OK);
     return 0;
   }
-  StartExportThread();
+  StartExportThread(std::move(source));
   CProgressDlg progress;
   progress.SetTitle(u"文件导出");
   progress.SetText(u"正在导出，请稍候..");
