@@ -110,9 +110,11 @@ constexpr int FILE_MENU_X = 20;
 constexpr int TRACK_MENU_X = 136;
 constexpr int MENU_BAR_Y = 8;
 
-// A popup menu of the program: not every one names its window type.
+// A popup menu of the program: not every one names its window type, and
+// none is as large as the main window.
 bool IsPopup(const XWindow& w) {
-  return ProgramSession::IsMenu(w) || (w.name == QStringLiteral("zova") && w.type == QStringLiteral("NORMAL"));
+  return ProgramSession::IsMenu(w) ||
+         (w.type == QStringLiteral("NORMAL") && w.rect.width() < 400 && w.rect.height() < 300);
 }
 
 // A menu opened by a click on the menu bar, then its item chosen by keys:
@@ -336,11 +338,14 @@ void EditRowText(const XWindow& main, QPoint cell, const QString& text) {
   QTest::qWait(300);
 }
 
-// The grid's menu over empty space, its first item 添加一句台词.
+// The grid's menu over empty space, opened at the pointer; its first item
+// is 添加一句台词.
 bool AddLineFromGridMenu(ProgramSession& session, const XWindow& main, const MainLayout& at) {
   ClickIn(main, at.gridSpace, 3);
   const std::optional<XWindow> menu = session.WaitForWindow(IsPopup, 5000);
   if (!menu) return false;
+  EXPECT_LE((menu->rect.topLeft() - (main.rect.topLeft() + at.gridSpace)).manhattanLength(), 6)
+      << "the menu opened at " << menu->rect.x() << "," << menu->rect.y() << ", not at the pointer";
   PressKeys({"Down", "Return"});
   QTest::qWait(300);
   return WaitUntilAlone(session);
