@@ -5,12 +5,12 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QImage>
-#include <QTimer>
 #include <QMenu>
 #include <QMenuBar>
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <functional>
 
 #include "../editors/window_input.h"
