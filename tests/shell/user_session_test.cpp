@@ -159,7 +159,7 @@ TEST_F(ShellScreen, AUserPlaysStopsExportsSavesAsAndQuits) {
   const QString wave = QDir(session.home.path()).filePath(QStringLiteral("mix.wav"));
   const QString savedAs = QDir(session.home.path()).filePath(QStringLiteral("copy.zvp"));
   const std::optional<XWindow> main = session.WaitForMainWindow();
-  ASSERT_TRUE(main) << zova.readAllStandardError().toStdString();
+  ASSERT_TRUE(main) << "no main window; its error stream is above";
   QTest::qWait(500);
 
   FocusWindow(*main);
