@@ -382,6 +382,19 @@ TEST_F(PlayTest, ProgressDialogSwallowsTheCloseBox) {
   EXPECT_EQ(progress.DoModal(), PROGRESS_CLOSED);
 }
 
+// Esc, which cancels the program's other dialogs, leaves this one to the
+// export: a later end of the run is the one that counts.
+TEST_F(PlayTest, EscLeavesTheProgressDialogOpen) {
+  constexpr int ENDED_LATER = 7;
+  CProgressDlg progress;
+  progress.SetTitle(u"文件导出");
+  QTimer::singleShot(0, [&progress] {
+    Key(&progress, Qt::Key_Escape);
+    progress.EndDialog(ENDED_LATER);
+  });
+  EXPECT_EQ(progress.DoModal(), ENDED_LATER);
+}
+
 TEST_F(PlayTest, ExportWithNothingToBuildLeavesNoFile) {
   for (int i = 0; i < Doc().GetTrackCount(); ++i) Doc().GetTrack(i)->mute = 1;
   QTemporaryDir dir;

@@ -86,7 +86,11 @@ TEST_F(SpokenReadingTest, YiAndBuChangeWithTheToneThatFollows) {
                 {"不好", "bu4 hao3"},
                 {"不是", "bu2 shi4"},
                 {"不去", "bu2 qu4"},
-                {"对不起", "dui4 bu5 qi3"}});
+                {"对不起", "dui4 bu5 qi3"},
+                {"看一看", "kan4 yi5 kan4"},
+                {"去不去", "qu4 bu5 qu4"},
+                {"好不好", "hao3 bu5 hao3"},
+                {"三一三", "san1 yi1 san1"}});
 }
 
 TEST_F(SpokenReadingTest, NeutralTonesComeFromTheDictionary) {

@@ -16,14 +16,26 @@ bool IsDigit(char32_t c) {
 // What 一 and 不 hear of the next syllable: a neutral one by its own tone.
 int HeardTone(const ToneSyllable& next) { return next.tone == 5 ? next.plainTone : next.tone; }
 
+// Between two of the same character, as in 看一看 and 去不去.
+bool BetweenTwins(const std::vector<ToneSyllable>& run, size_t i) {
+  return i > 0 && i + 1 < run.size() && run[i - 1].character == run[i + 1].character;
+}
+
 // 一 keeps its first tone as an ordinal, when counting and at the end of a
-// word or the run; otherwise it rises before a fourth tone and falls before
-// the others.
+// word or the run; it is neutral between twins; otherwise it rises before
+// a fourth tone and falls before the others.
 int ToneOfYi(const std::vector<ToneSyllable>& run, size_t i, bool endsWord) {
   const bool ordinal = i > 0 && run[i - 1].character == kOrdinal;
   const bool counting = (i > 0 && IsDigit(run[i - 1].character)) || (i + 1 < run.size() && IsDigit(run[i + 1].character));
   if (ordinal || counting || endsWord || i + 1 == run.size()) return 1;
+  if (BetweenTwins(run, i)) return 5;
   return HeardTone(run[i + 1]) == 4 ? 2 : 4;
+}
+
+// 不 is neutral between twins and rises before a fourth tone.
+int ToneOfBu(const std::vector<ToneSyllable>& run, size_t i) {
+  if (BetweenTwins(run, i)) return 5;
+  return i + 1 < run.size() && HeardTone(run[i + 1]) == 4 ? 2 : 4;
 }
 
 struct Group {
@@ -87,7 +99,7 @@ std::vector<int> SpokenTones(const std::vector<ToneSyllable>& run, const std::ve
       const bool endsWord = word.syllables > 1 && k + 1 == word.syllables;
       int tone = s.tone;
       if (s.character == kYi && s.tone == 1) tone = ToneOfYi(run, i, endsWord);
-      else if (s.character == kBu && s.tone == 4 && i + 1 < run.size() && HeardTone(run[i + 1]) == 4) tone = 2;
+      else if (s.character == kBu && s.tone == 4) tone = ToneOfBu(run, i);
       tones.push_back(tone);
     }
   }
