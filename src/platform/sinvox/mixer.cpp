@@ -36,19 +36,30 @@ class MixAhead {
     if (failure_) std::rethrow_exception(failure_);
   }
 
-  // Up to `most` sample frames as they come: 0 once the mix has ended.
-  long Take(float* stereo, long most) {
-    std::unique_lock guard(lock_);
-    wake_.wait(guard, [this] { return held_ > 0 || ended_; });
-    const long n = std::min(most, held_);
+  // Hands up to `most` sample frames, as they come, to use(stereo, count)
+  // where they lie in the ring, in two runs where it wraps: the making
+  // writes only where the ring is free, so no lock is held meanwhile. The
+  // number handed, 0 once the mix has ended.
+  template <typename Use>
+  long Take(long most, Use use) {
+    long first = 0, n = 0;
+    {
+      std::unique_lock guard(lock_);
+      wake_.wait(guard, [this] { return held_ > 0 || ended_; });
+      first = first_;
+      n = std::min(most, held_);
+    }
     for (long done = 0; done < n;) {
-      const long run = std::min(n - done, capacity() - first_);
-      std::copy_n(ring_.begin() + 2 * first_, 2 * run, stereo + 2 * done);
-      first_ = (first_ + run) % capacity();
+      const long at = (first + done) % capacity();
+      const long run = std::min(n - done, capacity() - at);
+      use(ring_.data() + 2 * at, run);
       done += run;
     }
-    held_ -= n;
-    guard.unlock();
+    {
+      std::lock_guard guard(lock_);
+      first_ = (first_ + n) % capacity();
+      held_ -= n;
+    }
     wake_.notify_all();
     return n;
   }
@@ -217,12 +228,13 @@ int Mixer::PlayOut(AudioSink& sink, const Run& run) {
   {
     Mixdown mix(run.parts, samples, kPlayBlock, HelpersFor(int(run.parts.size())), run.loop);
     MixAhead ahead(mix, run.loop);
-    std::vector<float> piece(size_t(2 * kPlayBlock));
     for (int pos = 0; !stopped;) {
       const int n = std::min(run.chunk, total - pos);
       for (long left = long(n) * kFrameSamples; left > 0 && !stopped;) {
-        const long got = ahead.Take(piece.data(), std::min(left, kPlayBlock));
-        stopped = got == 0 || !sink.Write(piece.data(), int(got));
+        const long got = ahead.Take(std::min(left, kPlayBlock), [&](const float* stereo, long count) {
+          stopped = stopped || !sink.Write(stereo, int(count));
+        });
+        stopped = stopped || got == 0;
         left -= got;
       }
       pos += n;
@@ -248,7 +260,6 @@ int Mixer::WriteOut(const std::string& path, const Run& run) {
   if (written) {
     Mixdown mix(run.parts, samples, kExportBlock, HelpersFor(int(run.parts.size())), false);
     MixAhead ahead(mix, false);
-    std::vector<float> piece(size_t(2 * kExportBlock));
     for (int pos = 0; written && pos < total;) {
       if (stop_.IsStopped()) {
         cut = true;
@@ -256,8 +267,10 @@ int Mixer::WriteOut(const std::string& path, const Run& run) {
       }
       const int n = std::min(run.chunk, total - pos);
       for (long left = long(n) * kFrameSamples; written && left > 0;) {
-        const long got = ahead.Take(piece.data(), std::min(left, kExportBlock));
-        written = got > 0 && writer.Write(piece.data(), int(got));
+        const long got = ahead.Take(std::min(left, kExportBlock), [&](const float* stereo, long count) {
+          written = written && writer.Write(stereo, int(count));
+        });
+        written = written && got > 0;
         left -= got;
       }
       pos += n;
