@@ -75,19 +75,26 @@ class MixAhead {
   }
 
   void Make() {
-    std::vector<float> block(size_t(2 * mix_.blockFrames()));
+    std::vector<float> block;  // for a block that would run past the ring's end
     long made = 0;  // of this pass
     try {
       for (;;) {
+        long end = 0;  // where the next block goes in the ring
         {
           std::unique_lock guard(lock_);
           wake_.wait(guard, [this] { return closed_ || held_ <= capacity() - mix_.blockFrames(); });
           if (closed_ || (made >= mix_.samples() && !loop_)) break;
+          end = (first_ + held_) % capacity();
         }
         if (made >= mix_.samples()) made = 0;
-        const long n = mix_.Next(block.data());
+        // Made straight into the ring where it fits before the ring's end:
+        // the taking reads only what is held, so no lock is held meanwhile.
+        const bool fits = end + mix_.blockFrames() <= capacity();
+        if (!fits) block.resize(size_t(2 * mix_.blockFrames()));
+        const long n = mix_.Next(fits ? ring_.data() + 2 * end : block.data());
+        if (!fits) CopyIn(block.data(), n, end);
         made += n;
-        Put(block.data(), n);
+        Hold(n);
       }
     } catch (...) {
       std::lock_guard guard(lock_);
@@ -100,16 +107,20 @@ class MixAhead {
     wake_.notify_all();
   }
 
-  void Put(const float* stereo, long n) {
+  // Into the free part of the ring from `end` on, wrapping at its end.
+  void CopyIn(const float* stereo, long n, long end) {
+    for (long done = 0; done < n;) {
+      const long at = (end + done) % capacity();
+      const long run = std::min(n - done, capacity() - at);
+      std::copy_n(stereo + 2 * done, 2 * run, ring_.begin() + 2 * at);
+      done += run;
+    }
+  }
+
+  void Hold(long n) {
     {
       std::lock_guard guard(lock_);
-      for (long done = 0; done < n;) {
-        const long end = (first_ + held_) % capacity();
-        const long run = std::min(n - done, capacity() - end);
-        std::copy_n(stereo + 2 * done, 2 * run, ring_.begin() + 2 * end);
-        held_ += run;
-        done += run;
-      }
+      held_ += n;
     }
     wake_.notify_all();
   }
