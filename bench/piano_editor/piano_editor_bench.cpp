@@ -1,11 +1,18 @@
 // The piano editor at 1920 x 1080 over a segment of 3000 notes with all four
 // user lines drawn and generated lines under them, about 200 notes in view:
 // a full repaint in each lane, a cursor-only paint, one mouse move of a drag
-// of 100 selected notes with its repaint, and loading the segment.
+// of 100 selected notes with its repaint, and loading the segment (and one of
+// 30,000 notes).
 #include <benchmark/benchmark.h>
 
 #include <QByteArray>
+#include <algorithm>
+#include <chrono>
 #include <cmath>
+#include <cstdio>
+#include <map>
+#include <string>
+#include <vector>
 
 #include "editor_frame.h"
 #include "kit_widget.h"
@@ -28,6 +35,53 @@ struct Kit {
   }
 };
 
+// A singing track of its own holding `notes` notes with all four user lines
+// drawn and generated lines under them.
+SingSegment* AddSegment(CZovaDoc& doc, HWND owner, int notes) {
+  auto* track = new SingTrackData(&doc);
+  track->key = TrackKey::Generate();
+  doc.AddTrack(track, TrackKey{});
+  std::unique_ptr<SingSegment> s = SingSegment::Create(owner, 1920, notes * kSpacing + 1920);
+  SingSegment* segment = s.get();
+  (void)track->SetSingleSegment(s.release());
+  for (int i = 0; i < notes; ++i) {
+    auto* note = new Note;
+    note->start = i * kSpacing;
+    note->length = kSpacing - 5;
+    note->key = 50 + (i * 7) % 20;
+    for (int k = 0; k < TIMING_POINT_COUNT; ++k) note->timing[k] = {k * 20 - 10, k * 20 - 10, 0};
+    doc.AddNote(note, segment, false);  // in order and apart, as a file read appends them
+  }
+  const int width = segment->width;
+  segment->pitGenerated = new ParamLine;
+  segment->volGenerated = new ParamLine;
+  segment->viaGenerated = new ParamLine;
+  segment->vifGenerated = new ParamLine;
+  // Generated lines at 5 ms frames: 4.8 ticks at 120 BPM.
+  for (int t = 0; t <= width; t += 5) {
+    const int key = 50 + ((t / kSpacing) * 7) % 20;
+    segment->pitGenerated->push_back({t, (127 - key) * 100 + 50 + static_cast<int>(20 * std::sin(t / 40.0))});
+    segment->volGenerated->push_back({t, -20 + static_cast<int>(10 * std::sin(t / 300.0))});
+    segment->viaGenerated->push_back({t, 50});
+    segment->vifGenerated->push_back({t, 40});
+  }
+  for (ParamLine* line : {segment->pitUser, segment->volUser, segment->viaUser, segment->vifUser}) {
+    const int rest = line->front().y;
+    ParamLine drawn;
+    drawn.push_back(line->front());
+    for (int t = 0; t < width; t += 960) {
+      const int value = line == segment->pitUser ? 6500 : -30;
+      drawn.push_back({t + 100, rest});
+      drawn.push_back({t + 100, value});
+      drawn.push_back({t + 500, value + 10});
+      drawn.push_back({t + 500, rest});
+    }
+    drawn.push_back(line->back());
+    *line = drawn;
+  }
+  return segment;
+}
+
 struct Piano {
   Piano() {
     main.Create(nullptr, u"main", WS_POPUP | WS_VISIBLE, CRect(0, 0, 1920, 1080), nullptr, 0);
@@ -36,47 +90,7 @@ struct Piano {
     editor.Create(WS_CHILD | WS_VISIBLE, CRect(0, 0, 1920, 1080), &main, 3002);
     doc.AddView(editor.GetSafeHwnd());
     doc.CreateDefaultContent();
-    auto* track = new SingTrackData(&doc);
-    track->key = TrackKey::Generate();
-    doc.AddTrack(track, TrackKey{});
-    std::unique_ptr<SingSegment> s = SingSegment::Create(main.GetSafeHwnd(), 1920, kNotes * kSpacing + 1920);
-    segment = s.get();
-    (void)track->SetSingleSegment(s.release());
-    for (int i = 0; i < kNotes; ++i) {
-      auto* note = new Note;
-      note->start = i * kSpacing;
-      note->length = kSpacing - 5;
-      note->key = 50 + (i * 7) % 20;
-      for (int k = 0; k < TIMING_POINT_COUNT; ++k) note->timing[k] = {k * 20 - 10, k * 20 - 10, 0};
-      doc.AddNote(note, segment, true);
-    }
-    const int width = segment->width;
-    segment->pitGenerated = new ParamLine;
-    segment->volGenerated = new ParamLine;
-    segment->viaGenerated = new ParamLine;
-    segment->vifGenerated = new ParamLine;
-    // Generated lines at 5 ms frames: 4.8 ticks at 120 BPM.
-    for (int t = 0; t <= width; t += 5) {
-      const int key = 50 + ((t / kSpacing) * 7) % 20;
-      segment->pitGenerated->push_back({t, (127 - key) * 100 + 50 + static_cast<int>(20 * std::sin(t / 40.0))});
-      segment->volGenerated->push_back({t, -20 + static_cast<int>(10 * std::sin(t / 300.0))});
-      segment->viaGenerated->push_back({t, 50});
-      segment->vifGenerated->push_back({t, 40});
-    }
-    for (ParamLine* line : {segment->pitUser, segment->volUser, segment->viaUser, segment->vifUser}) {
-      const int rest = line->front().y;
-      ParamLine drawn;
-      drawn.push_back(line->front());
-      for (int t = 0; t < width; t += 960) {
-        const int value = line == segment->pitUser ? 6500 : -30;
-        drawn.push_back({t + 100, rest});
-        drawn.push_back({t + 100, value});
-        drawn.push_back({t + 500, value + 10});
-        drawn.push_back({t + 500, rest});
-      }
-      drawn.push_back(line->back());
-      *line = drawn;
-    }
+    segment = AddSegment(doc, main.GetSafeHwnd(), kNotes);
     main.GetWidget()->show();
     editor.SetSegment(segment, -1);
     editor.ScrollToPosition(editor.TickToX(segment->pos + 40 * kSpacing) - editor.TickToX(0), 50 * editor.RowHeight());
@@ -94,20 +108,48 @@ struct Piano {
   SingSegment* segment = nullptr;
 };
 
+std::string Ms(double value, const char* unit = " ms") {
+  char text[32];
+  std::snprintf(text, sizeof text, "%.2f%s", value, unit);
+  return text;
+}
+
 Piano& Shared() {
   static Piano piano;
   return piano;
 }
 
-void BM_PianoSetSegment(benchmark::State& state) {
-  Piano& p = Shared();
-  for (auto _ : state) {
-    p.editor.SetSegment(nullptr, -1);
-    p.editor.SetSegment(p.segment, -1);
-  }
-  state.SetLabel("3000 notes, never shown in the timing lane");
+double MedianMs(std::vector<double> samples) {
+  std::sort(samples.begin(), samples.end());
+  return samples.empty() ? 0 : samples[samples.size() / 2];
 }
-BENCHMARK(BM_PianoSetSegment)->Unit(benchmark::kMillisecond);
+
+// The load grows with its notes: the largest size stays within 12 times the
+// smallest and under 100 ms.
+void BM_PianoSetSegment(benchmark::State& state) {
+  static std::map<int, double> medians;
+  Piano& p = Shared();
+  const int notes = static_cast<int>(state.range(0));
+  static std::map<int, SingSegment*> segments{{kNotes, p.segment}};
+  SingSegment*& segment = segments[notes];
+  if (!segment) segment = AddSegment(p.doc, p.main.GetSafeHwnd(), notes);
+  std::vector<double> samples;
+  for (auto _ : state) {
+    const auto start = std::chrono::steady_clock::now();
+    p.editor.SetSegment(nullptr, -1);
+    p.editor.SetSegment(segment, -1);
+    samples.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+  }
+  const double median = medians[notes] = MedianMs(samples);
+  std::string label = std::to_string(notes) + " notes, never shown in the timing lane; median " + Ms(median);
+  if (notes != medians.begin()->first) {
+    const double ratio = median / medians.begin()->second;
+    label += ", " + Ms(ratio, "") + " x the " + std::to_string(medians.begin()->first) +
+             "-note figure (target < 12 x and < 100 ms)";
+  }
+  state.SetLabel(label);
+}
+BENCHMARK(BM_PianoSetSegment)->Arg(kNotes)->Arg(30000)->Unit(benchmark::kMillisecond);
 
 void BM_PianoFullRepaint(benchmark::State& state) {
   Piano& p = Shared();

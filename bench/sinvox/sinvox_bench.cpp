@@ -3,7 +3,9 @@
 // of sound per second of wall time and of CPU, all threads counted), the
 // wait from initMixer to the first sound of that project, the peak memory
 // of exporting an hour of it, one voice speaking and one singing a minute
-// beside espeak-ng, and song parameter generation for a segment of 3000 notes.
+// beside espeak-ng, song parameter generation for a segment of 3000 notes,
+// the analysis of a 40-character speech line and a speech engine's start-up
+// with its dictionary.
 #include <benchmark/benchmark.h>
 
 #include <fcntl.h>
@@ -67,6 +69,15 @@ Song MakeSong(int noteCount, int maxFrames, int variant) {
   return s;
 }
 
+// The built-in speech voice with the installed dictionary, as the program
+// makes it.
+SpeechEngineHandle CreateSpeechEngine() {
+  std::string folder = kAppDir + "/voice/speech/vemio/";
+  std::string files[3] = {folder + "vemio_nor.voice", folder + "vemio_hap.voice", folder + "vemio_sad.voice"};
+  const char* paths[3] = {files[0].c_str(), files[1].c_str(), files[2].c_str()};
+  return createSpeechEngine(3, paths, (kAppDir + "/dict/").c_str());
+}
+
 struct Engines {
   Engines() {
     std::string song = kAppDir + "/voice/song/linxi/linxi";
@@ -74,11 +85,7 @@ struct Engines {
     const char* songFiles[1] = {voice.c_str()};
     createSongEngineBank(&this->song, 1, songFiles, &bank, (song + ".inf").c_str(), (song + ".bnk").c_str(),
                          (song + ".nsp").c_str());
-    std::string speechFolder = kAppDir + "/voice/speech/vemio/";
-    std::string files[3] = {speechFolder + "vemio_nor.voice", speechFolder + "vemio_hap.voice",
-                            speechFolder + "vemio_sad.voice"};
-    const char* speechFiles[3] = {files[0].c_str(), files[1].c_str(), files[2].c_str()};
-    speech = createSpeechEngine(3, speechFiles, (kAppDir + "/dict/").c_str());
+    speech = CreateSpeechEngine();
   }
   ~Engines() {
     freeSongEngine(song, bank);
@@ -454,12 +461,78 @@ void BM_SongParameters3000Notes(benchmark::State& state) {
 }
 BENCHMARK(BM_SongParameters3000Notes)->Unit(benchmark::kMillisecond);
 
+// 今天我们一起去展览馆看展览，你觉得那个老朋友的名字好不好？他长大了，不是小孩子。
+const std::string kFortyCharacters =
+    "\xbd\xf1\xcc\xec\xce\xd2\xc3\xc7\xd2\xbb\xc6\xf0\xc8\xa5\xd5\xb9\xc0\xc0\xb9\xdd\xbf\xb4\xd5\xb9\xc0\xc0\xa3\xac"
+    "\xc4\xe3\xbe\xf5\xb5\xc3\xc4\xc7\xb8\xf6\xc0\xcf\xc5\xf3\xd3\xd1\xb5\xc4\xc3\xfb\xd7\xd6\xba\xc3\xb2\xbb\xba\xc3"
+    "\xa3\xbf\xcb\xfb\xb3\xa4\xb4\xf3\xc1\xcb\xa3\xac\xb2\xbb\xca\xc7\xd0\xa1\xba\xa2\xd7\xd3\xa1\xa3";
+
+// The analysis behind every text edit of a speech line: words cut, read
+// and given their spoken tones. Target: under 1 ms a line.
+void BM_AnalyseFortyCharacterLine(benchmark::State& state) {
+  SpeechEngineHandle engine = CreateSpeechEngine();
+  if (!engine) {
+    state.SkipWithError("the speech voice did not load");
+    return;
+  }
+  int count = 0;
+  const auto start = std::chrono::steady_clock::now();
+  for (auto _ : state) {
+    const SinvoxText* t;
+    const int *c, *l;
+    const float *v, *tone;
+    benchmark::DoNotOptimize(synthesizeSpeechParameter(engine, kFortyCharacters.c_str(),
+                                                       int(kFortyCharacters.size()), nullptr, nullptr, &t, &c, &v,
+                                                       &l, &tone, &count));
+  }
+  const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+  freeSpeechEngine(engine);
+  state.counters["syllables"] = count;
+  state.counters["line_ms"] = ms / double(state.iterations());
+  state.counters["target_ms"] = 1.0;
+}
+BENCHMARK(BM_AnalyseFortyCharacterLine)->Unit(benchmark::kMicrosecond);
+
+// In a fresh process: the milliseconds of creating the speech engine, its
+// voices read and its dictionary loaded, as the program's first one is.
+int StartSpeechChild() {
+  auto start = std::chrono::steady_clock::now();
+  SpeechEngineHandle engine = CreateSpeechEngine();
+  const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+  if (!engine) return 1;
+  freeSpeechEngine(engine);
+  std::printf("%f\n", ms);
+  return 0;
+}
+
+// Start-up of a speech engine in a process of its own. Target: under
+// 100 ms.
+void BM_SpeechEngineStartUp(benchmark::State& state) {
+  const std::string command = "/proc/" + std::to_string(getpid()) + "/exe --start-speech";
+  double total = 0;
+  for (auto _ : state) {
+    std::FILE* child = popen(command.c_str(), "r");
+    double ms = -1;
+    if (!child || std::fscanf(child, "%lf", &ms) != 1) ms = -1;
+    if (child) pclose(child);
+    if (ms < 0) {
+      state.SkipWithError("the speech engine did not start");
+      return;
+    }
+    total += ms;
+  }
+  state.counters["start_ms"] = total / double(state.iterations());
+  state.counters["target_ms"] = 100.0;
+}
+BENCHMARK(BM_SpeechEngineStartUp)->Unit(benchmark::kMillisecond)->Iterations(10);
+
 }  // namespace
 
 int main(int argc, char** argv) {
   if (argc == 3 && std::string(argv[1]) == "--export-peak") return ExportPeakChild(std::atoi(argv[2]));
   if (argc == 2 && std::string(argv[1]) == "--speak-minute") return ExportMinuteChild(false);
   if (argc == 2 && std::string(argv[1]) == "--sing-minute") return ExportMinuteChild(true);
+  if (argc == 2 && std::string(argv[1]) == "--start-speech") return StartSpeechChild();
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();

@@ -1,5 +1,65 @@
 // The program's private window messages and notification codes: the one
 // table shared by the document, the views, the main window and its handler.
+//
+// A window travels in wParam or lParam as its HWND and the receiver takes
+// the object with CWnd::FromHandle (which is null once the window is gone);
+// windowless controls, rows, segments, notes and records travel as
+// pointers, valid only during the call. Every message that crosses from one
+// window to another, with its two sides:
+//
+// message                      sender -> receiver              wParam                 lParam               answer
+// ---------------------------- ------------------------------- ---------------------- -------------------- ------------------------------
+// WM_DOC_PLAYPOS_CHANGED       document -> views, main window  old tick / 0           new tick / 0         0
+// WM_DOC_MARKER_CHANGED        document -> timeline views      Marker*                0, 1 or 2            0
+// WM_DOC_TEMPO_CHANGED         document -> views, main window  Tempo* or null         DOC_OP_*             0
+// WM_DOC_BEAT_CHANGED          document -> views, main window  Beat* or null          DOC_OP_*             0
+// WM_DOC_SEGMENT_CHANGED       document -> views, grid, handler SegmentNotice*        DOC_OP_*             0 (-1 from the grid: not its track)
+// WM_DOC_TRACK_CHANGED         document -> views, grid, handler TrackNotice*          DOC_OP_ADDED/REMOVED 0
+// WM_DOC_NOTE_CHANGED          document -> timeline views      NoteNotice*            DOC_OP_*             0
+// WM_DOC_SPEAK_SEGMENT_CHANGED document -> multi-track, grid   SpeakSegment* or null  0                    0
+// WM_DOC_NOTE_TIMING_CHANGED   document -> piano editor        Note*                  0                    0
+// WM_DOC_CLEARED               document -> main window         0                      0                    0
+// WM_DOC_START/END_MARKER_ENABLED document -> main window      enabled flag           0                    0
+// WM_SPEAK/SING/AUDIO_SEGMENT_CREATED segment made with a window -> that window (the main window's handler)
+//                                                               0 (audio: AUDIO_SEGMENT_FROM_PROJECT or 0) the segment  non-zero refuses it
+// WM_GET_SPEECH/SONG_VOICES    main window -> its handler      0                      std::vector<std::u16string>* to fill  0
+// WM_LYRIC_TO_PINYIN           piano editor -> main window     const char16_t* lyric  char16_t[9] pinyin   1 when filled
+// WM_PREVIEW/STOP_WHITE/BLACK_KEY piano editor -> main window  key index              the editor's HWND    0
+// WM_OPEN_PROJECT_FILE         main window -> itself (a drop)  0                      const char16_t* path 0 opened
+// WM_OPEN_DOCUMENT_FILE        application -> main window      the CWinApp*           const char16_t* path non-zero handled
+// WM_GET_PIANO_VIEW_RANGE      multi-track view -> main window 0                      PianoViewRange* to fill  0
+// WM_PIANO_VIEW_RESIZED/SCROLLED piano editor -> main window   0                      the editor's HWND    0 (the multi-track view repaints)
+// WM_MARKS_MOVED               timeline view -> main window    the view's HWND        0                    0
+// WM_IS_BUSY                   views, document -> main window  0                      0                    busy mode
+// WM_GET_PIANO_KEY_HEIGHT      any -> main window              0                      0                    key row height
+// WM_SET_BUSY_MODE             speech grid -> main window      1 enter, 0 leave       0                    0
+// WM_FORWARD_WHEEL             main window -> piano editor     the wheel's wParam     the wheel's lParam   0
+// WM_GET_QUANTIZE ... WM_GET_SCROLLBAR_SIZE (queries)  a view or its controls -> the view itself; see each constant
+// WM_ADD_TEMPO_AT              timeline view -> main window    bar | beat << 16       the view's HWND      0 after OK, -1 after Cancel
+// WM_EDIT_TEMPO                timeline view -> main window    0                      CTempoWLCtrl*        0
+// WM_ADD_BEAT_AT               timeline view -> main window    bar                    the view's HWND      0 after OK, -1 after Cancel
+// WM_EDIT_BEAT                 timeline view -> main window    0                      CBeatWLCtrl*         0
+// WM_NEW_SEGMENT_DIALOG        multi-track view -> main window the view's HWND        NMSEGMENTDRAWN*      0 add the line, -1 not
+// WM_OPEN_SEGMENT              multi-track view -> main window tick                   SingSegment* or null 0 opened, 1 emptied
+// WM_GET_CURRENT_TRACK         track header -> multi-track view 0                     0                    the current CTrack* or null
+// WM_GET_SCROLL_X/HEADER_WIDTH/MARGIN_X accompaniment control -> multi-track view 0   0                    pixels
+// WM_GET_LANE, WM_IS_NOTE_CUT  note controls -> piano editor   0 / Note*              0                    lane / cut flag
+// WM_SET_LANE                  main window -> piano editor     0                      lane 0-5             0
+// WM_GET_KEY_ROW_HEIGHT        main window -> piano editor     0                      0                    pixels
+// WM_PIE_SHARES_CHANGED        pie chart -> speech grid        PieSplitNotice*        the chart's HWND     0, -1 without a line
+// WM_HSCROLL (knobs)           round knob -> its parent        code | position << 16  the knob's HWND      0
+//
+// WM_NOTIFY (wParam the sender's id; the header's hwndFrom the sender's HWND):
+// NM_CLICK                     track header -> multi-track view NMHDR                               0
+// NM_CLICK (ruler)             timeline view -> parent, reflected to the view  NMMOUSE (item data 1, point)   0
+// VN_PLAYPOS_CHANGED           timeline view -> main window    NMHDR                                0
+// VN_QUANTIZE_CHANGED, VN_VIEW_ACTIVATED  timeline view -> main window  NMHDR                       0
+// VN_CURRENT_TRACK_CHANGED     multi-track view -> main window NMTRACKPOINT (row CTrack*, no control) 0
+// VN_SEGMENT_SELECTED          speech row (as the view) -> main window  NMTRACKPOINT (row, CSpeakSegmentWLCtrl*) 0
+// VN_SEGMENT_SELECT_DONE       speech row (as the view) -> main window  as above, nobody acts on it  0
+// VN_SEGMENT_DRAWN             multi-track view -> main window, reflected to the view  NMSEGMENTDRAWN (SpeakSegment*, CTrack*) 0
+// VN_SELECT_DONE, VN_NOTE_DRAWN, VN_*_LINE_DRAWN  piano editor -> main window, reflected to the editor
+//                                                               NMSELECTDONE / NMNOTEDRAWN (Note*) / NMHDR   VN_NOTE_DRAWN: non-zero refuses
 #pragma once
 
 #include "win_types.h"
@@ -48,6 +108,9 @@ constexpr UINT WM_GET_PIANO_KEY_HEIGHT = 8129;
 // wParam 1 enters busy mode, 0 leaves it: a run the speech grid started
 // (one line played alone) shows as the main window's own.
 constexpr UINT WM_SET_BUSY_MODE = 8132;
+// Posted to the main window by the start-up version check's thread: wParam
+// the version the server gave (an int; negative when the request failed).
+constexpr UINT WM_VERSION_CHECKED = 8133;
 constexpr UINT WM_FORWARD_WHEEL = 8245;
 
 // Timeline queries and requests.

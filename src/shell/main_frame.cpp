@@ -302,13 +302,15 @@ void CMainFrame::CurrentTrackChanged(const TrackKey& key) {
   }
 }
 
-// The grid lists the row's lines; a line selected alone in the row is
-// selected in the grid too.
+// The grid lists the row's lines, and takes input while no run plays
+// (the removal of the track it showed disabled it); a line selected alone
+// in the row is selected in the grid too.
 void CMainFrame::ShowSpeechTrack(const TrackKey& key) {
   auto* track = dynamic_cast<SpeakTrackData*>(doc.FindTrack(key));
   if (!speakGrid || !track) return;
   speakGrid->SetShownTrack(track);
   speakGrid->RefillList();
+  speakGrid->EnableWindow(!busyMode);
   auto* row = multiTrack ? dynamic_cast<CSpeakTrack*>(multiTrack->FindTrack(key)) : nullptr;
   if (!row) return;
   const Segment* selected = nullptr;

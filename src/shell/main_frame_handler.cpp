@@ -41,6 +41,7 @@ const std::vector<LibUIDK::UIWNDHANDLERENTRY>& CMainFrameHandler::GetHandlerTabl
       CommandRange(IDC_RAD_WIN_NOR, IDC_RAD_WIN_VIF, &H::OnLaneButton),
       Command(IDC_BTN_LOGO, &H::OnHomePage),
       Command(IDC_BTN_AD, &H::OnHomePage),
+      Message(WM_VERSION_CHECKED, &H::OnVersionChecked),
       Message(WM_OPEN_PROJECT_FILE, &H::OnOpenProjectFile),
       Message(WM_OPEN_DOCUMENT_FILE, &H::OnOpenDocumentFile),
       Message(WM_GET_SPEECH_VOICES, &H::OnGetSpeechVoices),

@@ -64,6 +64,7 @@ public:
   int OnHelp(CWnd* pWnd, WPARAM wParam, LPARAM lParam);
   int OnCheckUpdate(CWnd* pWnd, WPARAM wParam, LPARAM lParam);
   int OnHomePage(CWnd* pWnd, WPARAM wParam, LPARAM lParam);
+  int OnVersionChecked(CWnd* pWnd, WPARAM wParam, LPARAM lParam);
 
   // The lanes of the piano editor (main_frame_commands.cpp).
   int OnLaneButton(CWnd* pWnd, WPARAM wParam, LPARAM lParam);
@@ -82,7 +83,10 @@ constexpr int VERSION_NO_SERVER = -4;
 // The latest published version from the version server; 0 for a reply too
 // short to hold one; negative when no server is set or the request failed.
 int CheckLatestVersion(int ownVersion);
-// Offers the newer version's page when there is one; otherwise silent.
+// Asks the version server without waiting for it; its answer comes to the
+// window as WM_VERSION_CHECKED, whose handler offers the newer version's
+// page when there is one and is otherwise silent. Nothing is asked when no
+// server is set.
 void CheckVersionAtStartUp(CWnd* wnd);
 // Releases the engines the track's segments hold.
 void FreeTrackEngines(TrackData& track);

@@ -109,6 +109,9 @@ LRESULT CMainFrame::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
       break;
     case WM_IS_BUSY:
       return busyMode;
+    case WM_SET_BUSY_MODE:
+      SetBusyMode(wParam != 0 ? 1 : 0);
+      return 0;
     default:
       break;
   }
@@ -307,11 +310,11 @@ LRESULT CMainFrame::OnEndMarkerEnabled(WPARAM wParam, LPARAM) {
 }
 
 LRESULT CMainFrame::OnAddTempoAt(WPARAM wParam, LPARAM lParam) {
-  return AddTempoAt(LOWORD(wParam), HIWORD(wParam), reinterpret_cast<CWnd*>(lParam));
+  return AddTempoAt(LOWORD(wParam), HIWORD(wParam), CWnd::FromHandle(reinterpret_cast<HWND>(lParam)));
 }
 
 LRESULT CMainFrame::OnAddBeatAt(WPARAM wParam, LPARAM lParam) {
-  return AddBeatAt(static_cast<int>(wParam), reinterpret_cast<CWnd*>(lParam));
+  return AddBeatAt(static_cast<int>(wParam), CWnd::FromHandle(reinterpret_cast<HWND>(lParam)));
 }
 
 // The first mark keeps its place; the focus goes back to the mark's view.
@@ -348,7 +351,7 @@ LRESULT CMainFrame::OnNewSegmentDialog(WPARAM wParam, LPARAM lParam) {
   if (!drawn || !drawn->segment) return -1;
   CAddSegmentDlg dialog(*drawn, 1);
   const INT_PTR result = dialog.DoModal();
-  if (auto* view = reinterpret_cast<CWnd*>(wParam); view && view->GetSafeHwnd()) view->SetFocus();
+  if (CWnd* view = CWnd::FromHandle(reinterpret_cast<HWND>(wParam))) view->SetFocus();
   return result == DIALOG_OK ? 0 : -1;
 }
 

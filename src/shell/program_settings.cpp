@@ -6,10 +6,12 @@
 
 namespace {
 
+QString SettingsFile() {
+  return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + QStringLiteral("/Zova/settings.ini");
+}
+
 std::u16string Setting(const char* key) {
-  const QString file =
-      QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + QStringLiteral("/Zova/settings.ini");
-  const QSettings settings(file, QSettings::IniFormat);
+  const QSettings settings(SettingsFile(), QSettings::IniFormat);
   return settings.value(QLatin1String(key)).toString().trimmed().toStdU16String();
 }
 
@@ -20,5 +22,12 @@ std::u16string VersionServerAddress() { return Setting("version_server"); }
 std::u16string HomePageAddress() { return Setting("home_page"); }
 
 std::u16string WebSiteAddress() { return Setting("web_site"); }
+
+std::u16string LastFileFolder() { return Setting("last_folder"); }
+
+void RememberFileFolder(std::u16string_view folder) {
+  QSettings settings(SettingsFile(), QSettings::IniFormat);
+  settings.setValue(QStringLiteral("last_folder"), QString::fromStdU16String(std::u16string(folder)));
+}
 
 std::u16string MakerNotice() { return u"Copyright © Zova 开发组"; }

@@ -1,5 +1,10 @@
 #include "zova_app.h"
 
+#include <QApplication>
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QTranslator>
+
 #include "app_folder.h"
 #include "dialogs.h"
 #include "main_frame.h"
@@ -15,7 +20,21 @@ bool CreateMainFrame(CMainFrame* frame) {
   return frame->CreateFromSkin(IDR_MAINFRAME, style, nullptr) != FALSE;
 }
 
+// Every text of the program is Chinese: Qt's own dialogs and buttons too.
+// Message boxes and untitled windows carry the main window's name.
+void PrepareDesktop() {
+  QCoreApplication::setApplicationName(QStringLiteral("Zova"));
+  static QTranslator* qtTexts = nullptr;
+  if (qtTexts) return;
+  qtTexts = new QTranslator(QCoreApplication::instance());
+  if (qtTexts->load(QLocale(QLocale::Chinese, QLocale::China), QStringLiteral("qtbase"), QStringLiteral("_"),
+                    QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+    QCoreApplication::installTranslator(qtTexts);
+  }
+}
+
 BOOL CZovaApp::InitInstance() {
+  PrepareDesktop();
   AfxOleInit();
   SetRegistryKey(u"Zova");
   if (InitKitSkin(u"Skins\\Zova\\the.xui") != 0) {

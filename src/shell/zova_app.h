@@ -23,5 +23,8 @@ extern CZovaApp theApp;
 // The path of the project open now, empty for a new one.
 extern std::u16string g_projectPath;
 
+// Qt's dialogs in the program's language and the program's name on its
+// boxes; the first step of start-up, once the Qt application exists.
+void PrepareDesktop();
 // Makes the main window from the skin; false when that failed.
 bool CreateMainFrame(CMainFrame* frame);

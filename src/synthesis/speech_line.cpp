@@ -88,7 +88,8 @@ int SynthesizeSpeakSegment(SpeechEngineHandle engine, SpeakSegment* segment, boo
   const std::string text = ToAnsi(segment->text);
   int frames = 0;
   if (engine) {
-    std::printf(">> ***********  start calling synthesizeSpeechParameter(%s) *********** \n", text.c_str());
+    // The engine takes GBK; the terminal reads UTF-8.
+    std::printf(">> ***********  start calling synthesizeSpeechParameter(%s) *********** \n", ToUtf8(segment->text).c_str());
     const Analysis a = Analyse(engine, text);
     if (a.count > 0) frames = KeepRecords(*segment, a, rebuild);
   }

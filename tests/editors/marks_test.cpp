@@ -137,7 +137,7 @@ TEST_F(Marks, DraggingASelectedGroupMovesOnlyGuidesUntilTheRelease) {
   EXPECT_EQ(doc.GetUndoList().front().kind, ACTION_TEMPO_MOVE);
   EXPECT_EQ(doc.GetUndoList().front().tempoMoves.size(), 2u);
   ASSERT_FALSE(main.asked.empty());
-  EXPECT_EQ(main.asked.back(), (Asked{WM_MARKS_MOVED, reinterpret_cast<WPARAM>(&view), 0}));
+  EXPECT_EQ(main.asked.back(), (Asked{WM_MARKS_MOVED, reinterpret_cast<WPARAM>(view.GetSafeHwnd()), 0}));
   EXPECT_EQ(doc.Undo(), 0);
   EXPECT_EQ(ticks(), (std::vector<int>{0, 4 * 1920, 8 * 1920}));
 }
@@ -266,7 +266,7 @@ TEST_F(Marks, PencilInTheBandsAsksForANewMark) {
     CPoint at;
     std::vector<Asked> asked;
   };
-  const LPARAM self = reinterpret_cast<LPARAM>(&view);
+  const LPARAM self = reinterpret_cast<LPARAM>(view.GetSafeHwnd());
   const Case cases[] = {
       {"tempo band, bar 2 beat 3", TOOL_PENCIL, {307 + 128 + 32 + 1, kTempoY}, {{WM_ADD_TEMPO_AT, (3 << 16) | 2, self}}},
       {"time-signature band, bar 2", TOOL_LINE, {307 + 128 + 32 + 1, kBeatY}, {{WM_ADD_BEAT_AT, 2, self}}},

@@ -3,6 +3,8 @@
 #include "piano_fixture.h"
 
 #include <QApplication>
+#include <tuple>
+#include <unordered_map>
 
 namespace {
 
@@ -11,6 +13,24 @@ int KeyIndexOfRow(int row, bool white) {
     if ((white ? WhiteKeyToRow(i) : BlackKeyToRow(i)) == row) return i;
   }
   return -1;
+}
+
+// One windowless control of the editor as the host lists it: class, id,
+// place, visibility and, for a note box, its note's place in the segment.
+using Listed = std::tuple<std::u16string, UINT, CRect, bool, int>;
+
+std::vector<Listed> ListedControls(const CPianoEditorWnd& editor, const SingSegment* s) {
+  std::unordered_map<const Note*, int> index;
+  for (const Note* n : *s->notes) index.emplace(n, static_cast<int>(index.size()));
+  std::vector<Listed> listed;
+  for (const LibUIDK::CWLWnd* c : editor.GetWindowlessChildren()) {
+    CRect r;
+    c->GetRectInParent(&r);
+    const auto* box = dynamic_cast<const CNoteWLCtrl*>(c);
+    listed.emplace_back(c->GetClassName().str(), c->GetDlgCtrlID(), r, c->IsWindowVisible() != FALSE,
+                        box ? index.at(box->GetNote()) : -1);
+  }
+  return listed;
 }
 
 QImage Paint(CPianoEditorWnd& editor) {
@@ -176,6 +196,38 @@ TEST_F(PianoTest, LoadingASegmentLengthensItPastItsLastNoteByWholeNotes) {
   }
   EXPECT_EQ(widths, (std::vector<int>{kSegmentWidth - 100 + 960 + 1920, kSegmentWidth - 100 + 960 + 1920}))
       << "the margin does not depend on the zoom";
+}
+
+// A segment of 30,000 notes loaded at once lists its boxes, keys and marks
+// in the order, places and states of a load of the same notes one by one;
+// the boxes lie together in note order right under the keys.
+TEST_F(PianoTest, ALoadOfManyNotesListsTheControlsAsOneByOne) {
+  constexpr int kNotes = 30000, kSpacing = 60;
+  const int width = kNotes * kSpacing + 3 * 1920;
+  // Appended, as a file read does: the notes come in order and apart.
+  const auto append = [&](SingSegment* s, int i) {
+    auto* note = new Note;
+    note->start = i * kSpacing;
+    note->length = kSpacing - 10;
+    note->key = 40 + (i * 7) % 30;
+    doc.AddNote(note, s, false);
+    return note;
+  };
+  SingSegment* many = AddSegment(kSegmentPos, width);
+  for (int i = 0; i < kNotes; ++i) append(many, i);
+  Load(many);
+  const std::vector<Listed> atOnce = ListedControls(editor, many);
+
+  SingSegment* single = AddSegment(kSegmentPos, width);
+  Load(single);
+  for (int i = 0; i < kNotes; ++i) doc.NotifyNote(nullptr, single, append(single, i), DOC_OP_ADDED);
+  editor.ScrollToPosition(editor.TickToX(single->pos) - editor.TickToX(0), 60 * editor.RowHeight());
+  EXPECT_EQ(ListedControls(editor, single), atOnce);
+
+  const auto first = std::find_if(atOnce.begin(), atOnce.end(), [](const Listed& c) { return std::get<4>(c) >= 0; });
+  ASSERT_GE(atOnce.end() - first, kNotes + 1);
+  for (int i = 0; i < kNotes; ++i) ASSERT_EQ(std::get<4>(first[i]), i) << "the boxes lie together in note order";
+  EXPECT_EQ(std::get<0>(first[kNotes]), u"IUIWL_Button") << "right under the keys";
 }
 
 TEST_F(PianoTest, ANoteAddedNearTheEndGrowsTheSegmentWithoutDoubledEndPoints) {

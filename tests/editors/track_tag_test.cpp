@@ -77,7 +77,7 @@ TEST_F(TrackTag, TheVolumeSliderWritesTheVolumeAndShowsItWhileDragged) {
   EXPECT_TRUE(header.GetVolumeValueText()->GetWindowText().IsEmpty());
   EXPECT_TRUE(doc.IsModified());
   CString tip(u"80");
-  header.SendMessage(WM_IUI_GET_TIP_TEXT, reinterpret_cast<WPARAM>(&tip), reinterpret_cast<LPARAM>(slider));
+  header.SendMessage(WM_IUI_GET_TIP_TEXT, reinterpret_cast<WPARAM>(&tip), reinterpret_cast<LPARAM>(slider->GetSafeHwnd()));
   EXPECT_EQ(tip, CString(u"音量 80"));
 }
 

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QDialog>
 #include <QGuiApplication>
 #include <QStyleHints>
 #include <QTableWidget>
@@ -26,11 +27,25 @@ const rules::Got* First(const Recorder& r, UINT message) {
   return it == r.got.end() ? nullptr : &*it;
 }
 
-bool Pretranslated(const Recorder& r, HWND hwnd, WPARAM key) {
+bool Pretranslated(const Recorder& r, HWND hwnd, WPARAM key, UINT message = WM_KEYDOWN) {
   return std::any_of(r.pretranslated.begin(), r.pretranslated.end(), [&](const MSG& m) {
-    return m.hwnd == hwnd && m.message == WM_KEYDOWN && m.wParam == key;
+    return m.hwnd == hwnd && m.message == message && m.wParam == key;
   });
 }
+
+bool Told(const Recorder& r, WORD id, WORD code) {
+  return std::any_of(r.got.begin(), r.got.end(), [&](const rules::Got& g) {
+    return g.message == WM_COMMAND && g.wParam == MAKEWPARAM(id, code);
+  });
+}
+
+POINT CursorPos() {
+  POINT p{};
+  GetCursorPos(&p);
+  return p;
+}
+
+bool operator==(POINT a, QPoint b) { return a.x == b.x() && a.y == b.y(); }
 
 QPoint CellCentre(const CListCtrl& list, int row) {
   RECT r;
@@ -71,6 +86,7 @@ LRESULT Recorder::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
 BOOL Recorder::PreTranslateMessage(MSG* msg) {
   pretranslated.push_back(*msg);
   if (swallowSpace && msg->message == WM_KEYDOWN && (msg->wParam == VK_SPACE || msg->wParam == VK_TAB)) return TRUE;
+  if (swallowSysKey && msg->message == WM_SYSKEYDOWN && msg->wParam == swallowSysKey) return TRUE;
   return accelerators && TranslateAccelerator(GetSafeHwnd(), accelerators, msg);
 }
 
@@ -318,6 +334,82 @@ const std::vector<Rule>& Table() {
          const rules::Got* command = First(b.top, WM_COMMAND);
          ASSERT_NE(command, nullptr);
          EXPECT_EQ(command->wParam, MAKEWPARAM(10, EN_KILLFOCUS));
+       }},
+      {"the cursor position follows the pointer into the Qt widgets of a list, an edit and a combo box",
+       [](Bench& b, Driver& d) {
+         QTableWidget* table = b.list.GetTable();
+         const struct {
+           QWidget* widget;
+           QPoint at;
+         } pressed[] = {
+             {table->viewport(), table->viewport()->mapFrom(b.list.GetWidget(), CellCentre(b.list, 1))},
+             {b.edit.GetEditor(), QPoint(8, 6)},
+             {b.combo.GetComboBox(), QPoint(8, 6)},
+         };
+         for (const auto& p : pressed) {
+           SCOPED_TRACE(p.widget->metaObject()->className());
+           d.Click(b.Top(), kEmpty);
+           ASSERT_TRUE(CursorPos() == b.Top()->mapToGlobal(kEmpty));
+           d.Press(p.widget, p.at);
+           EXPECT_TRUE(CursorPos() == p.widget->mapToGlobal(p.at));
+           d.Release(p.widget, p.at);
+           b.combo.GetComboBox()->hidePopup();
+         }
+         // The point of a key's message is where the pointer is.
+         d.Click(b.edit.GetEditor(), QPoint(8, 6));
+         b.top.pretranslated.clear();
+         d.Key(b.Top(), Qt::Key_B);
+         ASSERT_FALSE(b.top.pretranslated.empty());
+         EXPECT_TRUE(b.top.pretranslated.front().pt == b.edit.GetEditor()->mapToGlobal(QPoint(8, 6)));
+       }},
+      {"a menu's mnemonic meets pre-translation first and opens its menu only when that leaves it",
+       [](Bench& b, Driver& d) {
+         CMenu bar, popup;
+         ASSERT_TRUE(bar.CreateMenu());
+         ASSERT_TRUE(popup.CreatePopupMenu());
+         popup.AppendMenu(MF_STRING, 57643, u"Undo");
+         bar.AppendMenu(MF_POPUP, reinterpret_cast<UINT_PTR>(popup.Detach()), u"&Edit");
+         SetMenu(b.top.GetSafeHwnd(), bar);
+         for (CWnd* focus : std::initializer_list<CWnd*>{&b.view, &b.edit}) {
+           SCOPED_TRACE(focus->GetDlgCtrlID());
+           focus->SetFocus();
+           b.top.swallowSysKey = 'E';
+           b.top.got.clear();
+           d.Key(b.Top(), Qt::Key_E, Qt::AltModifier);
+           EXPECT_TRUE(Pretranslated(b.top, focus->GetSafeHwnd(), 'E', WM_SYSKEYDOWN));
+           EXPECT_FALSE(b.top.Got(WM_INITMENUPOPUP));
+           EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+           b.top.swallowSysKey = 0;
+           d.Key(b.Top(), Qt::Key_E, Qt::AltModifier);
+           EXPECT_TRUE(b.top.Got(WM_INITMENUPOPUP));
+           QWidget* menu = QApplication::activePopupWidget();
+           ASSERT_NE(menu, nullptr);
+           menu->close();
+           kit::ProcessEvents();
+         }
+         SetMenu(b.top.GetSafeHwnd(), nullptr);
+       }},
+      {"an edit that loses the focus to a message box or a file dialog tells its parent",
+       [](Bench& b, Driver& d) {
+         const std::function<void()> dialogs[] = {
+             [&] { MessageBox(b.top.GetSafeHwnd(), u"text", u"caption", MB_OK); },
+             [&] { CFileDialog(TRUE, nullptr, nullptr, 0, u"All(*.*)|*.*||", &b.top).DoModal(); },
+         };
+         for (const std::function<void()>& open : dialogs) {
+           b.edit.SetFocus();
+           b.top.got.clear();
+           bool told = false;
+           QTimer::singleShot(0, [&] {
+             told = QTest::qWaitFor([&] { return Told(b.top, 10, EN_KILLFOCUS); }, 3000);
+             EXPECT_EQ(CWnd::GetFocus(), nullptr);
+             QPointer<QDialog> dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+             ASSERT_NE(dialog, nullptr);
+             d.Key(dialog, Qt::Key_Escape);
+             if (dialog && dialog->isVisible()) dialog->reject();
+           });
+           open();
+           EXPECT_TRUE(told);
+         }
        }},
       {"an accelerator has its item's popup initialised before the item is tested",
        [](Bench& b, Driver& d) {

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "accelerators.h"
+#include "dialogs.h"
 #include "app.h"
 #include "edit.h"
 #include "list_ctrl.h"
@@ -66,6 +67,7 @@ public:
   bool captureOnPress = false;   // takes the capture at its own press
   bool swallowSysClose = false;  // as a dialog that cannot be closed
   bool swallowSpace = false;     // pre-translation uses Space
+  UINT swallowSysKey = 0;        // pre-translation uses this key with Alt
   HACCEL accelerators = nullptr;
   UINT enableOnInitPopup = 0;    // an update handler enables this command
 };

@@ -42,6 +42,7 @@ public:
     focus(window);
     QString name = keyName(key);
     if (modifiers & Qt::ControlModifier) name = "ctrl+" + name;
+    if (modifiers & Qt::AltModifier) name = "alt+" + name;
     run({"key", name});
   }
   int HoldKey(QWidget* window, Qt::Key key) override {
@@ -60,6 +61,7 @@ private:
       case Qt::Key_Left: return "Left";
       case Qt::Key_Tab: return "Tab";
       case Qt::Key_Space: return "space";
+      case Qt::Key_Escape: return "Escape";
       default: return QString(QChar(key)).toLower();
     }
   }

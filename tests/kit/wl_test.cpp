@@ -5,6 +5,7 @@
 
 #include <QTest>
 #include <QWidget>
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -423,6 +424,49 @@ TEST(KitWindowlessOrders, TakedownsKeepTheOrderOfWhatRemains) {
   area.DestroyWindow();
   EXPECT_EQ(c[2].GetWLParent(), nullptr);
   EXPECT_EQ(host.WindowlessFromPoint({30, 30}), &c[2]);
+}
+
+// A long mix of creations, moves before another control (or to the end) and
+// takedowns, with the list read now and then between them, leaves the list
+// exactly as a plain list given the same steps.
+TEST(KitWindowlessOrders, MixedStepsMatchAPlainList) {
+  Host host;
+  ASSERT_TRUE(host.Create(nullptr, u"", WS_POPUP, CRect(0, 0, 100, 100), nullptr, 0));
+  constexpr int kControls = 400;
+  std::vector<std::unique_ptr<Control>> controls(kControls);
+  std::vector<CWLWnd*> plain;
+  unsigned seed = 7;
+  const auto next = [&seed](unsigned range) {
+    seed = seed * 1103515245u + 12345u;
+    return (seed >> 8) % range;
+  };
+  for (int step = 0; step < 6000; ++step) {
+    std::unique_ptr<Control>& slot = controls[next(kControls)];
+    const unsigned kind = next(10);
+    if (!slot || !slot->IsCreated()) {
+      if (!slot) slot = std::make_unique<Control>();
+      ASSERT_TRUE(slot->Create(u"IUIWL_Mark", u"", WS_VISIBLE, CRect(0, 0, 10, 10), &host, 1));
+      plain.push_back(slot.get());
+    } else if (kind < 6) {
+      CWLWnd* before = plain.empty() || kind == 0 ? nullptr : plain[next(static_cast<unsigned>(plain.size()))];
+      host.MoveWindowlessBefore(slot.get(), before);
+      if (before != slot.get()) {
+        std::erase(plain, slot.get());
+        plain.insert(before ? std::find(plain.begin(), plain.end(), before) : plain.end(), slot.get());
+      }
+    } else if (kind < 9) {
+      std::erase(plain, slot.get());
+      slot.reset();
+    } else {
+      slot->DestroyWindow();
+      std::erase(plain, slot.get());
+      host.MoveWindowlessBefore(slot.get(), nullptr);  // an uncreated control is not listed again
+    }
+    if (step % 97 == 0) {
+      ASSERT_EQ(host.GetWindowlessChildren(), plain) << "after step " << step;
+    }
+  }
+  EXPECT_EQ(host.GetWindowlessChildren(), plain);
 }
 
 // A mark drag: the first move with the button held takes the windowless

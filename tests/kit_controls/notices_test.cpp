@@ -8,7 +8,9 @@
 #include <gtest/gtest.h>
 
 #include <QLineEdit>
+#include <QScrollBar>
 #include <QTableWidget>
+#include <QWindow>
 
 #include "edit.h"
 #include "list_ctrl.h"
@@ -100,7 +102,10 @@ TEST(ListRowNotices, CarryTheClickedRowSelectedAndThePoint) {
     list.GetSubItemRect(row, 0, LVIR_BOUNDS, &r);
     return CPoint((r.left + r.right) / 2, (r.top + r.bottom) / 2);
   };
-  auto inViewport = [&](CPoint p) { return viewport->mapFrom(list.GetWidget(), QPoint(p.x, p.y)); };
+  auto inViewport = [&](CPoint p) {
+    list.ClientToScreen(&p);
+    return viewport->mapFromGlobal(QPoint(p.x, p.y));
+  };
   QTest::mouseClick(viewport, Qt::LeftButton, {}, inViewport(clientPoint(0)));
   ASSERT_EQ(list.GetNextItem(-1, LVNI_SELECTED), 0);
 
@@ -109,6 +114,46 @@ TEST(ListRowNotices, CarryTheClickedRowSelectedAndThePoint) {
   const std::vector<ListParent::Heard> expected{{NM_RCLICK, 2, 2, clientPoint(2)},
                                                 {NM_DBLCLK, 1, 1, clientPoint(1)}};
   EXPECT_EQ(parent.heard, expected);
+}
+
+// The table's frame stands outside the client area, as a list's border does:
+// columns as wide as the client area need no scroll bar, and client points
+// (cell rectangles, hit tests, the point of a right click) start inside it.
+TEST(ListClientArea, TheFrameLiesOutsideTheClientArea) {
+  ListParent parent;
+  ASSERT_TRUE(parent.Create(nullptr, u"parent", WS_POPUP | WS_VISIBLE, CRect(50, 50, 650, 450), nullptr, 0));
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(parent.GetWidget()));
+  CListCtrl list;
+  ASSERT_TRUE(list.Create(WS_CHILD | WS_VISIBLE | LVS_REPORT, CRect(10, 10, 310, 210), &parent, 1068));
+  list.InsertColumn(0, u"台词", LVCFMT_LEFT, 100);
+  list.InsertColumn(1, u"角色", LVCFMT_LEFT, 100);
+  list.InsertItem(0, u"一");
+  QTableWidget* table = list.GetTable();
+  const int frame = table->frameWidth();
+  ASSERT_GT(frame, 0);
+  for (const CSize size : {CSize(300, 200), CSize(420, 260)}) {
+    SCOPED_TRACE(size.cx);
+    list.MoveWindow(10, 10, size.cx, size.cy);
+    CRect client;
+    list.GetClientRect(&client);
+    EXPECT_EQ(client, CRect(0, 0, size.cx - 2 * frame, size.cy - 2 * frame));
+    EXPECT_EQ(table->size(), QSize(size.cx, size.cy));  // the table draws the frame around it
+    list.SetColumnWidth(1, client.Width() - 100);
+    QTest::qWait(20);
+    EXPECT_FALSE(table->horizontalScrollBar()->isVisible());
+  }
+  RECT cell;
+  ASSERT_TRUE(list.GetSubItemRect(0, 1, LVIR_BOUNDS, &cell));
+  const CPoint centre((cell.left + cell.right) / 2, (cell.top + cell.bottom) / 2);
+  LVHITTESTINFO hit{centre, 0, -1, -1};
+  EXPECT_EQ(list.SubItemHitTest(&hit), 0);
+  EXPECT_EQ(hit.iSubItem, 1);
+  CPoint screen = centre;
+  list.ClientToScreen(&screen);
+  QWindow* window = parent.GetWidget()->windowHandle();
+  QTest::mouseClick(window, Qt::RightButton, {}, window->mapFromGlobal(QPoint(screen.x, screen.y)));
+  ASSERT_EQ(parent.heard.size(), 1u);
+  EXPECT_EQ(parent.heard[0].action, centre);
 }
 
 }  // namespace

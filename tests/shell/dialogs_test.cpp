@@ -2,15 +2,23 @@
 // their range checks, and what the main window does with their results.
 #include <QApplication>
 #include <QComboBox>
+#include <QDialog>
+#include <QFileDialog>
+#include <QFontMetrics>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QTest>
+#include <QTimer>
 
 #include "about_dlg.h"
 #include "app.h"
 #include "add_segment_dlg.h"
+#include "answers.h"
 #include "bat_input_lyrics_dlg.h"
 #include "beat_dlg.h"
 #include "edit.h"
 #include "mark_controls.h"
+#include "select_track_dlg.h"
 #include "shell_test_support.h"
 #include "speech_line.h"
 #include "tempo_dlg.h"
@@ -325,26 +333,137 @@ TEST_F(DialogTest, TheAboutBoxFitsItsLongestText) {
     const char* name;
     QByteArray homePage;
     bool wider;
+    bool link;
   };
   const Case cases[] = {
-      {"a short address", "https://z.example/", false},
-      {"a long address", "https://downloads.example.org/a/very/long/path/to/the/home/page/of/this/program/", true},
+      {"a short address", "https://z.example/", false, true},
+      {"a long address", "https://downloads.example.org/a/very/long/path/to/the/home/page/of/this/program/", true, true},
+      {"no address", "", false, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     WriteSettings({{"home_page", c.homePage}});
     CAboutDlg about;
     int width = 0;
+    bool linkShown = false;
     WhenDialogShows([&](CZovaDialog& shown) {
       CRect r;
       shown.GetClientRect(&r);
       width = r.Width();
       EXPECT_EQ(shown.GetWLControl(IDC_WL_TXT_VERSION)->GetWindowText(), u"Zova ver 2.1.02");
+      CWnd* link = shown.GetDlgItem(IDC_BTN_HOMEPAGE);
+      linkShown = link->IsWindowVisible();
+      // The whole address fits, measured as its button draws it.
+      const int needed = 130 + QFontMetrics(link->GetFont()->GetQFont()).horizontalAdvance(QString::fromUtf8(c.homePage));
+      if (c.link) {
+        EXPECT_GE(width, needed);
+      }
       if (c.wider) SaveScreenshot(&shown, QStringLiteral("dialog_about"));
+      if (!c.link) SaveScreenshot(&shown, QStringLiteral("dialog_about_without_address"));
       Press(shown, IDC_BTN_OK);
     });
     EXPECT_EQ(about.DoModal(), DIALOG_OK);
     EXPECT_EQ(width > 398, c.wider) << width;
+    EXPECT_EQ(linkShown, c.link);
+  }
+}
+
+// Esc is pressed in the dialog's first field, or on the dialog itself; a
+// dialog that stays open is ended after a while, so that the test goes on.
+void PressEscIn(CZovaDialog& dialog, int field) {
+  if (field) TypeInto(dialog.GetDlgItem(field), QStringLiteral("7"));
+  const HWND shown = dialog.GetSafeHwnd();
+  QTimer::singleShot(3000, [shown] {
+    if (auto* left = dynamic_cast<LibUIDK::CUIWnd*>(CWnd::FromHandle(shown))) {
+      ADD_FAILURE() << "Esc left the dialog open";
+      left->EndDialog(-5);
+    }
+  });
+  Key(&dialog, Qt::Key_Escape);
+}
+
+TEST_F(DialogTest, EscEndsEveryDialogAsItsCancelButtonDoes) {
+  SpeakSegment segment(3840, 960);
+  NMSEGMENTDRAWN drawn{};
+  drawn.segment = &segment;
+  struct Case {
+    const char* name;
+    int field;  // 0: the dialog itself
+    std::function<INT_PTR()> run;
+    INT_PTR cancelled;
+  };
+  const Case cases[] = {
+      {"tempo", IDC_EDT_TEMPO, [] { return CAddTempoDlg(0).DoModal(); }, DIALOG_CANCEL},
+      {"time signature", IDC_EDT_BEAT_NUMERATOR, [] { return CAddBeatDlg(0).DoModal(); }, DIALOG_CANCEL},
+      {"new speech line", IDC_EDT_SEGMENT,
+       [&] { return static_cast<INT_PTR>(frame->SendMessage(WM_NEW_SEGMENT_DIALOG, 0, reinterpret_cast<LPARAM>(&drawn))); },
+       -1},
+      {"batch lyrics", IDC_EDT_INPUT, [] { return CBatInputLyricsDlg().DoModal(); }, DIALOG_CANCEL},
+      {"MIDI track", 0,
+       [] {
+         CSelectTrackDlg dialog;
+         dialog.AddTrack(u"1", u"Melody", 3);
+         return dialog.DoModal();
+       },
+       DIALOG_CANCEL},
+      // No cancel button: Esc is its close box.
+      {"about", 0, [] { return CAboutDlg().DoModal(); }, IDCANCEL},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    WhenDialogShows([&](CZovaDialog& shown) { PressEscIn(shown, c.field); });
+    EXPECT_EQ(c.run(), c.cancelled);
+  }
+  EXPECT_TRUE(messages.empty());
+}
+
+// Every push button of Qt's own dialog is labelled in Chinese.
+bool LabelledInChinese(QWidget* dialog, QStringList* labels) {
+  bool chinese = true;
+  for (QPushButton* button : dialog->findChildren<QPushButton*>()) {
+    if (!button->isVisible()) continue;
+    const QString text = button->text();
+    *labels << text;
+    chinese = chinese && std::any_of(text.begin(), text.end(), [](QChar ch) { return ch.unicode() >= 0x4E00 && ch.unicode() <= 0x9FFF; });
+  }
+  return chinese && !labels->isEmpty();
+}
+
+TEST_F(DialogTest, TheStandardDialogsSpeakChineseUnderTheProgramsName) {
+  kit::SetMessageBoxResponder(nullptr);
+  kit::SetFileDialogResponder(nullptr);
+  struct Case {
+    const char* name;
+    const char* kind;
+    Qt::Key key;
+    Qt::KeyboardModifiers modifiers;
+    bool messageBox;
+  };
+  const Case cases[] = {
+      {"a message box (F1 with no help address)", "QMessageBox", Qt::Key_F1, Qt::NoModifier, true},
+      {"the open dialog", "QFileDialog", Qt::Key_O, Qt::ControlModifier, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    QStringList labels;
+    bool chinese = false;
+    QString title, folder;
+    WhenQtDialogShows([&](QWidget* w) { return w->inherits(c.kind); },
+                      [&](QWidget* w) {
+                        chinese = LabelledInChinese(w, &labels);
+                        title = w->windowTitle();
+                        if (auto* files = qobject_cast<QFileDialog*>(w)) folder = files->directory().absolutePath();
+                        w->grab().save(QStringLiteral(SHELL_TEST_SCREENSHOTS "/standard_") + QLatin1String(c.kind) +
+                                       QStringLiteral(".png"));
+                        static_cast<QDialog*>(w)->reject();
+                      });
+    Key(frame.get(), c.key, c.modifiers);
+    EXPECT_TRUE(chinese) << labels.join(QLatin1Char('|')).toStdString();
+    if (c.messageBox) {
+      EXPECT_EQ(title, QStringLiteral("Zova"));
+    } else {
+      EXPECT_EQ(folder, Home()) << "where the user works";
+    }
   }
 }
 

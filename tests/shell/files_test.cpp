@@ -3,6 +3,8 @@
 // was saved, and a close that keeps the work when the save does not happen.
 #include <QDir>
 #include <QFile>
+#include <QSettings>
+#include <QStringDecoder>
 #include <QTest>
 
 #include "app.h"
@@ -13,6 +15,7 @@
 #include "project_file.h"
 #include "speech_line.h"
 #include "voices.h"
+#include "window_messages.h"
 #include "zova_app.h"
 
 namespace shell_test {
@@ -223,6 +226,69 @@ TEST_F(FilesTest, ProjectsNamedOnTheCommandLineOrDroppedAreOpened) {
     EXPECT_EQ(Bytes(), saved);
     EXPECT_EQ(g_projectPath, path.toStdU16String());
   }
+}
+
+TEST_F(FilesTest, EveryFileDialogStartsWhereTheUserLastChoseAFile) {
+  BuildProject();
+  const QString documents = Home() + QStringLiteral("/Documents");
+  const QString chosen = folder.filePath(QStringLiteral("作品"));
+  const QString imported = folder.filePath(QStringLiteral("midi"));
+  ASSERT_TRUE(QDir().mkpath(chosen) && QDir().mkpath(imported));
+  const QString tune = imported + QStringLiteral("/tune.nn");
+  WriteFile(tune, {'9', '0', ' ', '0', '\n', '1', '\n', '0', ' ', 'l', 'a', ' ', '0', ' ', '8', ' ', '1', '4', ' ', '0', '\n'});
+  answer = IDYES;
+  struct Step {
+    const char* name;
+    std::function<void()> command;
+    kit::FileDialogAnswer answer;
+    QString startsIn;
+  };
+  const Step steps[] = {
+      {"the first time at home", [&] { Key(frame.get(), Qt::Key_O, Qt::ControlModifier); }, {IDCANCEL, {}}, Home()},
+      {"the first time in the documents folder", [&] {
+         ASSERT_TRUE(QDir().mkpath(documents));
+         Key(frame.get(), Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier);
+       }, {IDOK, kit::FromQString(chosen + QStringLiteral("/歌.zvp"))}, documents},
+      {"the open after a save", [&] { Key(frame.get(), Qt::Key_O, Qt::ControlModifier); }, {IDCANCEL, {}}, chosen},
+      {"the export", [&] { frame->SendMessage(WM_COMMAND, ID_FILE_EXPORT_WAV); }, {IDCANCEL, {}}, chosen},
+      {"an import", [&] {
+         frame->CurrentTrackChanged(Doc().GetTrack(1)->key);
+         frame->SendMessage(WM_COMMAND, ID_FILE_IMPORT_NN);
+       }, {IDOK, kit::FromQString(tune)}, chosen},
+      {"the save after the import", [&] { Key(frame.get(), Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier); },
+       {IDCANCEL, {}}, imported},
+      {"a remembered folder that is gone", [&] {
+         ASSERT_TRUE(QDir(imported).removeRecursively());
+         frame->SendMessage(WM_COMMAND, ID_FILE_IMPORT_MIDI);
+       }, {IDCANCEL, {}}, documents},
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.name);
+    dialogs.clear();
+    dialogAnswers = {step.answer};
+    step.command();
+    ASSERT_EQ(dialogs.size(), 1u);
+    EXPECT_EQ(dialogs[0].folder, step.startsIn);
+  }
+  EXPECT_EQ(QFileInfo(QString::fromStdU16String(g_projectPath)).absolutePath(), chosen);
+  const QSettings settings(configHome.filePath(QStringLiteral("Zova/settings.ini")), QSettings::IniFormat);
+  EXPECT_EQ(settings.value(QStringLiteral("last_folder")).toString(), imported);
+}
+
+TEST_F(FilesTest, WhatTheProgramPrintsWhileItReadsALineIsUtf8) {
+  BuildProject();
+  const QString path = folder.filePath(QStringLiteral("lines.zvp"));
+  ASSERT_EQ(WriteProject(&Doc(), path.toStdU16String()), PROJECT_WRITTEN);
+  Doc().SetModifiedFlag(0);
+  testing::internal::CaptureStdout();
+  kit::DeliverDroppedFiles(frame->GetSafeHwnd(), {kit::FromQString(path)}, POINT{300, 200});
+  kit::ProcessEvents();
+  const std::string printed = testing::internal::GetCapturedStdout();
+  ASSERT_EQ(messages, std::vector<CString>{u"已读取工程文件"});
+  QStringDecoder utf8(QStringDecoder::Utf8);
+  const QString text = utf8(QByteArray::fromStdString(printed));
+  EXPECT_FALSE(utf8.hasError()) << printed;
+  EXPECT_TRUE(text.contains(QStringLiteral("你好"))) << printed;
 }
 
 }  // namespace

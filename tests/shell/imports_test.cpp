@@ -126,21 +126,27 @@ TEST_F(ImportsTest, AMidiImportThatIsTurnedDownChangesNothing) {
   ProjectWithNotes();
   const std::vector<std::uint8_t> before = Bytes();
   const QString path = Write("melody.mid", MelodyMidi(600000));
+  const CString question = u"歌声轨道里的现有音符都会被删掉哦~ 确定吗？";
+  const CString unreadable = u"读取MIDI文件失败：文件无法打开或格式错误。\n音符未作改动。";
   struct Case {
     const char* name;
     int question;
     kit::FileDialogAnswer dialog;
     bool trackDialog;
     int result;
+    std::vector<CString> boxes;
   };
   const Case cases[] = {
-      {"No to the question", IDNO, {IDOK, kit::FromQString(path)}, false, -1},
-      {"the file dialog cancelled", IDYES, {IDCANCEL, CString()}, false, 0},
-      {"not a MIDI file", IDYES, {IDOK, kit::FromQString(WriteText("x.mid", "no"))}, false, 0},
-      {"the track dialog cancelled", IDYES, {IDOK, kit::FromQString(path)}, true, -2},
+      {"No to the question", IDNO, {IDOK, kit::FromQString(path)}, false, -1, {question}},
+      {"the file dialog cancelled", IDYES, {IDCANCEL, CString()}, false, 0, {question}},
+      {"not a MIDI file", IDYES, {IDOK, kit::FromQString(WriteText("x.mid", "no"))}, false, 0, {question, unreadable}},
+      {"a file that is gone", IDYES, {IDOK, kit::FromQString(folder.filePath(QStringLiteral("gone.mid")))}, false, 0,
+       {question, unreadable}},
+      {"the track dialog cancelled", IDYES, {IDOK, kit::FromQString(path)}, true, -2, {question}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
+    messages.clear();
     answer = c.question;
     dialogAnswers = {c.dialog};
     bool shown = false;
@@ -152,6 +158,7 @@ TEST_F(ImportsTest, AMidiImportThatIsTurnedDownChangesNothing) {
     }
     EXPECT_EQ(frame->SendMessage(WM_COMMAND, ID_FILE_IMPORT_MIDI), c.result);
     EXPECT_EQ(shown, c.trackDialog);
+    EXPECT_EQ(messages, c.boxes);
     EXPECT_EQ(Bytes(), before);
     EXPECT_FALSE(Doc().IsModified());
   }
@@ -196,10 +203,26 @@ TEST_F(ImportsTest, ANnFileImportsItsNotesTextsAndTempo) {
 TEST_F(ImportsTest, AnNnFileWithNothingUsableChangesNothing) {
   ProjectWithNotes();
   const std::vector<std::uint8_t> before = Bytes();
-  for (const QByteArray& text : {QByteArray("120 0\n0\n"), QByteArray("0.001 0\n1\n0 la 0 8 14 0\n")}) {
-    SCOPED_TRACE(text.constData());
-    dialogAnswers = {{IDOK, kit::FromQString(WriteText("empty.nn", text))}};
+  const CString question = u"歌声轨道里的现有音符都会被删掉哦~ 确定吗？";
+  const CString unreadable = u"读取Nn文件失败：文件无法打开或格式错误。\n音符未作改动。";
+  struct Case {
+    const char* name;
+    QByteArray text;  // empty: no file
+    std::vector<CString> boxes;
+  };
+  const Case cases[] = {
+      {"no notes", "120 0\n0\n", {question}},
+      {"a tempo too slow to keep", "0.001 0\n1\n0 la 0 8 14 0\n", {question, u"Nn文件的曲速太慢，无法使用。\n音符未作改动。"}},
+      {"no tempo", "la\n1\n0 la 0 8 14 0\n", {question, unreadable}},
+      {"a file that is gone", "", {question, unreadable}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    messages.clear();
+    const QString path = c.text.isEmpty() ? folder.filePath(QStringLiteral("gone.nn")) : WriteText("bad.nn", c.text);
+    dialogAnswers = {{IDOK, kit::FromQString(path)}};
     EXPECT_EQ(frame->SendMessage(WM_COMMAND, ID_FILE_IMPORT_NN), 0);
+    EXPECT_EQ(messages, c.boxes);
     EXPECT_EQ(Bytes(), before);
   }
 }

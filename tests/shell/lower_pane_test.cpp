@@ -334,5 +334,35 @@ TEST_F(LowerPaneTest, BusyModeDisablesTheEditorButItsWheelStillScrolls) {
   EXPECT_EQ(Song()->notes->GetCount(), 1);
 }
 
+TEST_F(LowerPaneTest, TheWhiteKeysShowTheirNamesInDarkText) {
+  MakeCurrent(u"Song1");
+  editor->UpdateWindow();
+  SaveScreenshot(editor, QStringLiteral("piano_key_names"));
+  const QImage shown = editor->GetWidget()->grab().toImage();
+  // Inside a white key's frame and off the black keys, only its name is dark.
+  auto onBlackKey = [&](int x, int y) {
+    for (int j = 0; j < PIANO_BLACK_KEYS; ++j) {
+      CRect black = editor->BlackKeyRect(j);
+      black.InflateRect(1, 1);
+      if (black.PtInRect(CPoint(x, y))) return true;
+    }
+    return false;
+  };
+  int keysSeen = 0;
+  for (int i = 0; i < PIANO_WHITE_KEYS; ++i) {
+    CRect key = editor->WhiteKeyRect(i);
+    key.DeflateRect(2, 2);
+    const QRect inside(key.left, key.top, key.Width(), key.Height());
+    if (!shown.rect().contains(inside) || inside.isEmpty()) continue;
+    int dark = 0;
+    for (int y = inside.top(); y <= inside.bottom(); ++y) {
+      for (int x = inside.left(); x <= inside.right(); ++x) dark += qGray(shown.pixel(x, y)) < 160 && !onBlackKey(x, y);
+    }
+    EXPECT_GT(dark, 4) << "the name of white key " << i << " cannot be read";
+    ++keysSeen;
+  }
+  EXPECT_GT(keysSeen, 2);
+}
+
 }  // namespace
 }  // namespace shell_test

@@ -47,6 +47,7 @@ bool ProgramSession::Start(const QString& folder, const QStringList& arguments, 
   QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
   env.insert(QStringLiteral("XDG_DATA_HOME"), data.path());
   env.insert(QStringLiteral("XDG_CONFIG_HOME"), config.path());
+  env.insert(QStringLiteral("HOME"), home.path());
   env.insert(QStringLiteral("SINVOX_AUDIO"), QStringLiteral("null"));
   env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
   if (!pace.isEmpty()) env.insert(QStringLiteral("SINVOX_PACE"), pace);

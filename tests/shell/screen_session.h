@@ -34,17 +34,17 @@ class ProgramSession {
   // The first visible window `wanted` takes, waited for while the program runs.
   std::optional<XWindow> WaitForWindow(const std::function<bool(const XWindow&)>& wanted, int timeoutMs = 20000);
   std::optional<XWindow> WaitForMainWindow() { return WaitForWindow(IsMainWindow); }
-  // The main window's title; message boxes and the splash carry the
-  // program's lower-case name.
-  static bool IsMainWindow(const XWindow& w) { return w.name == QStringLiteral("Zova"); }
+  // Every window of the program carries its name; the main window is the
+  // wide one (the splash is 720 wide), a message box a low dialog.
+  static bool IsMainWindow(const XWindow& w) { return w.name == QStringLiteral("Zova") && w.rect.width() >= 1000; }
   static bool IsMessageBox(const XWindow& w) {
-    return w.name == QStringLiteral("zova") && w.type == QStringLiteral("DIALOG") && w.rect.height() < 300;
+    return w.name == QStringLiteral("Zova") && w.type == QStringLiteral("DIALOG") && w.rect.height() < 300;
   }
   static bool IsMenu(const XWindow& w) { return w.type.endsWith(QStringLiteral("_MENU")); }
   // Waits for a message box and answers it with its default button.
   bool AnswerMessageBox();
 
-  QTemporaryDir data, config;
+  QTemporaryDir data, config, home;  // XDG_DATA_HOME, XDG_CONFIG_HOME, HOME
   QProcess zova;
 };
 

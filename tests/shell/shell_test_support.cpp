@@ -92,6 +92,19 @@ void WhenDialogShows(std::function<void(CZovaDialog&)> drive) {
   timer->start();
 }
 
+void WhenQtDialogShows(std::function<bool(QWidget*)> wanted, std::function<void(QWidget*)> drive) {
+  auto* timer = new QTimer;
+  timer->setInterval(10);
+  QObject::connect(timer, &QTimer::timeout, [timer, wanted, drive] {
+    QWidget* dialog = QApplication::activeModalWidget();
+    if (!dialog || !dialog->isVisible() || !wanted(dialog)) return;
+    timer->stop();
+    timer->deleteLater();
+    drive(dialog);
+  });
+  timer->start();
+}
+
 QMenuBar* MenuBarOf(CWnd* window) { return window->State().menuBar; }
 
 QAction* MenuItemNamed(QWidget* menu, const QString& text) {
@@ -119,6 +132,7 @@ const std::vector<LibUIDK::UIWNDHANDLERENTRY>& RecordingHandler::GetHandlerTable
     std::vector<LibUIDK::UIWNDHANDLERENTRY> entries = CMainFrameHandler::GetHandlerTable();
     entries.push_back(Message(WM_OPEN_PROJECT_FILE, &RecordingHandler::RecordOpen));
     entries.push_back(Message(WM_OPEN_DOCUMENT_FILE, &RecordingHandler::RecordOpen));
+    entries.push_back(Message(WM_VERSION_CHECKED, &RecordingHandler::RecordVersion));
     entries.push_back(CommandRange(0, 0xFFFF, &RecordingHandler::RecordCommand));
     return entries;
   }();
@@ -135,11 +149,18 @@ int RecordingHandler::RecordOpen(CWnd*, WPARAM, LPARAM lParam) {
   return 0;
 }
 
+int RecordingHandler::RecordVersion(CWnd*, WPARAM wParam, LPARAM) {
+  versionsHeard.push_back(static_cast<int>(wParam));
+  return 0;
+}
+
 RecordingMainFrame::RecordingMainFrame() { SetHandler(std::make_unique<RecordingHandler>()); }
 
 void ShellTest::SetUp() {
   qputenv("XDG_DATA_HOME", dataHome.path().toUtf8());
   qputenv("XDG_CONFIG_HOME", configHome.path().toUtf8());
+  // The file dialogs start at home: a folder of the test's own.
+  qputenv("HOME", home.path().toUtf8());
   kit::SetMessageBoxResponder([this](const kit::MessageBoxRequest& r) {
     messages.push_back(r.text);
     return answer;
@@ -148,6 +169,7 @@ void ShellTest::SetUp() {
   kit::SetFileDialogResponder([](const kit::FileDialogRequest&) { return kit::FileDialogAnswer{IDCANCEL, CString()}; });
   const QString skin = AppDir() + QStringLiteral("/Skins/Zova/the.xui");
   ASSERT_EQ(InitKitSkin(kit::FromQString(skin)), 0);
+  PrepareDesktop();
   SetProgramFolder(AppDir().toStdU16String());
   EnterWorkFolder();
   for (auto* list : {&g_songVoiceNames, &g_songVoiceFolders, &g_speechVoiceNames, &g_speechVoiceFolders}) list->clear();
@@ -178,6 +200,7 @@ void ShellTest::TearDown() {
   ReleaseKitSkin();
   kit::SetMessageBoxResponder(nullptr);
   kit::SetFileDialogResponder(nullptr);
+  qputenv("HOME", realHome);
 }
 
 }  // namespace shell_test

@@ -42,6 +42,9 @@ QMenu* ClickMenuItem(QWidget* menu, const QString& text);
 
 // Runs `drive` on the program's dialog once its modal run has started.
 void WhenDialogShows(std::function<void(CZovaDialog&)> drive);
+// Runs `drive` on Qt's own modal dialog (a message box, a file dialog) of
+// type T once it shows.
+void WhenQtDialogShows(std::function<bool(QWidget*)> wanted, std::function<void(QWidget*)> drive);
 
 // What reached the command handler's table: commands with their source
 // (high word) and the messages the tests look for.
@@ -58,7 +61,9 @@ public:
   const std::vector<LibUIDK::UIWNDHANDLERENTRY>& GetHandlerTable() const override;
   int RecordCommand(CWnd* pWnd, WPARAM wParam, LPARAM lParam);
   int RecordOpen(CWnd* pWnd, WPARAM wParam, LPARAM lParam);
+  int RecordVersion(CWnd* pWnd, WPARAM wParam, LPARAM lParam);
   std::vector<Reached> reached;
+  std::vector<int> versionsHeard;  // WM_VERSION_CHECKED, kept from creation on
   std::vector<CString> openedPaths;  // WM_OPEN_PROJECT_FILE, WM_OPEN_DOCUMENT_FILE
 };
 
@@ -78,6 +83,8 @@ protected:
   // The main window, shown and exposed.
   void OpenMainFrame();
   std::vector<Reached>& Heard() { return frame->Recorder().reached; }
+  // The user's home (HOME), an empty temporary folder.
+  QString Home() const { return home.path(); }
   // Writes the program's settings file with these keys and values.
   void WriteSettings(const std::vector<std::pair<QString, QByteArray>>& values);
 
@@ -86,6 +93,8 @@ protected:
   int answer = IDOK;
   QTemporaryDir dataHome;
   QTemporaryDir configHome;
+  QTemporaryDir home;
+  QByteArray realHome = qgetenv("HOME");
 };
 
 }  // namespace shell_test

@@ -1,11 +1,14 @@
 // The installed program used as a user uses it, on a real X server with
-// real key presses and clicks: a project named on the command line is
-// played, stopped, exported to a WAV through the file dialog, saved under a
-// new name, changed and the program quit with a Yes to the save question;
-// the WAV holds the project's sound where its line and notes lie, and the
-// saved file reads back as written with the change.
+// real key presses and clicks: a project named on the command line by its
+// bare name, from its own folder, is played, stopped, exported to a WAV
+// through the file dialog, saved under a new name, changed and the program
+// quit with a Yes to the save question; the WAV holds the project's sound
+// where its line and notes lie, the saved file reads back as written with
+// the change, and what the program printed is UTF-8.
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QStringDecoder>
 #include <QTest>
 #include <QtEndian>
 #include <algorithm>
@@ -129,8 +132,6 @@ TEST(ShellScreen, AUserPlaysStopsExportsSavesAsAndQuits) {
   if (qgetenv("DISPLAY").isEmpty()) GTEST_SKIP() << "needs an X display (xvfb-run)";
   QTemporaryDir work;
   const QString project = work.filePath(QStringLiteral("song.zvp"));
-  const QString wave = work.filePath(QStringLiteral("mix.wav"));
-  const QString savedAs = work.filePath(QStringLiteral("copy.zvp"));
   Written written;
   {
     synthesis_test::Project doc;
@@ -139,7 +140,11 @@ TEST(ShellScreen, AUserPlaysStopsExportsSavesAsAndQuits) {
   }
   ProgramSession session;
   QProcess& zova = session.zova;
-  ASSERT_TRUE(session.Start(work.path(), {project}, PACE));
+  ASSERT_TRUE(session.Start(work.path(), {QStringLiteral("song.zvp")}, PACE));
+  // Bare names typed into the file dialogs: the first lands at home (this
+  // home has no documents folder), the next in the folder last chosen.
+  const QString wave = QDir(session.home.path()).filePath(QStringLiteral("mix.wav"));
+  const QString savedAs = QDir(session.home.path()).filePath(QStringLiteral("copy.zvp"));
   const std::optional<XWindow> main = session.WaitForMainWindow();
   ASSERT_TRUE(main) << zova.readAllStandardError().toStdString();
   QTest::qWait(500);
@@ -155,14 +160,14 @@ TEST(ShellScreen, AUserPlaysStopsExportsSavesAsAndQuits) {
   // 导出WAV文件 is two items above the end; the export is refused while a
   // run goes on, so a stop that did not stop leaves no dialog here.
   ASSERT_TRUE(ChooseMenuItem(session, *main, FILE_MENU_X, {"Up", "Up"})) << "the file menu did not open";
-  ASSERT_TRUE(AnswerFileDialog(session, *main, wave)) << "no export dialog: is play still running?";
+  ASSERT_TRUE(AnswerFileDialog(session, *main, QStringLiteral("mix.wav"))) << "no export dialog: is play still running?";
   ASSERT_TRUE(QTest::qWaitFor([&] { return IsCompleteWave(wave); }, 30000)) << "no complete WAV";
   ASSERT_TRUE(QTest::qWaitFor([&] { return VisibleWindows(zova.processId()).size() == 1; }, 10000))
       << "the progress dialog stays";
 
   FocusWindow(*main);
   PressKeys({"ctrl+shift+s"});
-  ASSERT_TRUE(AnswerFileDialog(session, *main, savedAs)) << "no save-as dialog";
+  ASSERT_TRUE(AnswerFileDialog(session, *main, QStringLiteral("copy.zvp"))) << "no save-as dialog";
   ASSERT_TRUE(session.AnswerMessageBox()) << "no word of the save";
   ASSERT_TRUE(QTest::qWaitFor([&] { return VisibleWindows(zova.processId()).size() == 1; }, 10000))
       << "the save's message stays";
@@ -183,6 +188,11 @@ TEST(ShellScreen, AUserPlaysStopsExportsSavesAsAndQuits) {
   EXPECT_TRUE(asked && told) << "the unsaved change was not asked about and saved";
   EXPECT_EQ(zova.exitStatus(), QProcess::NormalExit);
   EXPECT_EQ(zova.exitCode(), 0);
+  QStringDecoder utf8(QStringDecoder::Utf8);
+  const QByteArray printed = zova.readAllStandardOutput();
+  const QString text = utf8(printed);
+  EXPECT_FALSE(utf8.hasError()) << printed.toStdString();
+  EXPECT_TRUE(text.contains(QStringLiteral("你好"))) << "the line's trace";
 
   using synthesis_test::Rms;
   const std::vector<float> samples = synthesis_test::ReadLeftChannel(wave.toStdU16String());

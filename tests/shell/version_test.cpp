@@ -12,6 +12,7 @@
 #include "app.h"
 #include "shell.h"
 #include "shell_test_support.h"
+#include "window_messages.h"
 
 namespace shell_test {
 namespace {
@@ -172,9 +173,33 @@ TEST_F(VersionTest, StartUpSpeaksOnlyOfANewerVersion) {
     messages.clear();
     answer = IDNO;
     OpenMainFrame();
+    const std::vector<int>& heard = frame->Recorder().versionsHeard;
+    if (c.server.isEmpty()) {
+      kit::ProcessEvents();
+      EXPECT_TRUE(heard.empty()) << "nothing is asked without a server";
+    } else {
+      ASSERT_TRUE(QTest::qWaitFor([&] { return !heard.empty(); }, 20000)) << "the answer never came";
+    }
     EXPECT_EQ(messages, c.messages);
     frame.reset();
   }
+}
+
+TEST_F(VersionTest, AStartUpCheckWithoutAnAnswerDelaysNothing) {
+  auto silent = std::make_unique<QTcpServer>();  // takes the connection and never answers
+  ASSERT_TRUE(silent->listen(QHostAddress::LocalHost, 0));
+  Serve("http://127.0.0.1:" + QByteArray::number(silent->serverPort()));
+  OpenMainFrame();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return silent->hasPendingConnections(); }, 10000)) << "the check asked nothing";
+  // Shown, and taking input, while the request waits.
+  Key(frame.get(), Qt::Key_F2);
+  EXPECT_EQ(GetCheckedRadioButton(frame.get(), IDC_RAD_ARROW, IDC_RAD_RUBBER), IDC_RAD_ARROW);
+  // Released, the request fails; a failure at start-up says nothing.
+  silent.reset();
+  const std::vector<int>& heard = frame->Recorder().versionsHeard;
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !heard.empty(); }, 20000));
+  EXPECT_LT(heard[0], 0);
+  EXPECT_TRUE(messages.empty());
 }
 
 TEST_F(VersionTest, HelpAndTheLogoOpenTheirPages) {
@@ -185,13 +210,14 @@ TEST_F(VersionTest, HelpAndTheLogoOpenTheirPages) {
   Click(frame->adButton);
   EXPECT_EQ(opened, (std::vector<QString>{QStringLiteral("https://site.example/"), QStringLiteral("https://home.example/"),
                                           QStringLiteral("https://home.example/")}));
-  // Without the settings nothing is opened.
+  // Without the settings nothing is opened; F1 says why.
   Serve("");
   WriteSettings({});
   opened.clear();
   Key(frame.get(), Qt::Key_F1);
   Click(frame->logoButton);
   EXPECT_TRUE(opened.empty());
+  EXPECT_EQ(messages, std::vector<CString>{u"没有设置帮助网址，无法打开帮助。"});
 }
 
 }  // namespace

@@ -102,5 +102,35 @@ TEST_F(GbkPathTest, APathThatIsNotGbkIsRefused) {
   clearMixer(m);
 }
 
+TEST_F(GbkPathTest, MessagesNameAGbkPathInUtf8) {
+  struct Case {
+    const char* name;
+    std::function<void()> fail;
+    std::string named;
+  } cases[] = {
+      {"a voice file that is missing",
+       [&] {
+         std::string voice = Gbk("missing.voice");
+         const char* files[1] = {voice.c_str()};
+         EXPECT_EQ(createSpeechEngine(1, files, Gbk("dict/").c_str()), nullptr);
+       },
+       Utf8("missing.voice")},
+      {"a dictionary folder that is missing",
+       [&] {
+         std::string voice = Gbk("nor.voice");
+         const char* files[1] = {voice.c_str()};
+         EXPECT_EQ(createSpeechEngine(1, files, Gbk("none/").c_str()), nullptr);
+       },
+       Utf8("none/")},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    testing::internal::CaptureStdout();
+    c.fail();
+    const std::string printed = testing::internal::GetCapturedStdout();
+    EXPECT_NE(printed.find(c.named), std::string::npos) << printed;
+  }
+}
+
 }  // namespace
 }  // namespace sinvox_test

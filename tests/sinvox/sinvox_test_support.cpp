@@ -1,5 +1,6 @@
 #include "sinvox_test_support.h"
 
+#include <iconv.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -74,6 +75,46 @@ Stereo ReadExport(const std::string& path) {
     out.left.push_back(int16_t(Get(bytes, at, 2)) / 32768.0f);
     out.right.push_back(int16_t(Get(bytes, at + 2, 2)) / 32768.0f);
   }
+  return out;
+}
+
+Analysis Analyse(SpeechEngineHandle engine, const std::string& gbk) {
+  Analysis a;
+  const SinvoxText* texts = nullptr;
+  const int *codes = nullptr, *lengths = nullptr;
+  const float *volumes = nullptr, *tones = nullptr;
+  int count = -1, rate = 0;
+  a.result = synthesizeSpeechParameter(engine, gbk.c_str(), int(gbk.size()), &a.totalFrames, &rate, &texts,
+                                       &codes, &volumes, &lengths, &tones, &count);
+  for (int i = 0; i < count; ++i) {
+    a.texts.emplace_back(texts[i], strnlen(texts[i], SINVOX_TEXT_BYTES));
+    a.codes.push_back(codes[i]);
+    a.lengths.push_back(lengths[i]);
+    a.volumes.push_back(volumes[i]);
+    a.tones.push_back(tones[i]);
+  }
+  return a;
+}
+
+MixerHandle SpeakingMixer(SpeechEngineHandle engine, const Analysis& a, std::array<int, 3> moods) {
+  std::vector<float> ratios(a.codes.size(), 1.0f);
+  MixerHandle m = initMixer(1, 0, 1, 0, 0, 0, nullptr);
+  if (addSpeech(m, 0, 0.0f, 0.0f, engine, 0, a.codes.data(), a.volumes.data(), a.lengths.data(), ratios.data(),
+                int(a.codes.size()), 50, 50, 50, 50, moods.data(), 3) == 0)
+    return m;
+  clearMixer(m);
+  return nullptr;
+}
+
+std::string Gbk(const std::string& utf8) {
+  iconv_t cd = iconv_open("GBK", "UTF-8");
+  std::string in = utf8, out(utf8.size() * 2, '\0');
+  char* inPtr = in.data();
+  char* outPtr = out.data();
+  size_t inLeft = in.size(), outLeft = out.size();
+  iconv(cd, &inPtr, &inLeft, &outPtr, &outLeft);
+  iconv_close(cd);
+  out.resize(out.size() - outLeft);
   return out;
 }
 

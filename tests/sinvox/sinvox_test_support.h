@@ -88,6 +88,23 @@ class CallLog {
 };
 int RecordCall(int current, int total);
 
+// What synthesizeSpeechParameter gives for a GBK line, copied out.
+struct Analysis {
+  int result = 0;
+  int totalFrames = 0;
+  std::vector<std::string> texts;
+  std::vector<int> codes, lengths;
+  std::vector<float> volumes, tones;
+};
+Analysis Analyse(SpeechEngineHandle engine, const std::string& gbk);
+
+// A mixer of one speech part: the analysed line at its own tones, with the
+// given mood shares; null when the part is refused.
+MixerHandle SpeakingMixer(SpeechEngineHandle engine, const Analysis& a, std::array<int, 3> moods);
+
+// A UTF-8 text in GBK, as the program hands texts to the engine.
+std::string Gbk(const std::string& utf8);
+
 // The voice's tests measure pitch and level the same way.
 using voice_test::EstimateF0;
 using voice_test::Rms;

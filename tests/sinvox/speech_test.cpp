@@ -10,32 +10,6 @@
 namespace sinvox_test {
 namespace {
 
-struct Analysis {
-  int result = 0;
-  int totalFrames = 0;
-  std::vector<std::string> texts;
-  std::vector<int> codes, lengths;
-  std::vector<float> volumes, tones;
-};
-
-Analysis Analyse(SpeechEngineHandle engine, const std::string& gbk) {
-  Analysis a;
-  const SinvoxText* texts = nullptr;
-  const int *codes = nullptr, *lengths = nullptr;
-  const float *volumes = nullptr, *tones = nullptr;
-  int count = -1, rate = 0;
-  a.result = synthesizeSpeechParameter(engine, gbk.c_str(), int(gbk.size()), &a.totalFrames, &rate, &texts,
-                                       &codes, &volumes, &lengths, &tones, &count);
-  for (int i = 0; i < count; ++i) {
-    a.texts.emplace_back(texts[i], strnlen(texts[i], SINVOX_TEXT_BYTES));
-    a.codes.push_back(codes[i]);
-    a.lengths.push_back(lengths[i]);
-    a.volumes.push_back(volumes[i]);
-    a.tones.push_back(tones[i]);
-  }
-  return a;
-}
-
 class SpeechTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -51,7 +25,7 @@ const std::string kLine = "\xc4\xe3\xba\xc3\xa3\xac\xca\xc0\xbd\xe7\xa1\xa3";
 TEST_F(SpeechTest, ALineBecomesSyllablesWithPinyinAndPauses) {
   Analysis a = Analyse(voices_.speech, kLine);
   ASSERT_EQ(a.result, 6);
-  EXPECT_EQ(a.texts, (std::vector<std::string>{"ni3", "hao3", "\xa3\xac", "shi4", "jie4", "\xa1\xa3"}));
+  EXPECT_EQ(a.texts, (std::vector<std::string>{"ni2", "hao3", "\xa3\xac", "shi4", "jie4", "\xa1\xa3"}));
   int sum = 0;
   for (size_t i = 0; i < a.texts.size(); ++i) {
     EXPECT_GE(a.lengths[i], 1);
@@ -64,7 +38,7 @@ TEST_F(SpeechTest, ALineBecomesSyllablesWithPinyinAndPauses) {
   EXPECT_EQ(a.totalFrames, sum);
   EXPECT_EQ(a.codes[2], 0) << "a pause";
   EXPECT_EQ(a.codes[5], 0);
-  EXPECT_EQ(a.codes[0] % 8, 3);
+  EXPECT_EQ(a.codes[0] % 8, 2) << "ni3 before hao3 is spoken in the second tone";
   EXPECT_EQ(a.codes[3] % 8, 4);
   EXPECT_NE(a.codes[0], a.codes[1]);
   EXPECT_GT(a.lengths[5], a.lengths[2]) << "a full stop pauses longer than a comma";
@@ -107,6 +81,9 @@ TEST_F(SpeechTest, PinyinOfACharacterOfPinyinTextAndOfADash) {
     std::string pinyin;
   } cases[] = {{"\xd6\xd0", 0, "zhong"},  // 中
                {"\xb3\xa4", 0, "chang"},  // 长, the common reading
+               {"\xbe\xf5", 0, "jue"},    // 觉, alone: no word to read it by
+               {"\xd2\xbb", 0, "yi"},     // 一 and 不 alone, no next tone to change by
+               {"\xb2\xbb", 0, "bu"},
                {"\xc2\xcc", 0, "lv"},     // 绿
                {"Zhuang4", 0, "zhuang"},
                {"a", 0, "a"},
@@ -126,12 +103,8 @@ TEST_F(SpeechTest, PinyinOfACharacterOfPinyinTextAndOfADash) {
 
 TEST_F(SpeechTest, AddSpeechSpeaksFromTheCodesForTheirLengths) {
   Analysis a = Analyse(voices_.speech, kLine);
-  std::vector<float> ratios(a.codes.size(), 1.0f);
-  int moods[3] = {0, 50, 50};
-  MixerHandle m = initMixer(1, 0, 1, 0, 0, 0, nullptr);
-  ASSERT_EQ(addSpeech(m, 0, 0.0f, 0.0f, voices_.speech, 0, a.codes.data(), a.volumes.data(), a.lengths.data(),
-                      ratios.data(), int(a.codes.size()), 50, 50, 50, 50, moods, 3),
-            0);
+  MixerHandle m = SpeakingMixer(voices_.speech, a, {0, 50, 50});
+  ASSERT_NE(m, nullptr);
   // The engine that analysed the line is not needed once the part is added.
   freeSpeechEngine(voices_.speech);
   voices_.speech = nullptr;

@@ -89,7 +89,7 @@ TEST_F(SpeechLine, ANewTextIsAnalysedSizedAndAnnounced) {
     EXPECT_EQ(r->volume, r->defaultVolume);
     frames += r->length;
   }
-  EXPECT_EQ(s->phonemes[0]->syllable, u"ni3");
+  EXPECT_EQ(s->phonemes[0]->syllable, u"ni2");
   EXPECT_EQ(s->width, p.doc.MsToTick(frames * 5));
   EXPECT_EQ(s->pos, 960);
   EXPECT_EQ(p.Messages(), (std::vector<UINT>{WM_DOC_SEGMENT_CHANGED, WM_DOC_SEGMENT_CHANGED, WM_DOC_SEGMENT_CHANGED,

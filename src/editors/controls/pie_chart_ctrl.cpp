@@ -235,7 +235,7 @@ LRESULT CPieChartCtrl::OnSplitterMoved(LibUIDK::NMWLMOVE* move) {
   const HWND self = GetSafeHwnd();
   RedrawWindow();
   if (CWnd* parent = GetParent()) {
-    parent->SendMessage(WM_PIE_SHARES_CHANGED, reinterpret_cast<WPARAM>(&notice), reinterpret_cast<LPARAM>(this));
+    parent->SendMessage(WM_PIE_SHARES_CHANGED, reinterpret_cast<WPARAM>(&notice), reinterpret_cast<LPARAM>(self));
   }
   if (CWnd::FromHandle(self)) RedrawWindow();
   return 0;

@@ -313,27 +313,30 @@ void ExtendUserLines(SingSegment* s, int newWidth) {
 }  // namespace
 
 int CPianoEditorWnd::SetSegment(SingSegment* segment, int centerTick) {
+  const bool same = segment && segment == m_pEditSegment;
+  // The boxes of the segment that goes leave before the view is re-sized,
+  // which would only move them.
+  if (!same) RemoveAllNoteCtrls();
   m_nViewWholeNotes = segment ? (segment->pos + segment->width) / TICKS_PER_WHOLE + 1 : 10;
   UpdateScrollSizes();
   if (centerTick != -1) CenterOnTick(centerTick);
   EnsureCursorVisible();
-  if (segment && segment == m_pEditSegment) {
+  if (same) {
     Redraw();
     return 1;
   }
   if (CWnd* parent = GetParent()) CheckRadioButton(parent, IDC_RAD_WIN_NOR, IDC_RAD_WIN_NOR + 5, IDC_RAD_WIN_NOR);
   SetLane(LANE_NOR);
-  RemoveAllNoteCtrls();
   m_pEditSegment = segment;
   if (segment) EnableWindow(TRUE);
+  BindStrokes();
+  // A load always shows the note lane; the PIT lane builds its contour when
+  // it opens.
+  m_pitBaseContour.clear();
   if (!segment) {
-    BindStrokes();
-    m_pitBaseContour.clear();
     Redraw();
     return 0;
   }
-  BindStrokes();
-  RebuildPitContour();
   int end = 0;
   for (const Note* note : *segment->notes) end = std::max(end, note->start + note->length);
   if (end > segment->width) {

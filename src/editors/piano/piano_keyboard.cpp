@@ -111,13 +111,15 @@ CRect CPianoEditorWnd::BlackKeyRect(int index) const {
 }
 
 int CPianoEditorWnd::CreateWhiteKeys() {
+  // A dark name on the light key; the C keys' in black stands out from it.
+  COLORREF nameColor = RGB(96, 96, 96);
+  GetSkinColor(u"IDR_COLOR_KEY_NAME", &nameColor);
   for (int i = 0; i < PIANO_WHITE_KEYS; ++i) {
     auto key = std::make_unique<LibUIDK::CWLButton>();
     const int row = WhiteKeyToRow(i);
     key->SetStatePictures(u"PianoWhiteKey.png", u"PianoWhiteKey.png", u"PianoWhiteKeyS.png", u"PianoWhiteKey.png");
-    // Only the C keys show their name on the light key.
     const bool isC = g_keyNames[row][0] == u'C';
-    key->SetCaptionColor(LibUIDK::CWLButton::Normal, isC ? RGB(0, 0, 0) : RGB(240, 242, 243));
+    key->SetCaptionColor(LibUIDK::CWLButton::Normal, isC ? RGB(0, 0, 0) : nameColor);
     key->SetCaptionColor(LibUIDK::CWLButton::Highlight, RGB(0, 0, 0));
     key->SetCaptionColor(LibUIDK::CWLButton::Pushed, RGB(0, 0, 0));
     key->SetCaptionColor(LibUIDK::CWLButton::Disabled, RGB(255, 255, 255));

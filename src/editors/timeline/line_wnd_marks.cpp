@@ -571,7 +571,7 @@ int CLineWnd::OnTempoMarkReleased(CTempoWLCtrl* control, int x, int y) {
   std::sort(indices.begin(), indices.end());
   const HWND self = GetSafeHwnd();
   doc->MoveTempos(indices, delta);
-  if (CWnd::FromHandle(self)) NotifyParent(WM_MARKS_MOVED, reinterpret_cast<WPARAM>(this), 0);
+  if (CWnd::FromHandle(self)) NotifyParent(WM_MARKS_MOVED, reinterpret_cast<WPARAM>(self), 0);
   return 0;
 }
 
@@ -597,7 +597,7 @@ int CLineWnd::OnBeatMarkReleased(CBeatWLCtrl* control, int x, int y) {
   std::sort(indices.begin(), indices.end());
   const HWND self = GetSafeHwnd();
   doc->MoveBeats(indices, delta);
-  if (CWnd::FromHandle(self)) NotifyParent(WM_MARKS_MOVED, reinterpret_cast<WPARAM>(this), 0);
+  if (CWnd::FromHandle(self)) NotifyParent(WM_MARKS_MOVED, reinterpret_cast<WPARAM>(self), 0);
   return 0;
 }
 
@@ -659,10 +659,10 @@ void CLineWnd::RequestMarkAt(CPoint client) {
   int beat = 1;
   if (tempoBand.PtInRect(client)) {
     if (XToBarBeat(client.x, &bar, &beat) != 0) return;
-    NotifyParent(WM_ADD_TEMPO_AT, (static_cast<WPARAM>(beat) << 16) | (bar & 0xFFFF), reinterpret_cast<LPARAM>(this));
+    NotifyParent(WM_ADD_TEMPO_AT, (static_cast<WPARAM>(beat) << 16) | (bar & 0xFFFF), reinterpret_cast<LPARAM>(GetSafeHwnd()));
   } else if (beatBand.PtInRect(client)) {
     if (XToBarBeat(client.x, &bar, nullptr) != 0) return;
-    NotifyParent(WM_ADD_BEAT_AT, static_cast<WPARAM>(bar), reinterpret_cast<LPARAM>(this));
+    NotifyParent(WM_ADD_BEAT_AT, static_cast<WPARAM>(bar), reinterpret_cast<LPARAM>(GetSafeHwnd()));
   }
 }
 

@@ -20,8 +20,8 @@ class CWLWnd;
 // VN_SEGMENT_DRAWN share -504: a handler of either tells them apart by the
 // sender, each being reflected to the view that sent it.
 //
-// WM_ADD_TEMPO_AT, WM_ADD_BEAT_AT and WM_MARKS_MOVED name the view as its
-// CLineWnd object; WM_EDIT_TEMPO and WM_EDIT_BEAT the mark control.
+// Who sends what to whom, with both parameters and the answer, stands in
+// window_messages.h.
 
 // Answered to WM_GET_TOOL; shared by both editors.
 enum EditTool { TOOL_ARROW = 0, TOOL_PENCIL = 1, TOOL_LINE = 2, TOOL_RUBBER = 3 };

@@ -1,6 +1,7 @@
 #include "app.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QEventLoop>
 #include <QMetaObject>
 #include <QPointer>
@@ -14,6 +15,8 @@ namespace {
 
 CWinApp* g_app = nullptr;
 std::vector<std::string> g_args;
+// The folder the program was started from, taken before anything changes it.
+QString g_startFolder;
 struct ModalRun {
   QEventLoop* loop;
   bool ended;
@@ -140,7 +143,9 @@ void CWinApp::ParseCommandLine(CCommandLineInfo& info) const {
     const std::string& arg = g_args[i];
     // Options start with '-'; '/' starts a path here.
     if (arg.empty() || arg[0] == '-') continue;
-    const QString path = QString::fromLocal8Bit(arg.c_str());
+    // Relative to where the user started the program, whatever folder is
+    // current by now.
+    const QString path = QDir(g_startFolder).absoluteFilePath(QString::fromLocal8Bit(arg.c_str()));
     info.m_strFileName = CString(reinterpret_cast<const char16_t*>(path.utf16()), static_cast<int>(path.size()));
     info.m_nShellCommand = CCommandLineInfo::FileOpen;
     return;
@@ -181,6 +186,7 @@ int AfxWinMain(int argc, char** argv) {
     argc = qtArgc;
   }
   g_args.assign(argv, argv + argc);
+  g_startFolder = QDir::currentPath();
   kit::EnsureApplication();
   CWinApp* app = AfxGetApp();
   if (!app) return 1;

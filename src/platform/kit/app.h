@@ -7,7 +7,8 @@
 class CDocument;
 
 // The standard command line: the first argument that is not an option
-// ("-x") names a file to open.
+// ("-x") names a file to open, made absolute against the folder the program
+// was started from.
 class CCommandLineInfo {
 public:
   enum { FileNew, FileOpen, FileNothing };

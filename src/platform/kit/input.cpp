@@ -3,6 +3,7 @@
 // cursors and the key state at the moment of the event.
 #include <QApplication>
 #include <QKeyEvent>
+#include <QMenuBar>
 #include <QMouseEvent>
 #include <QWheelEvent>
 #include <array>
@@ -153,6 +154,34 @@ bool askCursor(CWnd* wnd, UINT message, POINT client) {
   return CWnd::FromHandle(hWnd) != nullptr;
 }
 
+// The menu bar of the window a widget lies in, while it shows.
+QMenuBar* menuBarOf(const QWidget* w) {
+  const auto* top = w ? dynamic_cast<const kit::KitWidget*>(w->window()) : nullptr;
+  QMenuBar* bar = top && top->Owner() ? top->Owner()->State().menuBar.data() : nullptr;
+  return bar && !bar->isHidden() ? bar : nullptr;
+}
+
+// The menu of the bar whose mnemonic the key is, as Alt+E is that of
+// "&Edit".
+QAction* mnemonicMenu(const QMenuBar* bar, const QKeyEvent* e) {
+  if (!bar || !(e->modifiers() & Qt::AltModifier)) return nullptr;
+  const QKeySequence key(e->keyCombination());
+  for (QAction* action : bar->actions()) {
+    if (action->isEnabled() && QKeySequence::mnemonic(action->text()) == key) return action;
+  }
+  return nullptr;
+}
+
+// What the default processing of a system key does once the key has passed
+// pre-translation: its mnemonic opens that menu of the menu bar.
+bool openMnemonicMenu(CWnd* wnd, const QKeyEvent* e) {
+  QMenuBar* bar = wnd ? menuBarOf(wnd->GetWidget()) : nullptr;
+  QAction* menu = mnemonicMenu(bar, e);
+  if (!menu) return false;
+  bar->setActiveAction(menu);
+  return true;
+}
+
 // Keys for a kit window go to the kit's focus window when it lies in the
 // window that has the keyboard, else to the window Qt gave them to.
 CWnd* keyTarget(kit::KitWidget* widget) {
@@ -185,8 +214,8 @@ bool deliverKey(kit::KitWidget* widget, QKeyEvent* e, bool qtWidget) {
     MSG msg = inputMessage(hWnd, message, static_cast<WPARAM>(vk), flags);
     if (WalkPreTranslateTree(&msg)) return true;
     // A Qt widget inside a control types the key itself.
-    if (qtWidget) return false;
-    ::SendMessage(msg.hwnd, msg.message, msg.wParam, msg.lParam);
+    if (!qtWidget) ::SendMessage(msg.hwnd, msg.message, msg.wParam, msg.lParam);
+    if (down && alt && openMnemonicMenu(CWnd::FromHandle(hWnd), e)) return true;
   }
   if (qtWidget) return false;
   if (!down || !CWnd::FromHandle(hWnd)) return true;
@@ -202,6 +231,29 @@ bool deliverKey(kit::KitWidget* widget, QKeyEvent* e, bool qtWidget) {
   return true;
 }
 
+// Where the pointer is, for GetCursorPos and the messages' point: every
+// pointer event tells, also those that Qt widgets inside controls and popups
+// take.
+void notePointer(const QSinglePointEvent* e) {
+  g_cursorPos = e->globalPosition().toPoint();
+  g_cursorKnown = true;
+}
+
+// Qt's focus change is the kit's: into a kit window or one of its controls,
+// or away from the kit to a platform dialog (a message box, a file dialog).
+// Popups (menus, a combo's list) leave the focus where it is, as on
+// Windows.
+void focusChanged(QObject* object, kit::KitWidget* host, const QFocusEvent* e) {
+  if (host) {
+    if (CWnd::GetFocus() != host->Owner()) changeFocus(host->Owner());
+    return;
+  }
+  const auto* w = qobject_cast<QWidget*>(object);
+  if (!w || e->reason() == Qt::PopupFocusReason || w->window()->windowType() == Qt::Popup) return;
+  if (dynamic_cast<const kit::KitWidget*>(w->window())) return;
+  changeFocus(nullptr);
+}
+
 bool isMouse(QEvent::Type type) {
   return type == QEvent::MouseButtonPress || type == QEvent::MouseButtonRelease ||
          type == QEvent::MouseButtonDblClick || type == QEvent::MouseMove || type == QEvent::Wheel;
@@ -210,24 +262,33 @@ bool isMouse(QEvent::Type type) {
 // Sees every event before its receiver does. Keys: the first receiver (the
 // widget with Qt's focus, or the one they were sent to) goes through the
 // kit's key path; Qt hands a key its receiver left on to the parents, and
-// those steps are not new keys. Focus: Qt's focus change inside a kit window
-// is the kit's focus change. Mouse: the Qt widgets of a control that takes
+// those steps are not new keys. Focus: Qt's focus change is the kit's focus
+// change. Mouse: every event moves the kit's pointer; the Qt widgets of a control that takes
 // no input leave the mouse to the kit's path, which gives it to the window
 // that takes it.
 class InputFilter : public QObject {
 protected:
   bool eventFilter(QObject* object, QEvent* e) override {
     const QEvent::Type type = e->type();
-    if (type != QEvent::KeyPress && type != QEvent::KeyRelease && type != QEvent::FocusIn && !isMouse(type)) {
+    if (isMouse(type)) notePointer(static_cast<QSinglePointEvent*>(e));
+    if (type != QEvent::KeyPress && type != QEvent::KeyRelease && type != QEvent::FocusIn &&
+        type != QEvent::ShortcutOverride && !isMouse(type)) {
       return false;
     }
     kit::KitWidget* host = hostOf(object);
+    if (type == QEvent::FocusIn) {
+      focusChanged(object, host, static_cast<QFocusEvent*>(e));
+      return false;
+    }
     if (!host) return false;
     auto* receiver = static_cast<QWidget*>(object);
     const bool qtWidget = receiver != host;
-    if (type == QEvent::FocusIn) {
-      if (CWnd::GetFocus() != host->Owner()) changeFocus(host->Owner());
-      return false;
+    if (type == QEvent::ShortcutOverride) {
+      // A menu's mnemonic is no shortcut of Qt's: it comes as a key press,
+      // which meets pre-translation first.
+      if (!mnemonicMenu(menuBarOf(receiver), static_cast<QKeyEvent*>(e))) return false;
+      e->accept();
+      return true;
     }
     if (isMouse(type)) {
       if (!qtWidget || kit::TakesInput(host->Owner())) return false;
@@ -300,7 +361,8 @@ void KitWidget::moveEvent(QMoveEvent* e) {
     m_owner->ClientToScreen(&origin);
   } else {
     CWnd* parent = m_owner->GetParent();
-    origin = POINT{x(), y() - (parent ? ClientTop(parent) : 0)};
+    const QPoint at = pos() - (parent ? ClientOrigin(parent) : QPoint());
+    origin = POINT{at.x(), at.y()};
   }
   ::SendMessage(m_owner->GetSafeHwnd(), WM_MOVE, 0, packPoint(QPoint(origin.x, origin.y)));
   if (e->spontaneous() && isWindow() && m_owner) NoteUserSizeMove(m_owner);
@@ -336,8 +398,7 @@ bool TakesInput(const CWnd* wnd) { return wnd && enabledAncestor(const_cast<CWnd
 // its windowless controls; only a windowless capture routes to one.
 void DeliverMouse(KitWidget* widget, QEvent* e) {
   auto* pe = static_cast<QSinglePointEvent*>(e);
-  g_cursorPos = pe->globalPosition().toPoint();
-  g_cursorKnown = true;
+  notePointer(pe);
   noteModifiers(pe->modifiers());
   noteButtons(pe->buttons());
   const WPARAM keys = mouseKeyFlags(pe->buttons(), pe->modifiers());
@@ -488,10 +549,16 @@ HCURSOR SetCursor(HCURSOR cursor) {
 
 HCURSOR GetCursor() { return g_cursor; }
 
+CWaitCursor::CWaitCursor() {
+  QApplication::setOverrideCursor(Qt::WaitCursor);
+}
+
+CWaitCursor::~CWaitCursor() { QApplication::restoreOverrideCursor(); }
+
 BOOL GetCursorPos(LPPOINT point) {
   if (!point) return FALSE;
-  // The point of the last mouse event the kit saw, which is where the
-  // pointer was for the message being answered.
+  // The point of the last pointer event, which is where the pointer was for
+  // the message being answered.
   const QPoint p = g_cursorKnown ? g_cursorPos : QCursor::pos();
   *point = POINT{p.x(), p.y()};
   return TRUE;

@@ -49,16 +49,19 @@ struct WndState {
   // A top-level window's menu bar is a child of its widget laid over a strip
   // at the top; that strip stands for the non-client bar of Windows. The
   // client area starts below it: every client-coordinate path (geometry,
-  // children, input, painting) goes through ClientTop.
+  // children, input, painting) goes through ClientOrigin.
   QPointer<QMenuBar> menuBar;
+  // A control's own border (a list's frame) stands for the non-client edge
+  // of Windows: the client area lies inside it.
+  int border = 0;
   CFont* font = nullptr;        // WM_SETFONT's, not owned
   bool redrawOff = false;       // WM_SETREDRAW FALSE
   std::unique_ptr<CRgn> region;  // SetWindowRgn's, owned
 };
 
-// Where the client area starts inside the window's widget: the menu bar's
-// height, or 0.
-int ClientTop(const CWnd* wnd);
+// Where the client area starts inside the window's widget: below the menu
+// bar, inside the control's own border.
+QPoint ClientOrigin(const CWnd* wnd);
 // The menu bar came, went or changed height: the children keep their client
 // positions, the window repaints and hears WM_SIZE of its new client size.
 void ClientTopChanged(CWnd* wnd, int oldTop);

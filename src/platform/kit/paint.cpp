@@ -57,7 +57,7 @@ void PaintNow(CWnd* wnd) {
 
 void ShowBackBuffer(CWnd* wnd, QWidget* widget) {
   QPainter painter(widget);
-  painter.drawImage(0, kit::ClientTop(wnd), wnd->State().backBuffer);
+  painter.drawImage(kit::ClientOrigin(wnd), wnd->State().backBuffer);
 }
 
 LRESULT EraseBackground(CWnd* wnd, HDC dc) {
@@ -96,7 +96,7 @@ void CWnd::InvalidateRect(LPCRECT rect, BOOL erase) {
   if (area.isEmpty()) return;
   m_state->invalid += area;
   m_state->erase = m_state->erase || erase;
-  w->update(area.translated(0, kit::ClientTop(this)));
+  w->update(area.translated(kit::ClientOrigin(this)));
 }
 
 void CWnd::ValidateRect(LPCRECT rect) {

@@ -170,7 +170,13 @@ BOOL CUIWnd::CreateFromSkin(UINT resourceId, DWORD style, CWnd* parent, UINT id)
   return TRUE;
 }
 
+// As the dialog manager does, Esc in a window of a modal run, or in any of
+// its controls, is the window's cancel command, IDCANCEL.
 BOOL CUIWnd::PreTranslateMessage(MSG* pMsg) {
+  if (pMsg->message == WM_KEYDOWN && pMsg->wParam == VK_ESCAPE && kit::IsInModalLoop(this)) {
+    SendMessage(WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
+    return TRUE;
+  }
   return m_accelerators && TranslateAccelerator(GetSafeHwnd(), m_accelerators, pMsg);
 }
 

@@ -90,8 +90,9 @@ public:
   CFont* GetSkinFont() { return m_hasFont ? &m_font : nullptr; }
 
   LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
-  // The kit's pre-translation: the accelerator table of the resource id the
-  // window was created from, when there is one (menus/accelerators.h).
+  // The kit's pre-translation: Esc during a modal run becomes WM_COMMAND
+  // IDCANCEL; then the accelerator table of the resource id the window was
+  // created from, when there is one (menus/accelerators.h).
   BOOL PreTranslateMessage(MSG* pMsg) override;
   static const AFX_MSGMAP* GetThisMessageMap();
   const AFX_MSGMAP* GetMessageMap() const override { return GetThisMessageMap(); }

@@ -1,6 +1,5 @@
 #include "wl_wnd.h"
 
-#include <algorithm>
 #include <unordered_map>
 
 #include "dc.h"
@@ -143,35 +142,28 @@ LRESULT DefaultSetCursor(CWnd* wnd, WPARAM wParam, LPARAM lParam) {
 // The host window's list.
 
 void CWnd::AddWindowless(LibUIDK::CWLWnd* control) {
-  control->m_hostSlot = m_windowless.size();
-  m_windowless.push_back(control);
+  control->m_hostPlace = m_windowless.insert(m_windowless.end(), control);
+  m_windowlessChanged = true;
 }
 
 void CWnd::RemoveWindowless(LibUIDK::CWLWnd* control) {
-  const std::size_t slot = control->m_hostSlot;
-  if (slot < m_windowless.size() && m_windowless[slot] == control) {
-    m_windowless[slot] = nullptr;
-    ++m_windowlessHoles;
-  }
+  m_windowless.erase(control->m_hostPlace);
+  m_windowlessChanged = true;
   if (m_state->hover == control) m_state->hover = nullptr;
 }
 
 const std::vector<LibUIDK::CWLWnd*>& CWnd::GetWindowlessChildren() const {
-  if (m_windowlessHoles == 0) return m_windowless;
-  std::erase(m_windowless, nullptr);
-  m_windowlessHoles = 0;
-  for (std::size_t i = 0; i < m_windowless.size(); ++i) m_windowless[i]->m_hostSlot = i;
-  return m_windowless;
+  if (!m_windowlessChanged) return m_windowlessOrder;
+  m_windowlessOrder.assign(m_windowless.begin(), m_windowless.end());
+  m_windowlessChanged = false;
+  return m_windowlessOrder;
 }
 
 void CWnd::MoveWindowlessBefore(LibUIDK::CWLWnd* control, LibUIDK::CWLWnd* before) {
-  GetWindowlessChildren();
-  auto it = std::find(m_windowless.begin(), m_windowless.end(), control);
-  if (it == m_windowless.end() || control == before) return;
-  m_windowless.erase(it);
-  auto at = std::find(m_windowless.begin(), m_windowless.end(), before);
-  m_windowless.insert(at, control);
-  for (std::size_t i = 0; i < m_windowless.size(); ++i) m_windowless[i]->m_hostSlot = i;
+  if (!control || control->GetParent() != this || control == before) return;
+  const auto at = before && before->GetParent() == this ? before->m_hostPlace : m_windowless.end();
+  m_windowless.splice(at, m_windowless, control->m_hostPlace);
+  m_windowlessChanged = true;
 }
 
 LibUIDK::CWLWnd* CWnd::WindowlessFromPoint(POINT client) const {
@@ -202,7 +194,7 @@ BOOL CWLWnd::Create(LPCTSTR className, LPCTSTR windowText, DWORD style, const RE
   m_id = id;
   m_parent = parent;
   m_wlParent = wlParent;
-  if (wlParent) ++wlParent->m_wlChildren;
+  if (wlParent) m_wlPlace = wlParent->m_wlChildren.insert(wlParent->m_wlChildren.end(), this);
   parent->AddWindowless(this);
   ::SendMessage(parent->GetSafeHwnd(), WM_IUI_WL_CREATED, 0, reinterpret_cast<LPARAM>(this));
   return TRUE;
@@ -210,15 +202,8 @@ BOOL CWLWnd::Create(LPCTSTR className, LPCTSTR windowText, DWORD style, const RE
 
 BOOL CWLWnd::DestroyWindow() {
   if (!IsCreated()) return FALSE;
-  CWnd* host = m_parent;
   Invalidate();
   if (g_wlCapture == this) ReleaseWindowlessCapture();
-  if (m_wlChildren > 0) {
-    for (CWLWnd* other : host->GetWindowlessChildren()) {
-      if (other->m_wlParent == this) other->m_wlParent = nullptr;
-    }
-    m_wlChildren = 0;
-  }
   LeaveHost();
   return TRUE;
 }
@@ -230,10 +215,17 @@ void CWLWnd::DetachFromHost() {
 
 void CWLWnd::LeaveHost() {
   m_parent->RemoveWindowless(this);
-  if (m_wlParent) --m_wlParent->m_wlChildren;
+  if (m_wlParent) m_wlParent->m_wlChildren.erase(m_wlPlace);
+  ReleaseWLChildren();
   m_parent = nullptr;
   m_wlParent = nullptr;
   m_dragCode = 0;
+}
+
+// The children stay, no longer bounded by this control.
+void CWLWnd::ReleaseWLChildren() {
+  for (CWLWnd* child : m_wlChildren) child->m_wlParent = nullptr;
+  m_wlChildren.clear();
 }
 
 LRESULT CWLWnd::WindowProc(UINT message, WPARAM wParam, LPARAM) {

@@ -3,6 +3,7 @@
 // properties. The host draws them and the kit routes its mouse input to them.
 #pragma once
 
+#include <list>
 #include <map>
 #include <memory>
 
@@ -145,12 +146,14 @@ private:
   friend class ::CWnd;
   RECT DraggedRect(CPoint hostPoint) const;
   void LeaveHost();
+  void ReleaseWLChildren();
 
   unsigned long long m_serial;
   CWnd* m_parent = nullptr;
-  std::size_t m_hostSlot = 0;  // the control's place in the host's list
+  std::list<CWLWnd*>::iterator m_hostPlace;  // in the host's list
   CWLWnd* m_wlParent = nullptr;
-  int m_wlChildren = 0;  // controls that name this one their windowless parent
+  std::list<CWLWnd*>::iterator m_wlPlace;  // in the windowless parent's list
+  std::list<CWLWnd*> m_wlChildren;         // controls that name this one their windowless parent
   CString m_className;
   CString m_text;
   DWORD m_style = 0;

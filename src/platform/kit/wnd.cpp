@@ -31,8 +31,10 @@ Qt::WindowFlags flagsOfStyle(DWORD style) {
   return flags;
 }
 
-// A child's widget sits in its parent's widget, below the parent's menu bar.
-int parentTop(const CWnd* wnd) { return wnd->IsChild() && wnd->GetParent() ? kit::ClientTop(wnd->GetParent()) : 0; }
+// A child's widget sits in its parent's widget, at the parent's client origin.
+QPoint parentOrigin(const CWnd* wnd) {
+  return wnd->IsChild() && wnd->GetParent() ? kit::ClientOrigin(wnd->GetParent()) : QPoint();
+}
 
 }  // namespace
 
@@ -44,13 +46,14 @@ void SendClientSize(CWnd* wnd, WPARAM kind) {
   ::SendMessage(wnd->GetSafeHwnd(), WM_SIZE, kind, MAKELPARAM(client.right, client.bottom));
 }
 
-int ClientTop(const CWnd* wnd) {
-  const QMenuBar* bar = wnd->State().menuBar;
-  return bar && !bar->isHidden() ? bar->height() : 0;
+QPoint ClientOrigin(const CWnd* wnd) {
+  const WndState& state = wnd->State();
+  const QMenuBar* bar = state.menuBar;
+  return QPoint(state.border, state.border + (bar && !bar->isHidden() ? bar->height() : 0));
 }
 
 void ClientTopChanged(CWnd* wnd, int oldTop) {
-  const int shift = ClientTop(wnd) - oldTop;
+  const int shift = ClientOrigin(wnd).y() - oldTop;
   if (shift == 0) return;
   for (CWnd* child : wnd->GetChildren()) {
     QWidget* w = child->GetWidget();
@@ -117,7 +120,8 @@ BOOL CWnd::CreateEx(DWORD exStyle, LPCTSTR className, LPCTSTR windowName, DWORD 
   QWidget* parentWidget = (style & WS_CHILD) ? parent->GetWidget() : nullptr;
   auto* widget = new kit::KitWidget(this, parentWidget, flagsOfStyle(style));
   m_state->widget = widget;
-  widget->setGeometry(rect.left, rect.top + parentTop(this), std::max(0, static_cast<int>(rect.right - rect.left)),
+  const QPoint at = QPoint(rect.left, rect.top) + parentOrigin(this);
+  widget->setGeometry(at.x(), at.y(), std::max(0, static_cast<int>(rect.right - rect.left)),
                       std::max(0, static_cast<int>(rect.bottom - rect.top)));
   if (!(style & WS_CHILD)) widget->setWindowTitle(toQ(m_text));
   if ((style & WS_DISABLED) && (style & WS_CHILD)) widget->setEnabled(false);
@@ -250,7 +254,13 @@ BOOL CWnd::ModifyStyleEx(DWORD remove, DWORD add, UINT) {
 void CWnd::GetClientRect(LPRECT rect) const {
   if (!rect) return;
   QWidget* w = GetWidget();
-  *rect = w ? RECT{0, 0, w->width(), std::max(0, w->height() - kit::ClientTop(this))} : RECT{0, 0, 0, 0};
+  if (!w) {
+    *rect = RECT{0, 0, 0, 0};
+    return;
+  }
+  const QPoint origin = kit::ClientOrigin(this);
+  const int border = m_state->border;
+  *rect = RECT{0, 0, std::max(0, w->width() - origin.x() - border), std::max(0, w->height() - origin.y() - border)};
 }
 
 void CWnd::GetWindowRect(LPRECT rect) const {
@@ -272,7 +282,7 @@ void CWnd::GetWindowRect(LPRECT rect) const {
 void CWnd::ClientToScreen(LPPOINT point) const {
   QWidget* w = GetWidget();
   if (!point || !w) return;
-  const QPoint p = w->mapToGlobal(QPoint(point->x, point->y + kit::ClientTop(this)));
+  const QPoint p = w->mapToGlobal(QPoint(point->x, point->y) + kit::ClientOrigin(this));
   *point = POINT{p.x(), p.y()};
 }
 
@@ -285,8 +295,8 @@ void CWnd::ClientToScreen(LPRECT rect) const {
 void CWnd::ScreenToClient(LPPOINT point) const {
   QWidget* w = GetWidget();
   if (!point || !w) return;
-  const QPoint p = w->mapFromGlobal(QPoint(point->x, point->y));
-  *point = POINT{p.x(), p.y() - kit::ClientTop(this)};
+  const QPoint p = w->mapFromGlobal(QPoint(point->x, point->y)) - kit::ClientOrigin(this);
+  *point = POINT{p.x(), p.y()};
 }
 
 void CWnd::ScreenToClient(LPRECT rect) const {
@@ -322,7 +332,7 @@ void CWnd::MoveWindow(int x, int y, int width, int height, BOOL repaint) {
     w->move(x, y);
     w->resize(width, height);
   } else {
-    w->setGeometry(x, y + parentTop(this), width, height);
+    w->setGeometry(QRect(QPoint(x, y) + parentOrigin(this), QSize(width, height)));
   }
   // Qt tells a hidden widget of its new size only when it is shown.
   if (resized && !w->isVisible()) {

@@ -2,6 +2,7 @@
 // through its window procedure, its event-handler table and its message map.
 #pragma once
 
+#include <list>
 #include <memory>
 #include <vector>
 
@@ -299,10 +300,12 @@ private:
 
   CWnd* m_parent = nullptr;
   std::vector<CWnd*> m_children;
-  // A removed control leaves a null slot, closed up at the next read, so
-  // taking down many controls costs no scan per control.
-  mutable std::vector<LibUIDK::CWLWnd*> m_windowless;
-  mutable std::size_t m_windowlessHoles = 0;
+  // Linked, so that a control joins, moves and leaves in constant time; the
+  // vector that drawing and hit tests read is rebuilt at the first read
+  // after a change.
+  std::list<LibUIDK::CWLWnd*> m_windowless;
+  mutable std::vector<LibUIDK::CWLWnd*> m_windowlessOrder;
+  mutable bool m_windowlessChanged = false;
   CString m_className;
   CString m_text;
   DWORD m_style = 0;
@@ -318,6 +321,14 @@ CWnd* GetCapture();
 BOOL ReleaseCapture();
 HCURSOR SetCursor(HCURSOR cursor);
 HCURSOR GetCursor();
+// The wait cursor over every window of the program while it lives.
+class CWaitCursor {
+public:
+  CWaitCursor();
+  ~CWaitCursor();
+  CWaitCursor(const CWaitCursor&) = delete;
+  CWaitCursor& operator=(const CWaitCursor&) = delete;
+};
 BOOL GetCursorPos(LPPOINT point);
 // A stock cursor (IDC_ARROW, IDC_HAND, IDC_SIZEWE...) for a null instance;
 // for any other the kit's cursors from the skin by id.

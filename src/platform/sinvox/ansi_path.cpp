@@ -23,4 +23,9 @@ std::optional<std::string> Utf8Path(const char* gbk) {
   return out;
 }
 
+std::string PrintablePath(const char* gbk) {
+  if (!gbk) return "(null)";
+  return Utf8Path(gbk).value_or("(a path that is not GBK)");
+}
+
 }  // namespace sinvox

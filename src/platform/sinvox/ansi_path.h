@@ -10,5 +10,7 @@ namespace sinvox {
 
 // The UTF-8 name of a GBK path; none for null or text that is not GBK.
 std::optional<std::string> Utf8Path(const char* gbk);
+// The path as the engine's messages print it: UTF-8, as the terminal reads.
+std::string PrintablePath(const char* gbk);
 
 }  // namespace sinvox

@@ -7,9 +7,9 @@
 #include <charconv>
 #include <fstream>
 #include <iterator>
-#include <map>
 #include <memory>
-#include <mutex>
+
+#include "dictionary_file.h"
 
 namespace sinvox {
 namespace {
@@ -87,28 +87,22 @@ bool DecodeSyllable(int code, std::string& pinyin, int& tone) {
 }
 
 const PinyinTable* LoadPinyinTable(const std::string& folder) {
-  static std::mutex lock;
-  static std::map<std::string, std::unique_ptr<PinyinTable>> tables;
-  std::lock_guard guard(lock);
-  std::string path = folder;
-  if (!path.empty() && path.back() != '/') path += '/';
-  path += "pinyin.txt";
-  auto found = tables.find(path);
-  if (found != tables.end()) return found->second.get();
-
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return nullptr;
-  const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-  auto table = std::make_unique<PinyinTable>();
-  table->reserve(text.size() / 10);
-  for (size_t start = 0; start < text.size();) {
-    size_t end = text.find('\n', start);
-    if (end == std::string::npos) end = text.size();
-    ReadTableLine(std::string_view(text).substr(start, end - start), *table);
-    start = end + 1;
-  }
-  if (table->empty()) return nullptr;
-  return tables.emplace(path, std::move(table)).first->second.get();
+  return LoadDictionaryFile<PinyinTable>(folder, "pinyin.txt", [](const std::string& path) {
+    std::unique_ptr<PinyinTable> table;
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return table;
+    const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    table = std::make_unique<PinyinTable>();
+    table->reserve(text.size() / 10);
+    for (size_t start = 0; start < text.size();) {
+      size_t end = text.find('\n', start);
+      if (end == std::string::npos) end = text.size();
+      ReadTableLine(std::string_view(text).substr(start, end - start), *table);
+      start = end + 1;
+    }
+    if (table->empty()) table.reset();
+    return table;
+  });
 }
 
 const PinyinTable* DefaultPinyinTable() {

@@ -29,6 +29,7 @@ namespace {
 struct SpeechEngine {
   SpeechTimbres timbres;
   const PinyinTable* table = nullptr;
+  const WordTable* words = nullptr;  // none: read character by character
   // The outputs of the last analysis, readable until the next one.
   std::vector<char> texts;
   std::vector<int> codes;
@@ -96,7 +97,7 @@ std::vector<Phoneme> ReadPhonemes(const SinvoxText* texts, const int* starts, co
 bool ReadTimbreFile(const char* path, Timbre& out) {
   std::optional<std::string> name = Utf8Path(path);
   if (name && ReadTimbre(*name, out)) return true;
-  std::printf(">> sinvox: cannot read the voice file %s\n", path ? path : "(null)");
+  std::printf(">> sinvox: cannot read the voice file %s\n", PrintablePath(path).c_str());
   return false;
 }
 
@@ -186,9 +187,12 @@ SpeechEngineHandle createSpeechEngine(int fileCount, const char* const* voiceFil
     std::optional<std::string> folder = Utf8Path(dictFolder);
     engine->table = folder ? LoadPinyinTable(*folder) : nullptr;
     if (!engine->table) {
-      std::printf(">> sinvox: no pinyin table in %s\n", dictFolder);
+      std::printf(">> sinvox: no pinyin table in %s\n", PrintablePath(dictFolder).c_str());
       return nullptr;
     }
+    std::string error;
+    engine->words = LoadWordTable(*folder, error);
+    if (!engine->words) std::printf(">> sinvox: %s; lines are read character by character\n", error.c_str());
     return SpeechEngines().Add<SpeechEngineHandle>(engine);
   });
 }
@@ -206,7 +210,7 @@ int createSongEngineBank(SongEngineHandle* engine, int fileCount, const char* co
     if (!ReadTimbreFile(voiceFiles[0], song->timbre)) return -1;
     auto songBank = std::make_shared<SongBank>();
     if (!ReadSongBank(*inf, *bnk, Utf8Path(nspPath).value_or(""), *songBank)) {
-      std::printf(">> sinvox: cannot read the voice bank %s with %s\n", infPath, bnkPath);
+      std::printf(">> sinvox: cannot read the voice bank %s with %s\n", inf->c_str(), bnk->c_str());
       return -1;
     }
     *engine = SongEngines().Add<SongEngineHandle>(song);
@@ -234,7 +238,7 @@ int synthesizeSpeechParameter(SpeechEngineHandle handle, const char* text, int b
         !tones || !count)
       return -1;
     std::string_view line(text, strnlen(text, size_t(byteLength)));
-    std::vector<SpeechSyllable> found = AnalyseSpeech(line, *engine->table, engine->timbres.normal.basePitchHz);
+    std::vector<SpeechSyllable> found = AnalyseSpeech(line, *engine->table, engine->words, engine->timbres.normal.basePitchHz);
 
     engine->texts.assign(found.size() * SINVOX_TEXT_BYTES, '\0');
     engine->codes.clear();

@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
+
+#include "tone_sandhi.h"
 
 namespace sinvox {
 namespace {
@@ -34,32 +37,66 @@ float ToneHeight(int tone) {
   return kHeight[tone];
 }
 
-}  // namespace
-
-std::vector<SpeechSyllable> AnalyseSpeech(std::string_view text, const PinyinTable& table,
-                                          float basePitchHz) {
-  std::vector<SpeechSyllable> out;
-  bool spoken = false;
-  for (const GbkChar& c : SplitGbk(text)) {
-    if (Pause pause = PauseOf(c.code); pause != Pause::kNone) {
-      if (!spoken) continue;  // nothing to pause after
-      int frames = pause == Pause::kLong ? 70 : 36;
-      if (out.back().code == 0) {
-        out.back().frames = std::max(out.back().frames, frames);
-        continue;
+// The syllables of a run of characters spoken without a pause: read by
+// words where the word table holds them, by characters elsewhere, then
+// given the tones that are spoken.
+void SpeakRun(std::u32string_view run, const PinyinTable& table, const WordTable* words, float basePitchHz,
+              std::vector<SpeechSyllable>& out) {
+  std::vector<Reading> readings;
+  std::vector<ToneWord> toneWords;
+  size_t at = 0;
+  for (size_t n : words ? words->Cut(run) : std::vector<size_t>(run.size(), 1)) {
+    std::u32string_view word = run.substr(at, n);
+    at += n;
+    std::optional<std::vector<Reading>> reading = n > 1 ? words->ReadingOf(word) : std::nullopt;
+    if (!reading) {
+      for (char32_t c : word) {
+        readings.push_back(table.at(c));
+        toneWords.push_back({});
       }
-      out.push_back({std::string(c.bytes), 0, 1.0f, frames, basePitchHz});
       continue;
     }
-    auto reading = table.find(c.code);
-    if (reading == table.end()) continue;
-    int code = EncodeSyllable(reading->second.pinyin, reading->second.tone);
-    if (code < 0) continue;
-    int tone = reading->second.tone;
-    out.push_back({reading->second.pinyin + char('0' + tone), code, 1.0f, 0,
-                   std::round(basePitchHz * ToneHeight(tone))});
-    spoken = true;
+    readings.insert(readings.end(), reading->begin(), reading->end());
+    toneWords.push_back({n, n >= 3 ? words->Cut(word, false) : std::vector<size_t>()});
   }
+  std::vector<ToneSyllable> syllables;
+  for (size_t i = 0; i < run.size(); ++i) syllables.push_back({run[i], readings[i].tone, table.at(run[i]).tone});
+  const std::vector<int> tones = SpokenTones(syllables, toneWords);
+  for (size_t i = 0; i < run.size(); ++i) {
+    int code = EncodeSyllable(readings[i].pinyin, tones[i]);
+    if (code < 0) continue;
+    out.push_back({readings[i].pinyin + char('0' + tones[i]), code, 1.0f, 0,
+                   std::round(basePitchHz * ToneHeight(tones[i]))});
+  }
+}
+
+}  // namespace
+
+std::vector<SpeechSyllable> AnalyseSpeech(std::string_view text, const PinyinTable& table, const WordTable* words,
+                                          float basePitchHz) {
+  std::vector<SpeechSyllable> out;
+  std::u32string run;
+  auto endRun = [&] {
+    SpeakRun(run, table, words, basePitchHz, out);
+    run.clear();
+  };
+  for (const GbkChar& c : SplitGbk(text)) {
+    if (table.count(c.code)) {
+      run += c.code;
+      continue;
+    }
+    endRun();
+    Pause pause = PauseOf(c.code);
+    if (pause == Pause::kNone || out.empty()) continue;  // nothing to pause after
+    int frames = pause == Pause::kLong ? 70 : 36;
+    if (out.back().code == 0) {
+      out.back().frames = std::max(out.back().frames, frames);
+      continue;
+    }
+    out.push_back({std::string(c.bytes), 0, 1.0f, frames, basePitchHz});
+  }
+  endRun();
+  bool spoken = std::any_of(out.begin(), out.end(), [](const SpeechSyllable& s) { return s.code != 0; });
   if (!spoken) return {};
   for (size_t i = 0; i < out.size(); ++i) {
     if (out[i].code == 0) continue;

@@ -14,6 +14,7 @@
 #include "mp3_conversion.h"
 #include "project_file.h"
 #include "wav_header.h"
+#include "zova_file_dialog.h"
 
 namespace {
 
@@ -70,7 +71,7 @@ std::u16string ChoosePath(CWnd* frame, const AudioSegment& segment, bool fromPro
   if (fromProject) return segment.path;
   std::u16string path = segment.path;
   if (path.empty()) {
-    CFileDialog dialog(TRUE, u"wav", nullptr, OFN_HIDEREADONLY | OFN_FILEMUSTEXIST, u"Audio File(*.wav;*.mp3)|*.wav;*.mp3||",
+    CZovaFileDialog dialog(TRUE, u"wav", nullptr, OFN_HIDEREADONLY | OFN_FILEMUSTEXIST, u"Audio File(*.wav;*.mp3)|*.wav;*.mp3||",
                        frame);
     if (dialog.DoModal() != IDOK) {
       *refusal = REFUSED_NO_FILE;

@@ -10,6 +10,7 @@
 #include "speech_line.h"
 #include "voices.h"
 #include "zova_app.h"
+#include "zova_file_dialog.h"
 
 namespace {
 
@@ -28,7 +29,7 @@ void Tell(CMainFrame* frame, const char16_t* text, UINT icon = 0) {
 // The chosen path; empty after Cancel.
 std::u16string AskProjectPath(CMainFrame* frame, bool open) {
   const DWORD flags = open ? OFN_HIDEREADONLY | OFN_FILEMUSTEXIST : OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT;
-  CFileDialog dialog(open, u"zvp", nullptr, flags, PROJECT_FILTER, frame);
+  CZovaFileDialog dialog(open, u"zvp", nullptr, flags, PROJECT_FILTER, frame);
   if (dialog.DoModal() != IDOK) return {};
   return dialog.GetPathName().str();
 }

@@ -13,6 +13,7 @@
 #include "select_track_dlg.h"
 #include "song_parameter.h"
 #include "window_messages.h"
+#include "zova_file_dialog.h"
 
 namespace {
 
@@ -44,9 +45,14 @@ bool UserKeepsNotes(CMainFrame* frame, const SingSegment& segment) {
          IDYES;
 }
 
+// An import that cannot go on says why; the segment's notes stay.
+void TellNotesKept(CMainFrame* frame, const std::u16string& why) {
+  MessageBox(frame->GetSafeHwnd(), (why + u"\n音符未作改动。").c_str(), nullptr, MB_OK | MB_ICONERROR);
+}
+
 // The chosen path; empty after Cancel.
 std::u16string AskImportPath(CMainFrame* frame, const char16_t* filter, const char16_t* extension) {
-  CFileDialog dialog(TRUE, extension, nullptr, OFN_HIDEREADONLY | OFN_FILEMUSTEXIST, filter, frame);
+  CZovaFileDialog dialog(TRUE, extension, nullptr, OFN_HIDEREADONLY | OFN_FILEMUSTEXIST, filter, frame);
   if (dialog.DoModal() != IDOK) return {};
   return dialog.GetPathName().str();
 }
@@ -133,7 +139,10 @@ int CMainFrameHandler::OnImportMidi(CWnd* pWnd, WPARAM, LPARAM) {
   const std::u16string path = AskImportPath(frame, u"Mid File(*.mid)|*.mid||", u"mid");
   if (path.empty()) return 0;
   Midi midi;
-  if (!midi.Open(path)) return 0;
+  if (!midi.Open(path)) {
+    TellNotesKept(frame, u"读取MIDI文件失败：文件无法打开或格式错误。");
+    return 0;
+  }
   CSelectTrackDlg dialog;
   for (int i = 0; i < midi.GetTrackCount(); ++i) {
     CString number;
@@ -162,11 +171,18 @@ int CMainFrameHandler::OnImportNn(CWnd* pWnd, WPARAM, LPARAM) {
   const std::u16string path = AskImportPath(frame, u"zu File(*.nn)|*.nn||", u"nn");
   if (path.empty()) return 0;
   Nn nn;
-  if (!nn.Open(path)) return 0;
+  if (!nn.Open(path)) {
+    TellNotesKept(frame, u"读取Nn文件失败：文件无法打开或格式错误。");
+    return 0;
+  }
   // A tempo below 0.01 BPM would be stored as 0, which no time can be
   // reckoned from: such a file is not taken.
   const int bpmX100 = static_cast<int>(nn.GetTempo() * 100.0f);
-  if (nn.GetNoteCount() <= 0 || bpmX100 < 1) return 0;
+  if (bpmX100 < 1) {
+    TellNotesKept(frame, u"Nn文件的曲速太慢，无法使用。");
+    return 0;
+  }
+  if (nn.GetNoteCount() <= 0) return 0;
   ClearSegmentForNewNotes(frame, segment);
   std::vector<Note> notes = NnNotesToPlace(nn.GetNotes());
   PlaceNotes(frame->GetDocument(), segment, notes);

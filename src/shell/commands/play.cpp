@@ -13,6 +13,7 @@
 #include "player.h"
 #include "progress_dlg.h"
 #include "voices.h"
+#include "zova_file_dialog.h"
 
 namespace {
 
@@ -124,7 +125,7 @@ int CMainFrameHandler::OnStopBlackKey(CWnd*, WPARAM, LPARAM) { return StopPianoK
 int CMainFrameHandler::OnExportWav(CWnd* pWnd, WPARAM, LPARAM) {
   if (IsBusy()) return -2;
   CMainFrame* frame = FrameOf(pWnd);
-  CFileDialog dialog(FALSE, u"wav", nullptr, OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT, u"Wav File(*.wav)|*.wav", frame);
+  CZovaFileDialog dialog(FALSE, u"wav", nullptr, OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT, u"Wav File(*.wav)|*.wav", frame);
   if (dialog.DoModal() != IDOK) return -1;
   const std::u16string path = dialog.GetPathName().GetString();
   bool exact = false;

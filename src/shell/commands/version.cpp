@@ -1,5 +1,6 @@
 // Help, the home page and the version check.
 #include <cstdlib>
+#include <thread>
 
 #include "ansi_text.h"
 #include "dialogs.h"
@@ -7,6 +8,7 @@
 #include "main_frame_handler.h"
 #include "program_settings.h"
 #include "shell.h"
+#include "window_messages.h"
 
 namespace {
 
@@ -30,13 +32,9 @@ std::string VersionPageAddress(std::u16string server) {
   return ToUtf8(server) + VERSION_PAGE;
 }
 
-}  // namespace
-
 // Only a complete reply with status 200 is the server's answer: an error
 // page is a failed request. Nothing of the reply is printed.
-int CheckLatestVersion(int) {
-  const std::u16string server = VersionServerAddress();
-  if (server.empty()) return VERSION_NO_SERVER;
+int AskVersionServer(const std::u16string& server) {
   const net::HttpReply reply = net::HttpGet(VersionPageAddress(server));
   if (reply.result != net::HTTP_DONE) return reply.result;
   if (reply.status != 200) return net::HTTP_REQUEST_FAILED;
@@ -45,17 +43,47 @@ int CheckLatestVersion(int) {
   return std::atoi(digits.c_str());
 }
 
+}  // namespace
+
+int CheckLatestVersion(int) {
+  const std::u16string server = VersionServerAddress();
+  if (server.empty()) return VERSION_NO_SERVER;
+  return AskVersionServer(server);
+}
+
+// The server is asked on a thread of its own, so that start-up never waits
+// on the network; the answer reaches the window as a posted message, which
+// is dropped when the window has gone meanwhile.
 void CheckVersionAtStartUp(CWnd* wnd) {
-  if (CheckLatestVersion(APP_VERSION) > APP_VERSION && OfferUpdate(wnd)) OpenAddress(wnd, HomePageAddress());
+  const std::u16string server = VersionServerAddress();
+  if (server.empty()) return;
+  const HWND window = wnd->GetSafeHwnd();
+  std::thread([server, window] {
+    PostMessage(window, WM_VERSION_CHECKED, static_cast<WPARAM>(AskVersionServer(server)), 0);
+  }).detach();
+}
+
+int CMainFrameHandler::OnVersionChecked(CWnd* pWnd, WPARAM wParam, LPARAM) {
+  if (static_cast<int>(wParam) > APP_VERSION && OfferUpdate(pWnd)) OpenAddress(pWnd, HomePageAddress());
+  return 0;
 }
 
 int CMainFrameHandler::OnHelp(CWnd* pWnd, WPARAM, LPARAM) {
-  OpenAddress(pWnd, WebSiteAddress());
+  const std::u16string site = WebSiteAddress();
+  if (site.empty()) {
+    MessageBox(pWnd->GetSafeHwnd(), u"没有设置帮助网址，无法打开帮助。", nullptr, MB_OK | MB_ICONINFORMATION);
+    return 0;
+  }
+  OpenAddress(pWnd, site);
   return 0;
 }
 
 int CMainFrameHandler::OnCheckUpdate(CWnd* pWnd, WPARAM, LPARAM) {
-  const int version = CheckLatestVersion(APP_VERSION);
+  int version = 0;
+  {
+    CWaitCursor waiting;
+    version = CheckLatestVersion(APP_VERSION);
+  }
   const HWND owner = pWnd->GetSafeHwnd();
   if (version > APP_VERSION) {
     if (OfferUpdate(pWnd)) OpenAddress(pWnd, HomePageAddress());

@@ -11,11 +11,17 @@ namespace {
 
 constexpr int TEXT_MARGIN = 30;
 
-CString TextOf(LibUIDK::CUIWnd* dialog, UINT id) {
-  if (LibUIDK::CWLWnd* control = dialog->GetWLControl(id)) return control->GetWindowText();
-  CString text;
-  if (CWnd* control = dialog->GetDlgItem(static_cast<int>(id))) control->GetWindowText(text);
-  return text;
+// The width of the control's text in the font the control draws it in.
+int TextWidthOf(LibUIDK::CUIWnd* dialog, UINT id) {
+  if (auto* text = dynamic_cast<LibUIDK::CWLText*>(dialog->GetWLControl(id))) {
+    const CString shown = text->GetWindowText();
+    return MeasureTextWidth(&shown, text->GetFont());
+  }
+  CWnd* control = dialog->GetDlgItem(static_cast<int>(id));
+  if (!control || !(control->GetStyle() & WS_VISIBLE)) return 0;
+  CString shown;
+  control->GetWindowText(shown);
+  return MeasureTextWidth(&shown, control->GetFont());
 }
 
 }  // namespace
@@ -27,16 +33,14 @@ const AFX_MSGMAP* CAboutDlg::GetThisMessageMap() {
   return &map;
 }
 
-// The box grows to fit the longest of its three texts.
+// The box grows to fit the longest of its three texts, each in its own
+// control's font.
 LRESULT CAboutDlg::OnCreate(WPARAM wParam, LPARAM lParam) {
   if (CUIWnd::OnCreate(wParam, lParam) == -1) return -1;
   LibUIDK::CWLWnd* version = GetWLControl(IDC_WL_TXT_VERSION);
   if (!version) return 0;
   int widest = 0;
-  for (UINT id : {IDC_WL_TXT_VERSION, IDC_WL_TXT_COPYRIGHT, IDC_BTN_HOMEPAGE}) {
-    const CString text = TextOf(this, id);
-    widest = std::max(widest, MeasureTextWidth(&text, GetSkinFont()));
-  }
+  for (UINT id : {IDC_WL_TXT_VERSION, IDC_WL_TXT_COPYRIGHT, IDC_BTN_HOMEPAGE}) widest = std::max(widest, TextWidthOf(this, id));
   CRect place;
   version->GetRectInParent(&place);
   CRect window;
@@ -64,7 +68,12 @@ int CAboutDlgHandler::OnCreate(CWnd* pWnd, WPARAM, LPARAM) {
   auto* dialog = static_cast<LibUIDK::CUIWnd*>(pWnd);
   if (LibUIDK::CWLWnd* version = dialog->GetWLControl(IDC_WL_TXT_VERSION)) version->SetWindowText(u"Zova ver 2.1.02");
   if (LibUIDK::CWLWnd* notice = dialog->GetWLControl(IDC_WL_TXT_COPYRIGHT)) notice->SetWindowText(CString(MakerNotice()));
-  if (CWnd* homePage = dialog->GetDlgItem(IDC_BTN_HOMEPAGE)) homePage->SetWindowText(CString(HomePageAddress()));
+  // Without an address there is nothing to show or open.
+  if (CWnd* homePage = dialog->GetDlgItem(IDC_BTN_HOMEPAGE)) {
+    const std::u16string address = HomePageAddress();
+    homePage->SetWindowText(CString(address));
+    if (address.empty()) homePage->ShowWindow(SW_HIDE);
+  }
   return 0;
 }
 

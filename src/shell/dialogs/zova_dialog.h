@@ -11,7 +11,8 @@ constexpr int DIALOG_OK = IDC_BTN_OK;
 constexpr int DIALOG_CANCEL = IDC_BTN_CANCEL;
 
 // A skinned dialog of the program: OK and Cancel end its run with their
-// ids, unless a handler entry answered before.
+// ids, unless a handler entry answered before; Esc (IDCANCEL) does what its
+// cancel button does, or its close box where it has no cancel button.
 class CZovaDialog : public LibUIDK::CUIWnd {
 public:
   static const AFX_MSGMAP* GetThisMessageMap();
@@ -20,6 +21,7 @@ public:
 protected:
   LRESULT OnDialogOK(WPARAM wParam, LPARAM lParam);
   LRESULT OnDialogCancel(WPARAM wParam, LPARAM lParam);
+  LRESULT OnEscape(WPARAM wParam, LPARAM lParam);
 };
 
 // The spin's range and position, when the dialog has that spin.

@@ -6,6 +6,8 @@
 #include <QStyledItemDelegate>
 #include <QTableWidget>
 
+#include "kit_widget.h"
+
 // Right presses and double clicks on the rows become NM_RCLICK and NM_DBLCLK.
 // The row under the pointer is selected first and the record carries the
 // point, so the parent's handler acts on the row the user clicked.
@@ -27,7 +29,7 @@ protected:
     if (at.isValid() && !m_list->GetItemState(at.row(), LVIS_SELECTED)) {
       table->setCurrentCell(at.row(), at.column(), QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
     }
-    const QPoint client = table->viewport()->mapTo(m_list->GetWidget(), point);
+    const QPoint client = m_list->ViewportToClient(point);
     m_list->NotifyItem(code, at.isValid() ? at.row() : -1, at.isValid() ? at.column() : -1, 0, 0, 0,
                        POINT{client.x(), client.y()});
     return false;
@@ -189,9 +191,8 @@ UINT CListCtrl::GetItemState(int row, UINT mask) const {
 
 int CListCtrl::SubItemHitTest(LVHITTESTINFO* info) const {
   if (!info || !m_table) return -1;
-  QWidget* viewport = m_table->viewport();
-  const QPoint at = viewport->mapFrom(GetWidget(), QPoint(info->pt.x, info->pt.y));
-  const QModelIndex index = viewport->rect().contains(at) ? m_table->indexAt(at) : QModelIndex();
+  const QPoint at = ClientToViewport(QPoint(info->pt.x, info->pt.y));
+  const QModelIndex index = m_table->viewport()->rect().contains(at) ? m_table->indexAt(at) : QModelIndex();
   info->iItem = index.isValid() ? index.row() : -1;
   info->iSubItem = index.isValid() ? index.column() : -1;
   info->flags = 0;
@@ -207,7 +208,7 @@ BOOL CListCtrl::GetSubItemRect(int row, int subItem, UINT, RECT* rect) const {
   QTableWidgetItem* item = cell(m_table, row, subItem);
   if (!item || !rect) return FALSE;
   QRect r = m_table->visualItemRect(item);
-  r.moveTopLeft(m_table->viewport()->mapTo(GetWidget(), r.topLeft()));
+  r.moveTopLeft(ViewportToClient(r.topLeft()));
   *rect = RECT{r.left(), r.top(), r.left() + r.width(), r.top() + r.height()};
   return TRUE;
 }
@@ -240,6 +241,14 @@ bool CListCtrl::EndLabelEdit(int row, const CString* text) {
   record.item.pszText = text ? typed.GetBuffer() : nullptr;
   record.item.cchTextMax = typed.GetLength();
   return NotifyParent(record.hdr, LVN_ENDLABELEDITW) != 0;
+}
+
+QPoint CListCtrl::ViewportToClient(QPoint point) const {
+  return m_table->viewport()->mapTo(GetWidget(), point) - kit::ClientOrigin(this);
+}
+
+QPoint CListCtrl::ClientToViewport(QPoint point) const {
+  return m_table->viewport()->mapFrom(GetWidget(), point + kit::ClientOrigin(this));
 }
 
 // One notice for the row that lost the selection, one for the row that got it.
@@ -276,11 +285,14 @@ LRESULT CListCtrl::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
                            EndLabelEdit(m_table->currentRow(), nullptr);
                          }
                        });
+      table->setGeometry(GetWidget()->rect());
+      State().border = table->frameWidth();
       table->show();
       break;
     }
     case WM_SIZE:
-      if (m_table) m_table->setGeometry(0, 0, LOWORD(lParam), HIWORD(lParam));
+      // The table draws the frame around the client area.
+      if (m_table) m_table->setGeometry(GetWidget()->rect());
       break;
     case WM_PAINT:
       return 0;  // the table paints itself

@@ -111,6 +111,10 @@ private:
   void NotifyItem(UINT code, int row, int subItem, UINT newState = 0, UINT oldState = 0, UINT changed = 0,
                   POINT action = POINT{0, 0});
   bool EndLabelEdit(int row, const CString* text);
+  // Between the table's viewport and the client area, which lies inside the
+  // table's frame.
+  QPoint ViewportToClient(QPoint point) const;
+  QPoint ClientToViewport(QPoint point) const;
   QPointer<QTableWidget> m_table;
   int m_selected = -1;
   bool m_quiet = false;  // changes the program makes while filling

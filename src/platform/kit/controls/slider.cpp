@@ -106,7 +106,7 @@ void CSliderCtrlEx::UpdateToolTip(CPoint client) {
   CString text;
   text.Format(u"%d", m_look.pos);
   if (CWnd* parent = GetParent()) {
-    parent->SendMessage(WM_IUI_GET_TIP_TEXT, reinterpret_cast<WPARAM>(&text), reinterpret_cast<LPARAM>(this));
+    parent->SendMessage(WM_IUI_GET_TIP_TEXT, reinterpret_cast<WPARAM>(&text), reinterpret_cast<LPARAM>(GetSafeHwnd()));
   }
   if (!CWnd::FromHandle(GetSafeHwnd()) || !m_tip) return;
   ClientToScreen(&client);

@@ -201,7 +201,7 @@ void rebuildMenuBar(HWND wnd) {
   if (it == menuBars().end() || !window || !window->GetWidget()) return;
   kit::KitWidget* widget = window->State().widget;
   QPointer<QMenuBar>& qbar = window->State().menuBar;
-  const int oldTop = kit::ClientTop(window);
+  const int oldTop = kit::ClientOrigin(window).y();
   if (!qbar) qbar = new KitMenuBar(widget);
   qbar->clear();
   if (isLive(it->second)) {

@@ -1,10 +1,12 @@
 #include "dialogs.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QStandardPaths>
 
 #include "app.h"
 #include "control_wnd.h"
@@ -68,10 +70,18 @@ CString withDefaultExt(const CString& path, const CString& ext) {
   return path + u"." + ext;
 }
 
+// The given folder, else the documents folder, else home.
+QString startFolder(const CString& given) {
+  const QString wanted = kit::ToQString(given);
+  if (!wanted.isEmpty() && QFileInfo(wanted).isDir()) return QFileInfo(wanted).absoluteFilePath();
+  const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+  if (!documents.isEmpty() && QFileInfo(documents).isDir()) return documents;
+  return QDir::homePath();
+}
+
 }  // namespace
 
 namespace kit {
-
 
 // Qt reads the patterns from the last parenthesised group and splits them at
 // spaces, so "*.wav;*.mp3" is given to it as "(*.wav *.mp3)".
@@ -109,7 +119,8 @@ CFileDialog::CFileDialog(BOOL openFileDialog, LPCTSTR defaultExt, LPCTSTR fileNa
 
 INT_PTR CFileDialog::DoModal() {
   kit::EnsureApplication();
-  const kit::FileDialogRequest request{m_open, m_defaultExt, m_fileName, m_flags, kit::TranslateFilter(m_filter)};
+  const kit::FileDialogRequest request{m_open, m_defaultExt, m_fileName, m_flags, kit::TranslateFilter(m_filter),
+                                      startFolder(m_initialFolder)};
   for (;;) {
     kit::FileDialogAnswer answer{IDCANCEL, {}};
     if (!kit::seam::AnswerFileDialog || !kit::seam::AnswerFileDialog(request, &answer)) {
@@ -117,6 +128,7 @@ INT_PTR CFileDialog::DoModal() {
       dialog.setAcceptMode(m_open ? QFileDialog::AcceptOpen : QFileDialog::AcceptSave);
       dialog.setFileMode(m_open ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
       dialog.setNameFilters(request.filters);
+      dialog.setDirectory(request.folder);
       dialog.setOption(QFileDialog::DontConfirmOverwrite);  // asked below, the same way for every path
       if (!m_fileName.IsEmpty()) dialog.selectFile(kit::ToQString(m_fileName));
       if (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty()) {

@@ -43,7 +43,9 @@ constexpr DWORD OFN_FILEMUSTEXIST = 0x00001000;
 // "description|patterns|...||" string ("Audio File(*.wav;*.mp3)|*.wav;*.mp3||").
 // A name typed without an extension gets the default one; a save dialog with
 // OFN_OVERWRITEPROMPT asks before an existing file is replaced, and a No
-// shows the dialog again.
+// shows the dialog again. It starts in the folder given with
+// SetInitialFolder when that exists, else in the user's documents folder
+// where there is one, else at home; never in the current folder.
 class CFileDialog {
 public:
   CFileDialog(BOOL openFileDialog, LPCTSTR defaultExt = nullptr, LPCTSTR fileName = nullptr,
@@ -52,6 +54,7 @@ public:
   virtual ~CFileDialog() = default;
   // IDOK or IDCANCEL.
   virtual INT_PTR DoModal();
+  void SetInitialFolder(const CString& folder) { m_initialFolder = folder; }
   CString GetPathName() const { return m_path; }
   CString GetFileName() const;
   CString GetFileExt() const;
@@ -64,6 +67,7 @@ private:
   DWORD m_flags;
   CString m_filter;
   CWnd* m_parent;
+  CString m_initialFolder;
   CString m_path;
 };
 
@@ -85,6 +89,7 @@ struct FileDialogRequest {
   CString fileName;
   DWORD flags;
   QStringList filters;
+  QString folder;  // where the dialog starts
 };
 // A file dialog's answer: IDOK with the chosen path, or IDCANCEL.
 struct FileDialogAnswer {
