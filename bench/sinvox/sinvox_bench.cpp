@@ -78,20 +78,26 @@ SpeechEngineHandle CreateSpeechEngine() {
   return createSpeechEngine(3, paths, (kAppDir + "/dict/").c_str());
 }
 
+// A process that only sings or only speaks loads only that voice.
+enum class Wanted { kBoth, kSong, kSpeech };
+
 struct Engines {
-  Engines() {
-    std::string song = kAppDir + "/voice/song/linxi/linxi";
-    std::string voice = song + ".voice";
-    const char* songFiles[1] = {voice.c_str()};
-    createSongEngineBank(&this->song, 1, songFiles, &bank, (song + ".inf").c_str(), (song + ".bnk").c_str(),
-                         (song + ".nsp").c_str());
-    speech = CreateSpeechEngine();
+  explicit Engines(Wanted wanted = Wanted::kBoth) : wanted(wanted) {
+    if (wanted != Wanted::kSpeech) {
+      std::string song = kAppDir + "/voice/song/linxi/linxi";
+      std::string voice = song + ".voice";
+      const char* songFiles[1] = {voice.c_str()};
+      createSongEngineBank(&this->song, 1, songFiles, &bank, (song + ".inf").c_str(), (song + ".bnk").c_str(),
+                           (song + ".nsp").c_str());
+    }
+    if (wanted != Wanted::kSong) speech = CreateSpeechEngine();
   }
   ~Engines() {
-    freeSongEngine(song, bank);
-    freeSpeechEngine(speech);
+    if (song) freeSongEngine(song, bank);
+    if (speech) freeSpeechEngine(speech);
   }
-  bool ok() const { return song && bank && speech; }
+  bool ok() const { return (wanted == Wanted::kSpeech || (song && bank)) && (wanted == Wanted::kSong || speech); }
+  const Wanted wanted;
   SongEngineHandle song = nullptr;
   SongBankHandle bank = nullptr;
   SpeechEngineHandle speech = nullptr;
@@ -371,7 +377,7 @@ constexpr double kTimesEspeakTarget = 2.5;
 // In a fresh process: the engine's voices loaded, a minute of one voice
 // exported.
 int ExportMinuteChild(bool sing) {
-  Engines engines;
+  Engines engines(sing ? Wanted::kSong : Wanted::kSpeech);
   if (!engines.ok()) return 1;
   MixerHandle m = initMixer(1, sing ? 1 : 0, sing ? 0 : 1, 0, 0, 0, nullptr);
   if (sing) AddSongPart(m, 0, 0.0f, engines, MakeSong(1 << 30, 60 * 200, 0));
@@ -414,7 +420,7 @@ void VersusEspeak(benchmark::State& state, bool sing, const std::string& text) {
 
 // Speech, beside espeak-ng saying the same syllables.
 void BM_SpeakOneMinute(benchmark::State& state) {
-  Engines engines;
+  Engines engines(Wanted::kSpeech);
   if (!engines.ok()) {
     state.SkipWithError("the installed voices did not load");
     return;
