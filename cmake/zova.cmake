@@ -65,11 +65,13 @@ function(zova_fuzz)
   set_tests_properties(${F_NAME} PROPERTIES LABELS fuzz TIMEOUT 300)
 endfunction()
 
-# zova_bench(NAME name [GUI] SOURCES ... LIBS ...)
+# zova_bench(NAME name [GUI] SOURCES ... LIBS ... [INCLUDES ...] [DEFINES ...]
+#            [DEPENDS ...])
 # A Google Benchmark program in <build>/bench, built with everything and run
-# by hand; those marked GUI need Qt.
+# by hand; those marked GUI need Qt. Everything a benchmark needs is said in
+# this one call, so that a build without Qt leaves the whole of it out.
 function(zova_bench)
-  cmake_parse_arguments(B "GUI" "NAME" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(B "GUI" "NAME" "SOURCES;LIBS;INCLUDES;DEFINES;DEPENDS" ${ARGN})
   if(B_GUI AND NOT ZOVA_GUI)
     return()
   endif()
@@ -78,4 +80,13 @@ function(zova_bench)
   zova_warnings(${B_NAME})
   target_link_libraries(${B_NAME} PRIVATE ${B_LIBS} benchmark::benchmark)
   set_target_properties(${B_NAME} PROPERTIES RUNTIME_OUTPUT_DIRECTORY "${CMAKE_BINARY_DIR}/bench")
+  if(B_INCLUDES)
+    target_include_directories(${B_NAME} PRIVATE ${B_INCLUDES})
+  endif()
+  if(B_DEFINES)
+    target_compile_definitions(${B_NAME} PRIVATE ${B_DEFINES})
+  endif()
+  if(B_DEPENDS)
+    add_dependencies(${B_NAME} ${B_DEPENDS})
+  endif()
 endfunction()

@@ -108,11 +108,17 @@ std::string ToUtf8(std::u16string_view text) {
   return convert<std::string>(toUtf8, reinterpret_cast<const char*>(text.data()), text.size() * 2, 2);
 }
 
-std::u16string FromUtf8(std::string_view text) {
+std::u16string FromUtf8(std::string_view text, bool& exact) {
+  exact = true;
   std::u16string out;
   if (copyAscii(text.data(), text.size(), out)) return out;
   thread_local Converter fromUtf8("UTF-16LE", "UTF-8");
-  return convert<std::u16string>(fromUtf8, text.data(), text.size(), 1);
+  return convert<std::u16string>(fromUtf8, text.data(), text.size(), 1, &exact);
+}
+
+std::u16string FromUtf8(std::string_view text) {
+  bool exact = true;
+  return FromUtf8(text, exact);
 }
 
 int GetAnsiLength(std::u16string_view text) { return static_cast<int>(ToAnsi(text).size()); }

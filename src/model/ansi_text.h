@@ -28,4 +28,6 @@ std::u16string FromAnsi(std::string_view ansi);
 // File names are UTF-8 on this system; a path is converted when it is opened.
 std::string ToUtf8(std::u16string_view text);
 std::u16string FromUtf8(std::string_view text);
+// The same; exact tells whether the text was valid UTF-8 throughout.
+std::u16string FromUtf8(std::string_view text, bool& exact);
 std::FILE* OpenFile(std::u16string_view path, const char* mode);

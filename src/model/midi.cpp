@@ -140,10 +140,16 @@ bool tempoToBpm(std::uint32_t microsPerQuarter, float& bpm) {
   return bpm <= kMaxImportBpm;
 }
 
+// Today's writers store names in UTF-8, older ones in the ANSI code page: a
+// name that is valid UTF-8 throughout is taken as UTF-8 (plain ASCII reads
+// the same either way).
 std::u16string nameFromBytes(std::span<const std::uint8_t> text) {
   auto end = std::find(text.begin(), text.end(), std::uint8_t{0});
-  return FromAnsi(std::string_view(reinterpret_cast<const char*>(text.data()),
-                                   static_cast<std::size_t>(end - text.begin())));
+  const std::string_view bytes(reinterpret_cast<const char*>(text.data()),
+                               static_cast<std::size_t>(end - text.begin()));
+  bool utf8 = true;
+  std::u16string name = FromUtf8(bytes, utf8);
+  return utf8 ? name : FromAnsi(bytes);
 }
 
 }  // namespace

@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <array>
-#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -13,6 +12,7 @@
 #include <string>
 
 #include "ansi_text.h"
+#include "file_beside.h"
 #include "fixed_text.h"
 #include "import_file.h"
 #include "message_core.h"
@@ -174,17 +174,6 @@ void WriteTrack(RecordWriter& r, const TrackData& track) {
   }
 }
 
-// A new file beside the target, so that the rename stays on one file system.
-std::FILE* CreateFileBeside(const fs::path& target, fs::path& created) {
-  for (int attempt = 0; attempt < 100; ++attempt) {
-    created = target;
-    created += ".~" + std::to_string(::getpid()) + "-" + std::to_string(attempt);
-    if (std::FILE* file = std::fopen(created.c_str(), "wbx")) return file;
-    if (errno != EEXIST) return nullptr;
-  }
-  return nullptr;
-}
-
 // The old file is replaced only once every byte of the new one is on disk.
 int ReplaceFile(std::u16string_view path, const std::vector<std::uint8_t>& bytes) {
   std::error_code error;
@@ -195,6 +184,7 @@ int ReplaceFile(std::u16string_view path, const std::vector<std::uint8_t>& bytes
   struct stat old {};
   const bool exists = ::stat(target.c_str(), &old) == 0;
   if (exists && !S_ISREG(old.st_mode)) return PROJECT_NOT_CREATED;
+  RemoveLeftoversBeside(target);
   fs::path temporary;
   std::FILE* file = CreateFileBeside(target, temporary);
   if (!file) return PROJECT_NOT_CREATED;

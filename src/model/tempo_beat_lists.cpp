@@ -229,15 +229,37 @@ int CZovaDoc::MoveTempos(const std::vector<int>& indices, int delta) {
   return 0;
 }
 
-int CZovaDoc::MoveBeats(const std::vector<int>& indices, int delta) {
+int CZovaDoc::MoveTempoTo(Tempo* tempo, int tick) {
+  const int index = FindTempo(tempo);
+  if (index < 0 || tick == tempo->tick) return 1;
+  if (FindTempoByTick(tick) >= 0) return MoveTempos({index}, tick - tempo->tick);
+  TakeOut(m_tempos, tempo);
+  tempo->tick = tick;
+  InsertOrdered(m_tempos, tempo);
+  return 0;
+}
+
+int CZovaDoc::MoveBeatTo(Beat* beat, int bar) {
+  const int index = FindBeat(beat);
+  if (index < 0 || bar == beat->bar) return 1;
+  if (FindBeatByBar(bar) >= 0) return MoveBeatsKeeping({index}, bar - beat->bar, 0);
+  TakeOut(m_beats, beat);
+  beat->bar = bar;
+  InsertOrdered(m_beats, beat);
+  return 0;
+}
+
+int CZovaDoc::MoveBeats(const std::vector<int>& indices, int delta) { return MoveBeatsKeeping(indices, delta, 1); }
+
+int CZovaDoc::MoveBeatsKeeping(const std::vector<int>& indices, int delta, int lowestKept) {
   if (delta == 0) return 1;
   if (!StaysWithin(m_beats, indices, delta, LAST_BAR)) return -2;
   CZovaAction action;
   action.kind = ACTION_BEAT_MOVE;
   MoveMarks(
-      m_beats, indices, delta, 1, [this](Beat* b) { NotifyBeat(b, DOC_OP_REMOVED); },
+      m_beats, indices, delta, lowestKept, [this](Beat* b) { NotifyBeat(b, DOC_OP_REMOVED); },
       [&](Beat* b, Beat* replaced, int oldBar, int newBar) {
-        action.beatMoves.push_back({b, replaced, oldBar, newBar});
+        action.beatMoves.push_back({b, replaced, oldBar, newBar < lowestKept ? BEAT_MOVED_OUT : newBar});
       });
   if (!action.beatMoves.empty()) {
     PushAction(action);

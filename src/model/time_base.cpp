@@ -11,6 +11,8 @@ int TruncToInt(double value) {
   return static_cast<int>(value);
 }
 
+int BpmToX100(double bpm) { return TruncToInt(std::floor(bpm * 100.0 + 0.5)); }
+
 namespace {
 
 int ClampToInt(long long value) {

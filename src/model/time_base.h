@@ -32,6 +32,8 @@ struct Marker {
 // Truncation toward zero held inside the int range (NaN gives 0), so
 // that a broken tempo cannot make a conversion undefined.
 int TruncToInt(double value);
+// A BPM as a tempo holds it: in hundredths, to the nearest.
+int BpmToX100(double bpm);
 
 // Ticks of one bar and of one beat of a signature (0 for a broken one).
 int BarTicks(const Beat& beat);

@@ -109,7 +109,7 @@ void UndoBeatMoves(CZovaDoc& doc, const CZovaAction& action) {
 
 void RedoBeatMoves(CZovaDoc& doc, const CZovaAction& action) {
   for (const CBeatMove& move : action.beatMoves) {
-    if (move.newBar <= 0) {
+    if (move.newBar == BEAT_MOVED_OUT) {
       if (doc.FindBeat(move.target) >= 0) doc.NotifyBeat(move.target, DOC_OP_REMOVED);
       doc.TakeOutBeat(move.target);
     } else {

@@ -33,6 +33,7 @@
 // WM_IS_BUSY                   views, document -> main window  0                      0                    busy mode
 // WM_GET_PIANO_KEY_HEIGHT      any -> main window              0                      0                    key row height
 // WM_SET_BUSY_MODE             speech grid -> main window      1 enter, 0 leave       0                    0
+// WM_VERSION_CHECKED           start-up check's thread -> main window (posted)  the version (int) 0          0
 // WM_FORWARD_WHEEL             main window -> piano editor     the wheel's wParam     the wheel's lParam   0
 // WM_GET_QUANTIZE ... WM_GET_SCROLLBAR_SIZE (queries)  a view or its controls -> the view itself; see each constant
 // WM_ADD_TEMPO_AT              timeline view -> main window    bar | beat << 16       the view's HWND      0 after OK, -1 after Cancel

@@ -7,7 +7,7 @@ void CZovaAction::FreeObjectsHeldWhenDone() {
   }
   for (CBeatMove& move : beatMoves) {
     delete move.replaced;
-    if (move.newBar <= 0) delete move.target;
+    if (move.newBar == BEAT_MOVED_OUT) delete move.target;
   }
   tempoMoves.clear();
   beatMoves.clear();

@@ -45,11 +45,14 @@ struct CTempoDelete {
   Tempo* tempo = nullptr;
 };
 
+// The new bar of a signature that the move took out of the list.
+constexpr std::int32_t BEAT_MOVED_OUT = -1;
+
 struct CBeatMove {
   Beat* target = nullptr;
   Beat* replaced = nullptr;
   std::int32_t oldBar = 0;
-  std::int32_t newBar = 0;
+  std::int32_t newBar = 0;  // BEAT_MOVED_OUT when moved off the start
 };
 
 struct CBeatDelete {

@@ -82,6 +82,14 @@ public:
   // A move that would take any entry past the last tick or bar a project
   // file may hold is refused whole: -2, nothing changes.
   int MoveTempos(const std::vector<int>& indices, int delta);
+  // A mark moved by its dialog, silently and in key order. Onto an entry
+  // already at the tick (bar) it merges as a drag does, so that the list
+  // never holds two marks at one place: the moved mark takes that entry's
+  // place with its own values, in one recorded move that an undo takes
+  // back. A signature moved onto the first one at bar 0 merges and stays.
+  // 0; 1 when it stays put or is not listed.
+  int MoveTempoTo(Tempo* tempo, int tick);
+  int MoveBeatTo(Beat* beat, int bar);
 
   // Time-signature list, the same by bar.
   int InsertBeat(Beat* beat);
@@ -183,6 +191,9 @@ private:
   DocFrame* m_frame = nullptr;
   Marker m_startMarker{0, 0, 1};
   Marker m_endMarker{0, 0, 0};
+  // MoveBeats with the lowest bar a moved signature keeps.
+  int MoveBeatsKeeping(const std::vector<int>& indices, int delta, int lowestKept);
+
   std::vector<std::unique_ptr<Tempo>> m_tempos;
   std::vector<std::unique_ptr<Beat>> m_beats;
   std::vector<std::unique_ptr<TrackData>> m_tracks;

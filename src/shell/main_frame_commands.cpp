@@ -189,12 +189,7 @@ int CMainFrame::EditTempo(Tempo* tempo, int locked) {
   dialog.bpm = static_cast<float>(tempo->bpmX100) / 100.0f;
   if (dialog.DoModal() != DIALOG_OK) return -1;
   tempo->bpmX100 = static_cast<int>(dialog.bpm * 100.0f);
-  const int tick = doc.BarBeatToTick(dialog.bar, dialog.beat) + dialog.tickOffset;
-  // A mark moved past its neighbours takes its place in tick order again.
-  if (tick != tempo->tick && doc.TakeOutTempo(tempo) >= 0) {
-    tempo->tick = tick;
-    doc.InsertTempo(tempo);
-  }
+  doc.MoveTempoTo(tempo, doc.BarBeatToTick(dialog.bar, dialog.beat) + dialog.tickOffset);
   doc.NotifyTempo(tempo, DOC_OP_CHANGED);
   doc.SetModifiedFlag(1);
   return 0;
@@ -208,10 +203,7 @@ int CMainFrame::EditBeat(Beat* beat, int locked) {
   if (dialog.DoModal() != DIALOG_OK) return -1;
   beat->numerator = dialog.numerator;
   beat->denominator = dialog.denominator;
-  if (dialog.bar != beat->bar && doc.TakeOutBeat(beat) >= 0) {
-    beat->bar = dialog.bar;
-    doc.InsertBeat(beat);
-  }
+  doc.MoveBeatTo(beat, dialog.bar);
   doc.NotifyBeat(beat, DOC_OP_CHANGED);
   doc.SetModifiedFlag(1);
   return 0;

@@ -7,14 +7,7 @@ const std::vector<LibUIDK::UIWNDHANDLERENTRY>& CCSplashWndHandler::GetHandlerTab
   return table;
 }
 
-CSplashWnd::CSplashWnd() {
-  SetHandler(std::make_unique<CCSplashWndHandler>());
-  for (int i = 0; i < SPLASH_FRAMES; ++i) {
-    CString name;
-    name.Format(u"Splash\\SS_loop-%02d.png", i + 1);
-    frames[static_cast<std::size_t>(i)] = LibUIDK::GetImage(name.str());
-  }
-}
+CSplashWnd::CSplashWnd() { SetHandler(std::make_unique<CCSplashWndHandler>()); }
 
 CSplashWnd::~CSplashWnd() {
   for (LibUIDK::HKITIMAGE& frame : frames) LibUIDK::ReleaseImage(frame);
@@ -40,9 +33,19 @@ LRESULT CSplashWnd::OnTimer(WPARAM wParam, LPARAM) {
     EndDialog(1);
   }
   // A slow machine's late ticks stay on the last frame.
-  if (counter < SPLASH_FRAMES) current = &frames[static_cast<std::size_t>(counter++)];
+  if (counter < SPLASH_FRAMES) ShowFrame(counter++);
   Invalidate(TRUE);
   return Default();
+}
+
+// A frame is decoded when it is first shown and freed when the next one is,
+// as none is shown twice: start-up holds one frame, not all of them.
+void CSplashWnd::ShowFrame(int index) {
+  if (index > 0) LibUIDK::ReleaseImage(frames[static_cast<std::size_t>(index - 1)]);
+  CString name;
+  name.Format(u"Splash\\SS_loop-%02d.png", index + 1);
+  current = &frames[static_cast<std::size_t>(index)];
+  *current = LibUIDK::GetImage(name.str());
 }
 
 int CSplashWnd::DrawBackground(CDC* pDC) {

@@ -22,8 +22,8 @@ public:
 
 class CSplashWnd : public LibUIDK::CUIWnd {
 public:
-  // Takes the frames "Splash\SS_loop-01.png" to "-72"; one that cannot be
-  // loaded stays null and shows nothing.
+  // Shows the frames "Splash\SS_loop-01.png" to "-72", one a tick; one that
+  // cannot be loaded stays null and shows nothing.
   CSplashWnd();
   ~CSplashWnd() override;
   int SetSkinWindowId() override { return m_skinWindowId = IDW_SPLASH; }
@@ -36,6 +36,7 @@ public:
 private:
   LRESULT OnCreate(WPARAM wParam, LPARAM lParam);
   LRESULT OnTimer(WPARAM wParam, LPARAM lParam);
+  void ShowFrame(int index);
 
   std::array<LibUIDK::HKITIMAGE, SPLASH_FRAMES> frames{};
   LibUIDK::HKITIMAGE* current = nullptr;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <climits>
 #include <cstdio>
+#include <memory>
 #include <vector>
 
 #include "ansi_text.h"
@@ -90,6 +91,72 @@ private:
   float m_fallback;
 };
 
+// The settings a mix reads of a track, in a new track of the copy.
+TrackData* CopyTrackSettings(const TrackData& from, CZovaDoc& copy) {
+  std::unique_ptr<TrackData> to;
+  switch (from.GetType()) {
+    case SEGMENT_SPEAK: to = std::make_unique<SpeakTrackData>(&copy); break;
+    case SEGMENT_SING: to = std::make_unique<SingTrackData>(&copy); break;
+    default: to = std::make_unique<AudioTrackData>(&copy); break;
+  }
+  to->mute = from.mute;
+  to->solo = from.solo;
+  to->volume = from.volume;
+  to->pan = from.pan;
+  TrackData* added = to.release();
+  copy.AddTrack(added, TrackKey{});
+  return added;
+}
+
+void CopySpeechValues(const SpeakSegment& from, SpeakSegment& to) {
+  to.volume = from.volume;
+  to.speed = from.speed;
+  to.pitch = from.pitch;
+  to.quality = from.quality;
+  to.normalShare = from.normalShare;
+  to.happyShare = from.happyShare;
+  to.sadShare = from.sadShare;
+  to.text = from.text;
+  for (const PhonemeRecord* record : from.phonemes) to.phonemes.push_back(new PhonemeRecord(*record));
+}
+
+void CopySongValues(const SingSegment& from, SingSegment& to) {
+  for (const Note* note : *from.notes) to.AddNote(new Note(*note));
+  for (ParamLine* SingSegment::*line : {&SingSegment::pitUser, &SingSegment::volUser, &SingSegment::viaUser,
+                                        &SingSegment::vifUser}) {
+    if (from.*line && to.*line) *(to.*line) = *(from.*line);
+  }
+}
+
+// What a mix reads of a segment: its place, engine and what it sounds; a
+// recording by its path and channel count, without its samples.
+std::unique_ptr<Segment> CopySegment(const Segment& from) {
+  std::unique_ptr<Segment> to;
+  switch (from.GetType()) {
+    case SEGMENT_SPEAK: {
+      auto speech = std::make_unique<SpeakSegment>(from.pos, from.width);
+      CopySpeechValues(static_cast<const SpeakSegment&>(from), *speech);
+      to = std::move(speech);
+      break;
+    }
+    case SEGMENT_SING: {
+      auto song = std::make_unique<SingSegment>(from.pos, from.width);
+      CopySongValues(static_cast<const SingSegment&>(from), *song);
+      to = std::move(song);
+      break;
+    }
+    default: {
+      const auto& recording = static_cast<const AudioSegment&>(from);
+      auto audio = std::make_unique<AudioSegment>(from.pos, from.width, recording.path);
+      audio->channels = recording.channels;
+      to = std::move(audio);
+      break;
+    }
+  }
+  to->CopyFrom(from);
+  return to;
+}
+
 }  // namespace
 
 float TrackLevelToFloat(int value) { return static_cast<float>(value) / 50.0f - 1.0f; }
@@ -123,12 +190,18 @@ MixerPlan PlanMixer(const CZovaDoc& doc, int startTick, int endTick) {
 }
 
 int BuildMixer(const CZovaDoc* doc, int startTick, int endTick, MixerCallback callback) {
-  if (!doc) return 0;
-  const MixerPlan plan = PlanMixer(*doc, startTick, endTick);
-  if (!plan.build) return 0;
+  MixerHandle mixer = doc ? AssembleMixer(*doc, startTick, endTick, callback) : nullptr;
+  if (!mixer) return 0;
+  SetLiveMixer(mixer);
+  return 1;
+}
+
+MixerHandle AssembleMixer(const CZovaDoc& doc, int startTick, int endTick, MixerCallback callback) {
+  const MixerPlan plan = PlanMixer(doc, startTick, endTick);
+  if (!plan.build) return nullptr;
   MixerHandle mixer = initMixer(plan.singing + plan.speech + plan.audio, plan.singing, plan.speech, plan.audio, 0,
                                 plan.frames, callback);
-  if (!mixer) return 0;
+  if (!mixer) return nullptr;
   setQuality(mixer, g_quality);
   setChunkSize(mixer, 10);
   if (g_loopPlay) setIsLoop(mixer, 1);
@@ -136,18 +209,40 @@ int BuildMixer(const CZovaDoc* doc, int startTick, int endTick, MixerCallback ca
     const float volume = TrackLevelToFloat(part.track->volume), pan = TrackLevelToFloat(part.track->pan);
     const Segment& s = *part.segment;
     if (part.track->GetType() == SEGMENT_SPEAK) {
-      AddSpeakSegment(SpeechEngineOf(s), static_cast<const SpeakSegment*>(&s), doc, mixer, startTick, plan.endTick,
+      AddSpeakSegment(SpeechEngineOf(s), static_cast<const SpeakSegment*>(&s), &doc, mixer, startTick, plan.endTick,
                       part.index, volume, pan);
     } else if (part.track->GetType() == SEGMENT_SING) {
-      AddSingSegment(static_cast<const SingSegment*>(&s), doc, mixer, startTick, plan.endTick, part.index, volume,
+      AddSingSegment(static_cast<const SingSegment*>(&s), &doc, mixer, startTick, plan.endTick, part.index, volume,
                      pan);
     } else {
       addWave(mixer, part.index, volume, pan, ToAnsi(static_cast<const AudioSegment&>(s).path).c_str(),
               part.waveOffset, part.waveLength);
     }
   }
-  SetLiveMixer(mixer);
-  return 1;
+  return mixer;
+}
+
+MixerSource CopyMixerSource(const CZovaDoc& doc, int startTick, int endTick) {
+  const MixerPlan plan = PlanMixer(doc, startTick, endTick);
+  if (!plan.build) return {};
+  auto copy = std::make_unique<CZovaDoc>();
+  for (int i = 0; i < doc.GetTempoCount(); ++i) copy->InsertTempo(new Tempo(*doc.GetTempo(i)));
+  const TrackData* from = nullptr;
+  TrackData* to = nullptr;
+  for (const MixerPart& part : plan.parts) {
+    if (part.track != from) {
+      from = part.track;
+      to = CopyTrackSettings(*from, *copy);
+    }
+    if (to->GetType() == SEGMENT_SPEAK) {
+      to->AddSegment(CopySegment(*part.segment).release());
+    } else {
+      (void)to->SetSingleSegment(CopySegment(*part.segment).release());
+    }
+  }
+  // With the end in use the copy takes the same parts: nothing there lies
+  // beyond it.
+  return {std::move(copy), startTick, plan.endTick};
 }
 
 int AddSpeakSegment(SpeechEngineHandle engine, const SpeakSegment* segment, const CZovaDoc* doc, MixerHandle mixer,

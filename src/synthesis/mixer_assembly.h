@@ -2,13 +2,13 @@
 // tracks and segments take part, and the arrays each part needs.
 #pragma once
 
+#include <memory>
 #include <vector>
 
 #include "segment.h"
-#include "track_data.h"
 #include "sinvox.h"
-
-class CZovaDoc;
+#include "track_data.h"
+#include "zova_doc.h"
 
 // Passed to every setQuality; never changed.
 extern int g_quality;
@@ -34,6 +34,22 @@ MixerPlan PlanMixer(const CZovaDoc& doc, int startTick, int endTick);
 // 1 when a mixer was built into g_mixer, 0 otherwise. An end of INT_MAX is
 // open: the mix runs to the latest end of the taking-part segments.
 int BuildMixer(const CZovaDoc* doc, int startTick, int endTick, MixerCallback callback);
+// The same mixer, left to the caller; null when none was built. Reads only
+// the document it is given, so it may run on any thread that owns that
+// document for the time.
+MixerHandle AssembleMixer(const CZovaDoc& doc, int startTick, int endTick, MixerCallback callback);
+
+// What a mixer over [start, end] reads of the project, copied: the tempo
+// list and the taking-part tracks with their taking-part segments (engines
+// shared, recordings by path only). The copy is made cheaply on the
+// user-interface thread, so that the mixer can be assembled from it on
+// another while the project stays where it lives.
+struct MixerSource {
+  std::unique_ptr<CZovaDoc> doc;  // null: nothing is built
+  int startTick = 0;
+  int endTick = 0;  // the end in use
+};
+MixerSource CopyMixerSource(const CZovaDoc& doc, int startTick, int endTick);
 // 0; -1 when the segment starts before the range.
 int AddSpeakSegment(SpeechEngineHandle engine, const SpeakSegment* segment, const CZovaDoc* doc, MixerHandle mixer,
                     int startTick, int endTick, int index, float volume, float pan);

@@ -4,9 +4,12 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <mutex>
 
+#include "ansi_text.h"
+#include "file_beside.h"
 #include "message_core.h"
 #include "zova_doc.h"
 
@@ -49,6 +52,9 @@ std::atomic<int> g_exportResult{0};
 CZovaDoc* g_playDoc = nullptr;
 Worker g_playThread;
 Worker g_exportThread;
+// The copy the export's mixer is assembled from: made and freed on the
+// user-interface thread, read by the export's worker in between.
+MixerSource g_exportSource;
 
 void RunEnded(unsigned generation);
 
@@ -129,7 +135,25 @@ void RunEnded(unsigned generation) {
   }
   if (closeDialog) PostMessage(closeDialog, WM_CLOSE);
   Join(WorkerOf(kind));
+  if (kind == RunKind::Export) g_exportSource = {};
   if (frame) frame->SetBusyMode(0);
+}
+
+// The worker of the current run, which is already the kind's.
+int StartWorker(RunKind kind, void* (*body)(void*), void* argument, unsigned generation) {
+  Worker& w = WorkerOf(kind);
+  w.done = false;
+  if (pthread_create(&w.thread, nullptr, body, argument) == 0) {
+    w.started = true;
+    return 0;
+  }
+  {
+    std::lock_guard guard(g_lock);
+    if (g_mixer) clearMixer(g_mixer);
+    g_mixer = nullptr;
+  }
+  PostMessage(g_courier, WM_PLAYER_RUN_ENDED, generation, 0);
+  return -1;
 }
 
 int StartThread(RunKind kind, void* (*body)(void*)) {
@@ -142,20 +166,20 @@ int StartThread(RunKind kind, void* (*body)(void*)) {
     generation = g_generation;
     g_runKind = kind;
   }
-  Worker& w = WorkerOf(kind);
-  Join(w);
-  w.done = false;
-  if (pthread_create(&w.thread, nullptr, body, mixer) == 0) {
-    w.started = true;
-    return 0;
+  Join(WorkerOf(kind));
+  return StartWorker(kind, body, mixer, generation);
+}
+
+// The export's worker, once its mixer is built: the mixer becomes the live
+// one, unless the run was released meanwhile (the window went).
+bool TakeLiveMixer(MixerHandle mixer, unsigned generation) {
+  std::lock_guard guard(g_lock);
+  if (generation != g_generation || !g_busy) {
+    clearMixer(mixer);
+    return false;
   }
-  {
-    std::lock_guard guard(g_lock);
-    if (g_mixer) clearMixer(g_mixer);
-    g_mixer = nullptr;
-  }
-  PostMessage(g_courier, WM_PLAYER_RUN_ENDED, generation, 0);
-  return -1;
+  g_mixer = mixer;
+  return true;
 }
 
 }  // namespace
@@ -226,8 +250,11 @@ void ReleaseLiveMixer() {
     } else {
       pthread_detach(w->thread);
       w->started = false;
+      // A worker let go may still read the export's copy: it is never freed.
+      if (w == &g_exportThread) (void)g_exportSource.doc.release();
     }
   }
+  g_exportSource = {};
 }
 
 int StartPlayThread(CZovaDoc* doc, int startTick) {
@@ -242,15 +269,21 @@ int StartPreviewThread() { return StartThread(RunKind::Preview, PlayThreadProc);
 
 int StartSpeakLineThread() { return StartThread(RunKind::SpeakLine, PlayThreadProc); }
 
-int StartExportThread() {
+int StartExportThread(MixerSource source) {
+  unsigned generation = 0;
   {
     std::lock_guard guard(g_lock);
-    if (g_mixer) setIsLoop(g_mixer, 0);
+    if (!source.doc || !g_busy || g_mixer) return -1;
+    generation = g_generation;
+    g_runKind = RunKind::Export;
   }
+  Join(g_exportThread);
+  g_exportSource = std::move(source);
   g_cursorTick = 0;
   g_playStartTick = 0;
   g_cursorFrame = 0;
-  return StartThread(RunKind::Export, ExportThreadProc);
+  return StartWorker(RunKind::Export, ExportThreadProc, reinterpret_cast<void*>(std::uintptr_t{generation}),
+                     generation);
 }
 
 int AttachExportDialog(HWND dialog, HWND progressBar) {
@@ -301,8 +334,20 @@ void* PlayThreadProc(void* mixer) {
   return nullptr;
 }
 
-void* ExportThreadProc(void* mixer) {
-  g_exportResult = EndedBeforeRun() ? EXPORT_CUT_SHORT : exportMixer(static_cast<MixerHandle>(mixer), g_exportPath.c_str());
+void* ExportThreadProc(void* run) {
+  const auto generation = static_cast<unsigned>(reinterpret_cast<std::uintptr_t>(run));
+  RemoveLeftoversBeside(ToUtf8(FromAnsi(g_exportPath)));
+  const MixerSource& source = g_exportSource;
+  MixerHandle mixer = AssembleMixer(*source.doc, source.startTick, source.endTick, ExportMixerCallback);
+  if (mixer) setIsLoop(mixer, 0);
+  if (!mixer) {
+    g_exportResult = EXPORT_NOT_WRITTEN;
+    PostMessage(g_courier, WM_PLAYER_RUN_ENDED, generation, 0);
+  } else if (!TakeLiveMixer(mixer, generation)) {
+    g_exportResult = EXPORT_CUT_SHORT;
+  } else {
+    g_exportResult = EndedBeforeRun() ? EXPORT_CUT_SHORT : exportMixer(mixer, g_exportPath.c_str());
+  }
   g_exportThread.done = true;
   return nullptr;
 }

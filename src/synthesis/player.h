@@ -14,10 +14,9 @@
 #include <atomic>
 #include <string>
 
+#include "mixer_assembly.h"
 #include "sinvox.h"
 #include "win_types.h"
-
-class CZovaDoc;
 
 // The main window's side of a run's end; called on the user-interface
 // thread.
@@ -61,8 +60,12 @@ int StartPlayThread(CZovaDoc* doc, int startTick);
 int StartPreviewThread();
 // One speech line played alone; the live mixer is the line's.
 int StartSpeakLineThread();
-// Never loops, whatever the repeat flag.
-int StartExportThread();
+// The export's worker assembles its mixer from the copy, then writes it to
+// g_exportPath; the copy is freed on the user-interface thread at the run's
+// end. 0, or -1 when there is nothing to build (busy stays the caller's to
+// leave) or the thread cannot start (the run then ends as if the engine had
+// ended it). Never loops, whatever the repeat flag.
+int StartExportThread(MixerSource source);
 
 // The export's progress dialog and bar, once the dialog's window exists. 1
 // when the export has already ended: WM_CLOSE is then posted to the dialog
@@ -80,7 +83,8 @@ int LastExportResult();
 // -2 unsupported or empty.
 int PreviewWave(const char* path);
 void* PlayThreadProc(void* mixer);
-void* ExportThreadProc(void* mixer);
+// Its argument is the run it belongs to.
+void* ExportThreadProc(void* run);
 int PlayMixerCallback(int current, int total);
 int ExportMixerCallback(int current, int total);
 int PreviewMixerCallback(int current, int total);

@@ -82,15 +82,20 @@ inline AudioSegment* MakeRecording(int pos, int width, int seconds) {
   return audio;
 }
 
-inline SingSegment* MakeSinging(int pos, int width, int notes, int noteLength) {
-  auto* sing = new SingSegment(pos, width);
+// Notes one after another, each `noteLength` apart, over two octaves.
+inline void AddEvenNotes(SingSegment& sing, int notes, int noteLength) {
   for (int i = 0; i < notes; ++i) {
     auto* note = new Note;
     note->start = i * noteLength;
     note->length = noteLength - noteLength / 8;
     note->key = 60 + (i * 7) % 24;
-    sing->AddNote(note);
+    sing.AddNote(note);
   }
+}
+
+inline SingSegment* MakeSinging(int pos, int width, int notes, int noteLength) {
+  auto* sing = new SingSegment(pos, width);
+  AddEvenNotes(*sing, notes, noteLength);
   return sing;
 }
 

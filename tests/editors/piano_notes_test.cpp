@@ -380,6 +380,11 @@ TEST_F(PianoNotes, CtrlASelectsAllAndEscCancelsAPendingCut) {
   EXPECT_FALSE(editor.IsNoteCut(a));
   QTest::keyClick(widget(), Qt::Key_V, Qt::ControlModifier);
   EXPECT_EQ(Starts(segment), (std::vector<int>{0, 960})) << "nothing is left to paste";
+
+  QTest::keyClick(widget(), Qt::Key_X, Qt::ControlModifier);
+  ASSERT_TRUE(editor.IsNoteCut(a));
+  QGuiApplication::clipboard()->setText("from another program");
+  EXPECT_FALSE(editor.IsNoteCut(a)) << "another program's copy ends the cut";
 }
 
 // While a note is dragged its ghost stands where it would land, in the

@@ -60,6 +60,27 @@ TEST_F(PianoTiming, AMarkDragStopsAGapShortOfItsNeighbours) {
   EXPECT_EQ(doc.GetUndoList().size(), records) << "a mark put down where it was records nothing";
 }
 
+// A mark being dragged stays while the wheel scrolls its note far out of
+// view, so the drag ends on it and is recorded.
+TEST_F(PianoTiming, AMarkDraggedWhileTheViewScrollsAwayStaysAndIsRecorded) {
+  const CPoint from = MarkPoint(2);
+  press(from);
+  moveTo(CPoint(from.x + 20, from.y));
+  LibUIDK::CWLWnd* dragged = editor.FindNoteCtrl(note)->GetTimingLine(TIMING_POINT_COUNT + 2);
+  for (int i = 0; i < 10; ++i) wheel(CPoint(600, 300), -120 * 10, Qt::ShiftModifier);
+  ASSERT_LT(editor.FindNoteCtrl(note)->GetRectInHost().right + kWidth, 0) << "more than a screen away";
+  EXPECT_EQ(editor.FindNoteCtrl(note)->GetTimingLine(TIMING_POINT_COUNT + 2), dragged);
+  moveTo(CPoint(from.x + 40, from.y));
+  release(CPoint(from.x + 40, from.y));
+  ASSERT_FALSE(doc.GetUndoList().empty());
+  const CZovaAction& record = doc.GetUndoList().front();
+  EXPECT_EQ(record.kind, ACTION_TMG_MOVE);
+  ASSERT_EQ(record.timingMoves.size(), 1u);
+  EXPECT_EQ(record.timingMoves[0].oldCurrent, 200);
+  EXPECT_EQ(record.timingMoves[0].newCurrent, note->timing[2].current);
+  EXPECT_NE(note->timing[2].current, 200);
+}
+
 TEST_F(PianoTiming, TheRubberResetsAMarkAndTheNeighboursOutOfOrder) {
   const int current[TIMING_POINT_COUNT] = {-40, 250, 500, 400, 900};
   for (int k = 0; k < TIMING_POINT_COUNT; ++k) note->timing[k].current = current[k];
@@ -88,6 +109,39 @@ TEST_F(PianoTiming, DashNotesShowNoMarks) {
   CNoteWLCtrl* box = editor.FindNoteCtrl(dash);
   for (int i = 0; i < NOTE_TIMING_LINES; ++i) EXPECT_FALSE(box->GetTimingLine(i)->IsWindowVisible()) << i;
   EXPECT_TRUE(editor.FindNoteCtrl(note)->GetTimingLine(TIMING_POINT_COUNT)->IsWindowVisible());
+}
+
+// A note that starts inside the one before it hides the fifth marks of the
+// control just before it in the list; behind a dash note those are the
+// dash's own, and the note before keeps its fifth marks.
+TEST_F(PianoTiming, ANoteInsideTheOneBeforeHidesTheFifthMarksOfTheControlJustBefore) {
+  const struct {
+    const char* what;
+    bool dashBetween;
+    bool fifthShown;
+  } cases[] = {
+      {"next to each other", false, false},
+      {"a dash note between", true, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    editor.SetLane(LANE_NOR);
+    doc.DiscardNotes(segment);
+    note = AddNote(segment, 960, 960, 60);
+    const int generated[TIMING_POINT_COUNT] = {-40, 60, 200, 600, 900};
+    for (int k = 0; k < TIMING_POINT_COUNT; ++k) note->timing[k] = {generated[k], generated[k], 0};
+    if (c.dashBetween) std::copy_n(u"-", 2, AddNote(segment, 1440, 240, 60)->initialText);
+    // Its first mark stands after the last mark of the note before.
+    Note* inside = AddNote(segment, 1680, 480, 62);
+    for (int k = 0; k < TIMING_POINT_COUNT; ++k) inside->timing[k] = {200 + 40 * k, 200 + 40 * k, 0};
+    Load(segment, 50);
+    editor.SetLane(LANE_TMG);
+    CNoteWLCtrl* box = editor.FindNoteCtrl(note);
+    ASSERT_NE(box->GetTimingLine(0), nullptr);
+    EXPECT_EQ(box->GetTimingLine(TIMING_POINT_COUNT - 1)->IsWindowVisible() != 0, c.fifthShown);
+    EXPECT_EQ(box->GetTimingLine(2 * TIMING_POINT_COUNT - 1)->IsWindowVisible() != 0, c.fifthShown);
+    EXPECT_TRUE(box->GetTimingLine(TIMING_POINT_COUNT + 3)->IsWindowVisible());
+  }
 }
 
 // What each lane and tool do with a press on an empty place or on a note.
@@ -164,6 +218,39 @@ TEST_F(PianoTest, RoutingByLaneToolAndTarget) {
     }
     if (boxShown) editor.GetLyricEdit()->ShowWindow(SW_HIDE);
     editor.SetLane(LANE_NOR);
+  }
+}
+
+// A press in the notes lane on a header mark or a play flag takes the
+// selection from every note, as a press beside the notes does.
+TEST_F(PianoTest, APressOnAMarkOrAFlagDeselectsTheNotes) {
+  doc.SetStartMarkerTick(1920 * 2);
+  doc.EnableStartMarker(1);
+  doc.AddTempo(new Tempo{1920 * 3, 9000});
+  doc.AddBeat(new Beat{4, 3, 4});
+  AddNote(segment, 960, 480, 60);
+  AddNote(segment, 3840, 480, 64);
+  Load(segment, 50);
+  const struct {
+    const char* what;
+    LibUIDK::CWLWnd* control;
+  } targets[] = {
+      {"tempo mark", editor.GetTempoMarks().at(1)},
+      {"time signature mark", editor.GetBeatMarks().at(1)},
+      {"start flag", &editor.GetStartFlag()},
+  };
+  for (const int tool : {TOOL_ARROW, TOOL_PENCIL}) {
+    for (const auto& t : targets) {
+      SCOPED_TRACE(std::string(t.what) + ", tool " + std::to_string(tool));
+      editor.SetTool(tool);
+      editor.SelectAllNotes(TRUE);
+      ASSERT_EQ(Selected().size(), 2u);
+      ASSERT_TRUE(t.control->IsWindowVisible());
+      CRect r;
+      t.control->GetRectInParent(&r);
+      click(r.CenterPoint());
+      EXPECT_TRUE(Selected().empty());
+    }
   }
 }
 

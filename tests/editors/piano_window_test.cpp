@@ -269,6 +269,16 @@ TEST_F(PianoTest, EachLanePaintsItsRowsAndScale) {
   EXPECT_NE(image.pixel(X(-200), row.y), image.pixel(row.x, row.y)) << "rows before the segment take the outside tile";
 }
 
+// The keys' and the header's pictures have soft edges: a render over the
+// last one must not blend them darker each time.
+TEST_F(PianoTest, RenderingAgainPaintsTheSamePicture) {
+  AddNote(segment, 0, 480, 60);
+  Load(segment);
+  const QImage first = Paint(editor);
+  for (int i = 0; i < 3; ++i) Paint(editor);
+  EXPECT_TRUE(Paint(editor) == first);
+}
+
 TEST_F(PianoTest, RemovingTheSegmentsTrackEmptiesAndDisablesTheEditor) {
   AddNote(segment, 0, 480, 60);
   Load(segment);

@@ -147,6 +147,7 @@ public:
   // The popup's items as the kit shows them, answered with `choice`.
   void answerPopup(UINT choice) {
     kit::SetPopupResponder([this, choice](const kit::PopupRequest& r) {
+      popupPoint = r.point;
       popupItems.clear();
       CMenu* menu = CMenu::FromHandle(r.menu);
       for (UINT i = 0; menu && i < menu->GetMenuItemCount(); ++i) {
@@ -176,4 +177,5 @@ public:
   CSpeakGridWnd grid;
   SpeakTrackData* track = nullptr;
   std::vector<PopupItem> popupItems;
+  POINT popupPoint{-1, -1};  // where the popup was asked to open, on the screen
 };

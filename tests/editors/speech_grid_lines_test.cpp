@@ -103,6 +103,20 @@ TEST_F(SpeechGridLines, ARoleChoiceStoresTheVoiceAndSurvivesARefill) {
   EXPECT_EQ(std::u16string(Line(1)->name), frame.voiceName);
 }
 
+// The menu opens where the right button went down, on a row or below the
+// rows, though the list's own widgets took every click.
+TEST_F(SpeechGridLines, TheContextMenuOpensAtThePointer) {
+  answerPopup(0);
+  const QPoint points[] = {QPoint(60, listViewport()->height() - 10), QPoint(30, 8), QPoint(200, 30)};
+  for (const QPoint& at : points) {
+    SCOPED_TRACE(at.x());
+    popupPoint = POINT{-1, -1};
+    QTest::mouseClick(listViewport(), Qt::RightButton, Qt::NoModifier, at);
+    const QPoint screen = listViewport()->mapToGlobal(at);
+    EXPECT_EQ(CPoint(popupPoint), CPoint(screen.x(), screen.y()));
+  }
+}
+
 TEST_F(SpeechGridLines, TheContextMenuAddsAndDeletesLinesAndTheViewsFollow) {
   answerPopup(ID_SPEAK_ADD_LINE);
   rightClickEmpty();

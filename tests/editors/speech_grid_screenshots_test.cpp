@@ -2,6 +2,7 @@
 // and a line of 20 syllables in each histogram mode, saved into the build
 // folder to be looked at.
 #include <QDir>
+#include <QScrollBar>
 
 #include "speech_grid_fixture.h"
 
@@ -24,6 +25,8 @@ TEST_F(SpeechGridScreenshots, ThreeLinesAndALineOfTwentySyllablesInEachMode) {
   Line(1)->sadShare = 20;
   selectRow(1);
   Save(frame, "speech_grid_three_lines.png");
+  // The columns fill the list inside its frame: nothing to scroll sideways.
+  EXPECT_FALSE(grid.GetList()->GetTable()->horizontalScrollBar()->isVisible());
 
   SpeakSegment* twenty = AddLine(23040, u"春天来了小草从地下探出头来花儿也都开了我");
   ASSERT_EQ(twenty->phonemes.size(), 20u);

@@ -66,6 +66,34 @@ TEST_F(ViewInput, WheelFollowsWhereItTurnsAndTheKeysHeld) {
   }
 }
 
+// However far the wheel turns at once, it scrolls at most a page, back as
+// well as forward.
+TEST_F(ViewInput, AFastWheelScrollsAtMostAPageEitherWay) {
+  view.UseZoomSliders();
+  const CPoint page = view.Page();
+  ASSERT_GT(page.x, 0);
+  ASSERT_GT(page.y, 0);
+  const struct {
+    const char* what;
+    Qt::KeyboardModifiers mods;
+    int notches;
+    CPoint moved;
+  } cases[] = {
+      {"down", Qt::NoModifier, -30, {0, page.y}},
+      {"up", Qt::NoModifier, 30, {0, -page.y}},
+      {"right", Qt::ShiftModifier, -30, {page.x, 0}},
+      {"left", Qt::ShiftModifier, 30, {-page.x, 0}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    view.ScrollToPosition(4 * page.x, 4 * page.y);
+    const CPoint start = scroll();
+    ASSERT_EQ(start, CPoint(4 * page.x, 4 * page.y));
+    wheel(CPoint(600, 300), 120 * c.notches, c.mods);
+    EXPECT_EQ(scroll() - start, c.moved);
+  }
+}
+
 TEST_F(ViewInput, WheelForwardedByTheMainWindowIsTheViewsOwn) {
   view.UseZoomSliders();
   moveTo(CPoint(600, 300));  // no key held now

@@ -80,6 +80,62 @@ TEST_F(ClipboardTest, AnotherOwnerTakesTheDataAway) {
   EXPECT_EQ(GlobalFree(block), nullptr);
 }
 
+class ClipboardListener : public ParentWnd {
+public:
+  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
+    if (message == WM_CLIPBOARDUPDATE) {
+      ++updates;
+      // A listener may read the clipboard at once.
+      if (OpenClipboard(GetSafeHwnd())) {
+        held = GetClipboardData(format) != nullptr;
+        CloseClipboard();
+      }
+      return 0;
+    }
+    return ParentWnd::WindowProc(message, wParam, lParam);
+  }
+  UINT format = RegisterClipboardFormat(u"CF_IUINOTE");
+  int updates = 0;
+  bool held = false;
+};
+
+// A listener hears of each change, this program's once it closes the
+// clipboard and another's as it comes; reads and a destroyed listener
+// are not told.
+TEST_F(ClipboardTest, ListenersHearOfEveryChange) {
+  ClipboardListener listener;
+  ASSERT_TRUE(listener.Create(nullptr, u"", WS_POPUP, CRect(0, 0, 10, 10), nullptr, 0));
+  ASSERT_TRUE(AddClipboardFormatListener(listener.GetSafeHwnd()));
+  const auto put = [&](bool withBlock) {
+    const int before = listener.updates;
+    ASSERT_TRUE(OpenClipboard(nullptr));
+    EmptyClipboard();
+    if (withBlock) SetClipboardData(listener.format, GlobalAlloc(GHND, 5));
+    EXPECT_EQ(listener.updates, before) << "nothing is told while the clipboard is open";
+    CloseClipboard();
+  };
+  put(true);
+  EXPECT_EQ(listener.updates, 1);
+  EXPECT_TRUE(listener.held);
+  ASSERT_TRUE(OpenClipboard(nullptr));
+  CloseClipboard();
+  EXPECT_EQ(listener.updates, 1) << "a read changes nothing";
+  QGuiApplication::clipboard()->setText("from elsewhere");
+  EXPECT_EQ(listener.updates, 2);
+  EXPECT_FALSE(listener.held);
+  listener.updates = 0;
+  put(false);
+  EXPECT_EQ(listener.updates, 1) << "emptied";
+  EXPECT_TRUE(RemoveClipboardFormatListener(listener.GetSafeHwnd()));
+  put(true);
+  EXPECT_EQ(listener.updates, 1);
+  ASSERT_TRUE(AddClipboardFormatListener(listener.GetSafeHwnd()));
+  listener.DestroyWindow();
+  put(true);
+  EXPECT_EQ(listener.updates, 1);
+  EXPECT_FALSE(AddClipboardFormatListener(listener.GetSafeHwnd()));
+}
+
 class DropTarget : public ParentWnd {
 public:
   LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {

@@ -377,6 +377,27 @@ TEST_F(SourceTest, BitBltCopiesAndStretchBltScalesByNearestPixel)
     EXPECT_FALSE(dc.BitBlt(0, 0, 4, 2, &memory, 0, 0, PATINVERT));
 }
 
+// The named part of another context, a part reaching past the source's
+// edge (black beyond it) and an overlapping copy within one context.
+TEST_F(SourceTest, BitBltTakesItsPartWhereverTheSourceLies)
+{
+    ASSERT_TRUE(dc.BitBlt(0, 0, 2, 2, &memory, 2, 0, SRCCOPY));
+    EXPECT_EQ(At(image, 0, 0), kRed);
+    EXPECT_EQ(At(image, 1, 1), kRed);
+    ASSERT_TRUE(dc.BitBlt(10, 0, 4, 2, &memory, 2, 0, SRCCOPY));
+    EXPECT_EQ(At(image, 11, 1), kRed);
+    EXPECT_EQ(At(image, 12, 0), kBlack);
+    EXPECT_EQ(At(image, 13, 1), kBlack);
+
+    dc.FillSolidRect(0, 5, 1, 1, kRed);
+    dc.FillSolidRect(1, 5, 1, 1, kBlue);
+    dc.FillSolidRect(2, 5, 1, 1, kWhite);
+    ASSERT_TRUE(dc.BitBlt(1, 5, 3, 1, &dc, 0, 5, SRCCOPY));
+    EXPECT_EQ(At(image, 1, 5), kRed);
+    EXPECT_EQ(At(image, 2, 5), kBlue);
+    EXPECT_EQ(At(image, 3, 5), kWhite);
+}
+
 TEST_F(SourceTest, ABitmapDestroyedWhileSelectedLeavesTheContextUsable)
 {
     {

@@ -1,6 +1,7 @@
 #include "midi.h"
 
 #include "temp_file.h"
+#include "time_base.h"
 
 #include <gtest/gtest.h>
 
@@ -168,6 +169,48 @@ TEST(MidiReader, KeepsTheLastTempoOfTheFile) {
     Midi midi;
     ASSERT_TRUE(parse(midi, midiFile(c.tracks)));
     EXPECT_FLOAT_EQ(midi.GetTempo(), c.bpm);
+  }
+}
+
+// A tempo event holds whole microseconds per quarter note: the BPM it gives
+// is kept to the nearest hundredth, so 90 BPM (666667 us) stays 90.00.
+TEST(MidiReader, TheTempoRoundsToTheNearestHundredthOfABpm) {
+  const struct {
+    std::uint32_t micros;
+    int bpmX100;
+  } cases[] = {{666667, 9000}, {500000, 12000}, {461538, 13000}, {545455, 11000}, {451128, 13300}, {1500000, 4000}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.micros);
+    const Bytes tempo = {0x00, 0xFF, 0x51, 0x03, static_cast<std::uint8_t>(c.micros >> 16),
+                         static_cast<std::uint8_t>(c.micros >> 8), static_cast<std::uint8_t>(c.micros)};
+    Midi midi;
+    ASSERT_TRUE(parse(midi, midiFile({tempo})));
+    EXPECT_EQ(BpmToX100(midi.GetTempo()), c.bpmX100);
+  }
+}
+
+// Today's writers store track names in UTF-8, older ones in GBK: a name
+// that is valid UTF-8 with a character beyond ASCII reads as UTF-8, any
+// other as GBK.
+TEST(MidiReader, ATrackNameReadsAsUtf8WhenItIsValidUtf8ElseAsGbk) {
+  const struct {
+    const char* what;
+    Bytes bytes;
+    std::u16string name;
+  } cases[] = {
+      {"UTF-8", {0xE9, 0x92, 0xA2, 0xE7, 0x90, 0xB4}, u"钢琴"},
+      {"GBK", {0xB8, 0xD6, 0xC7, 0xD9}, u"钢琴"},
+      {"GBK of a text whose first bytes look like UTF-8", {0xD6, 0xD0, 0xCE, 0xC4}, u"中文"},
+      {"ASCII", {'B', 'a', 's', 's'}, u"Bass"},
+      {"UTF-8 mixed with ASCII", {'S', 'o', 'n', 'g', ' ', 0xE4, 0xB8, 0x80}, u"Song 一"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    Bytes name = {0x00, 0xFF, 0x03, static_cast<std::uint8_t>(c.bytes.size())};
+    name.insert(name.end(), c.bytes.begin(), c.bytes.end());
+    Midi midi;
+    ASSERT_TRUE(parse(midi, midiFile({name})));
+    EXPECT_EQ(midi.GetTrackName(0), c.name);
   }
 }
 

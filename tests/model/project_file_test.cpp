@@ -18,6 +18,7 @@
 
 #include "ansi_text.h"
 #include "doc_recorder.h"
+#include "ended_process.h"
 #include "fixed_text.h"
 #include "zova_doc.h"
 
@@ -803,6 +804,40 @@ TEST_F(ProjectFiles, ASaveReplacesTheOldFileKeepingItsModeAndLinks) {
   EXPECT_EQ(Contents(folder / "real.zvp"), Write(doc));
   EXPECT_EQ(fs::status(folder / "real.zvp").permissions(), fs::perms::owner_read | fs::perms::owner_write);
   EXPECT_EQ(Names(), (std::vector<std::string>{"link.zvp", "real.zvp"}));
+}
+
+// What saves cut short left beside the same file goes with the next save,
+// unless its process still runs; nothing else beside it is touched.
+TEST_F(ProjectFiles, ASaveRemovesWhatInterruptedSavesOfItLeft) {
+  const std::string ended = EndedProcessId();
+  const std::string running = std::to_string(::getpid());
+  struct Case {
+    std::string name;
+    bool kept;
+    const char* why;
+  };
+  const Case cases[] = {
+      {"real.zvp.~" + ended + "-0", false, "its process has ended"},
+      {"real.zvp.~" + ended + "-42", false, "its process has ended"},
+      {"real.zvp.~" + running + "-0", true, "its process runs"},
+      {"other.zvp.~" + ended + "-0", true, "another file's"},
+      {"real.zvp.~" + ended, true, "not the pattern"},
+      {"real.zvp.~" + ended + "-0.bak", true, "not the pattern"},
+      {"real.zvp.~-" + ended + "-0", true, "not the pattern"},
+  };
+  for (const Case& c : cases) std::ofstream(folder / c.name) << "left";
+  // Neither a link nor a folder of that name is ever removed.
+  fs::create_symlink(folder / "real.zvp", folder / ("real.zvp.~" + ended + "-1"));
+  fs::create_directory(folder / ("real.zvp.~" + ended + "-2"));
+  std::ofstream(folder / "real.zvp") << "old";
+  fs::create_symlink(folder / "real.zvp", folder / "link.zvp");
+
+  CZovaDoc doc;
+  FillEveryKind(doc);
+  ASSERT_EQ(WriteProject(&doc, Path("link.zvp")), PROJECT_WRITTEN) << "beside the file the link names";
+  for (const Case& c : cases) EXPECT_EQ(fs::exists(folder / c.name), c.kept) << c.name << ": " << c.why;
+  EXPECT_TRUE(fs::is_symlink(folder / ("real.zvp.~" + ended + "-1")));
+  EXPECT_TRUE(fs::is_directory(folder / ("real.zvp.~" + ended + "-2")));
 }
 
 TEST_F(ProjectFiles, AFileThatCannotBeReadGivesZero) {

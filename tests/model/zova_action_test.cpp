@@ -190,7 +190,7 @@ TEST(UndoHistory, DroppedRecordsFreeWhatOnlyTheyHold) {
   CZovaAction beatMove = Record(ACTION_BEAT_MOVE);
   Beat stays;
   beatMove.beatMoves.push_back({&stays, new Beat{3, 3, 4}, 2, 3});
-  beatMove.beatMoves.push_back({new Beat{1, 3, 4}, nullptr, 1, 0});
+  beatMove.beatMoves.push_back({new Beat{1, 3, 4}, nullptr, 1, BEAT_MOVED_OUT});
   history.PushUndo(move);
   history.PushUndo(beatMove);
   history.Clear();  // the sanitizer build fails on a leak or a double free

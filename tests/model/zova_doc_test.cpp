@@ -2,10 +2,12 @@
 
 #include <unistd.h>
 
+#include <array>
 #include <atomic>
 #include <climits>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <thread>
 
 #include "ansi_text.h"
@@ -238,10 +240,73 @@ TEST_F(DocTest, MoveBeatsToBarZeroOrBelowRemovesTheSignature) {
   EXPECT_EQ(MainWindowGot().front(), (Seen{WM_DOC_BEAT_CHANGED, W(one), DOC_OP_REMOVED}));
   const CBeatMove& m = w.doc.GetUndoList().front().beatMoves.at(0);
   EXPECT_EQ(m.target, one);
-  EXPECT_EQ(m.newBar, 0);
+  EXPECT_EQ(m.newBar, BEAT_MOVED_OUT);
   EXPECT_EQ(w.doc.MoveBeats({1}, 2), 0);
   EXPECT_EQ(Bars(), (std::vector<int>{0, 6}));
   EXPECT_EQ(w.doc.GetUndoList().size(), 2u);
+}
+
+// A mark moved by its dialog onto the place of another merges into it, so
+// the lists stay what a saved project reads back: one mark per place, with
+// the moved mark's values. Each merge is one undo step; a move to a free
+// place is none.
+TEST_F(DocTest, AMarkMovedByItsDialogOntoAnotherMergesAndReadsBackAsSaved) {
+  AddTempoAt(0, 12000);
+  Tempo* moved = AddTempoAt(480, 9000);
+  AddTempoAt(960, 15000);
+  w.doc.InsertBeat(new Beat{0, 4, 4});
+  auto* three = new Beat{2, 3, 4};
+  w.doc.InsertBeat(three);
+  w.doc.InsertBeat(new Beat{4, 6, 8});
+  using Tempos = std::vector<std::pair<int, int>>;
+  using Beats = std::vector<std::array<int, 3>>;
+  auto tempos = [](const CZovaDoc& doc) {
+    Tempos out;
+    for (int i = 0; i < doc.GetTempoCount(); ++i) out.emplace_back(doc.GetTempo(i)->tick, doc.GetTempo(i)->bpmX100);
+    return out;
+  };
+  auto beats = [](const CZovaDoc& doc) {
+    Beats out;
+    for (int i = 0; i < doc.GetBeatCount(); ++i) {
+      const Beat* b = doc.GetBeat(i);
+      out.push_back({b->bar, b->numerator, b->denominator});
+    }
+    return out;
+  };
+  const Tempos tempoStart = tempos(w.doc);
+  struct Case {
+    const char* what;
+    std::function<int()> move;
+    Tempos tempos;
+    Beats beats;
+  };
+  const Case cases[] = {
+      {"a signature to a free bar", [&] { return w.doc.MoveBeatTo(three, 3); }, {{0, 12000}, {480, 9000}, {960, 15000}},
+       {{0, 4, 4}, {3, 3, 4}, {4, 6, 8}}},
+      {"a tempo onto a tempo", [&] { return w.doc.MoveTempoTo(moved, 960); }, {{0, 12000}, {960, 9000}},
+       {{0, 4, 4}, {3, 3, 4}, {4, 6, 8}}},
+      {"a signature onto a signature", [&] { return w.doc.MoveBeatTo(three, 4); }, {{0, 12000}, {960, 9000}},
+       {{0, 4, 4}, {4, 3, 4}}},
+      {"a signature onto the first", [&] { return w.doc.MoveBeatTo(three, 0); }, {{0, 12000}, {960, 9000}},
+       {{0, 3, 4}}},
+      {"a tempo onto the first", [&] { return w.doc.MoveTempoTo(moved, 0); }, {{0, 9000}}, {{0, 3, 4}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(c.move(), 0);
+    EXPECT_EQ(tempos(w.doc), c.tempos);
+    EXPECT_EQ(beats(w.doc), c.beats);
+    std::vector<std::uint8_t> file;
+    WriteProjectBytes(w.doc, file);
+    CZovaDoc back;
+    ASSERT_EQ(ReadProjectBytes(&back, file.data(), file.size()), PROJECT_READ);
+    EXPECT_EQ(tempos(back), c.tempos);
+    EXPECT_EQ(beats(back), c.beats);
+  }
+  EXPECT_EQ(w.doc.GetUndoList().size(), std::size(cases) - 1);
+  while (!w.doc.GetUndoList().empty()) w.doc.Undo();
+  EXPECT_EQ(tempos(w.doc), tempoStart);
+  EXPECT_EQ(beats(w.doc), (Beats{{0, 4, 4}, {3, 3, 4}, {4, 6, 8}}));
 }
 
 // The project reader refuses a signature past bar 999 and a tick beyond the

@@ -3,6 +3,8 @@
 // with its real views, dialogs and handler, and checked by what it makes.
 #include <QApplication>
 #include <QDir>
+#include <QFileInfo>
+#include <QImage>
 #include <QTimer>
 #include <QMenu>
 #include <QMenuBar>
@@ -25,6 +27,7 @@
 #include "shell_test_support.h"
 #include "speak_grid_wnd.h"
 #include "speech_line.h"
+#include "track_tag.h"
 #include "voices.h"
 #include "window_messages.h"
 #include "zova_app.h"
@@ -136,7 +139,8 @@ protected:
   QWidget* GridCells() { return grid->GetList()->GetTable()->viewport(); }
   void ClickGridRow(int row, Qt::MouseButton b = Qt::LeftButton) {
     QTableWidget* table = grid->GetList()->GetTable();
-    QTest::mouseClick(GridCells(), b, Qt::NoModifier, table->visualRect(table->model()->index(row, 1)).center());
+    const QPoint cell = table->visualRect(table->model()->index(row, 1)).center();
+    QTest::mouseClick(GridCells()->window()->windowHandle(), b, Qt::NoModifier, GridCells()->mapTo(GridCells()->window(), cell));
     kit::ProcessEvents();
   }
   void RightClickGridSpace() {
@@ -479,13 +483,88 @@ TEST_F(CrossingTest, EveryCrossingMeetsItsRealReceiver) {
          knobBefore = knob.GetPos();
          CRect r;
          knob.GetClientRect(&r);
-         DragIn(&knob, CPoint(r.CenterPoint().x, r.top + 4), CPoint(r.left + 4, r.CenterPoint().y));
+         // Through the main window, as the window system delivers it.
+         QWidget* w = knob.GetWidget();
+         QWindow* top = w->window()->windowHandle();
+         const QPoint from = w->mapTo(w->window(), QPoint(r.left + 6, r.CenterPoint().y - 4));
+         const QPoint to = w->mapTo(w->window(), QPoint(r.left + r.Width() / 5, r.bottom - r.Height() / 4));
+         QTest::mousePress(top, Qt::LeftButton, Qt::NoModifier, from);
+         QTest::mouseMove(top, (from + to) / 2);
+         QTest::mouseMove(top, to);
+         QTest::mouseRelease(top, Qt::LeftButton, Qt::NoModifier, to);
+         kit::ProcessEvents();
        },
        [&] {
          auto* line = static_cast<SpeakSegment*>(Track(u"Talk1")->GetAt(0));
          EXPECT_NE(grid->GetKnob(0).GetPos(), knobBefore);
          EXPECT_EQ(line->volume, grid->GetKnob(0).GetPos());
          EXPECT_TRUE(Doc().IsModified());
+       }},
+      {"WM_HSCROLL and WM_IUI_GET_TIP_TEXT: the volume slider of Talk1's header dragged",
+       [&] {
+         CTrackTag& header = view->FindTrack(Track(u"Talk1")->key)->header;
+         LibUIDK::CSliderCtrlEx* slider = header.GetVolumeSlider();
+         ASSERT_NE(slider, nullptr);
+         CRect r;
+         slider->GetClientRect(&r);
+         int start = 0, end = 0;
+         slider->GetTrackMargins(start, end);
+         const int length = r.Width() - slider->GetThumbSize().cx - start - end;
+         const CPoint from(start + 50 * length / 100 + slider->GetThumbSize().cx / 2, r.Height() / 2);
+         Press(slider, from);
+         QTest::mouseMove(slider->GetWidget(), QPoint(from.x + 15 * length / 100, from.y));
+         QTest::mouseMove(slider->GetWidget(), QPoint(from.x + 30 * length / 100, from.y));
+         EXPECT_EQ(header.GetVolumeValueText()->GetWindowText(), CString(u"音量 80")) << "the header's tip text";
+         Release(slider, CPoint(from.x + 30 * length / 100, from.y));
+       },
+       [&] {
+         EXPECT_EQ(Track(u"Talk1")->volume, 80);
+         EXPECT_TRUE(Doc().IsModified());
+       }},
+      {"WM_GET_PIANO_VIEW_RANGE: after a wheel turn in the editor the multi-track view frames what it shows",
+       [&] {
+         Pick(u"Song1");
+         editor->UpdateWindow();
+         struct Wheel : WindowInput {
+           QWidget* w;
+           QWidget* widget() override { return w; }
+         } input;
+         input.w = editor->GetWidget();
+         input.wheel(PianoPoint(480, MiddleRow()), -360);
+         kit::ProcessEvents();
+         view->UpdateWindow();
+       },
+       [&] {
+         PianoViewRange range{};
+         editor->GetVisibleArea(&range);
+         CRect header;
+         view->FindTrack(Track(u"Song1")->key)->header.GetWindowRect(&header);
+         view->ScreenToClient(&header);
+         const int top = header.top + view->GetRowHeight() * range.firstKeyRow / 128;
+         const QImage shown = view->GetWidget()->grab().toImage();
+         const int x = (view->TickToX(range.firstTick) + view->TickToX(range.lastTick)) / 2;
+         EXPECT_EQ(shown.pixelColor(x, top), QColor(220, 220, 220)) << "the frame's top edge at row " << range.firstKeyRow;
+       }},
+      {"the export's progress dialog: 导出WAV文件 runs to its end",
+       [&] {
+         AddLine(u"Talk1", 1920, u"你好");
+         const QString path = files.filePath(QStringLiteral("mix.wav"));
+         kit::SetFileDialogResponder(
+             [path](const kit::FileDialogRequest&) { return kit::FileDialogAnswer{IDOK, kit::FromQString(path)}; });
+         QMenu* file = ClickMenuItem(MenuBarOf(frame.get()), QStringLiteral("文件"));
+         ASSERT_NE(file, nullptr);
+         ClickMenuItem(file, QStringLiteral("导出WAV文件"));
+         kit::SetFileDialogResponder(
+             [](const kit::FileDialogRequest&) { return kit::FileDialogAnswer{IDCANCEL, CString()}; });
+       },
+       [&] {
+         EXPECT_GT(QFileInfo(files.filePath(QStringLiteral("mix.wav"))).size(), 48000);
+         EXPECT_EQ(frame->IsBusyMode(), 0);
+         EXPECT_FALSE(IsBusy());
+         for (QWidget* w : QApplication::topLevelWidgets()) {
+           auto* widget = dynamic_cast<kit::KitWidget*>(w);
+           EXPECT_FALSE(widget && widget->isVisible() && dynamic_cast<CZovaDialog*>(widget->Owner())) << "a dialog stays";
+         }
        }},
       {"WM_DOC_START_MARKER_ENABLED: the start flag button",
        [&] {

@@ -12,6 +12,7 @@
 #include "drop_files.h"
 #include "files_test_support.h"
 #include "fixed_text.h"
+#include "mark_controls.h"
 #include "project_file.h"
 #include "speech_line.h"
 #include "voices.h"
@@ -68,6 +69,40 @@ TEST_F(FilesTest, ASavedProjectComesBackAsItWas) {
   Key(frame.get(), Qt::Key_S, Qt::ControlModifier);
   EXPECT_TRUE(dialogs.empty());
   EXPECT_EQ(messages, std::vector<CString>{u"已保存工程文件"});
+  EXPECT_EQ(ReadBackBytes(path), Bytes());
+}
+
+// A mark moved by its dialog onto another merges into it, so the saved
+// project reads back as it was.
+TEST_F(FilesTest, AMarkMovedByItsDialogOntoAnotherReadsBackAsSaved) {
+  BuildProject();
+  const int target = Doc().BarBeatToTick(4, 1);
+  Doc().AddTempo(new Tempo{target, 16000});
+  Doc().AddBeat(new Beat{5, 6, 8});
+  CTempoWLCtrl tempoMark;
+  tempoMark.SetTempo(Doc().GetTempo(Doc().FindTempoByTick(3840)));
+  WhenDialogShows([](CZovaDialog& shown) {
+    TypeInto(shown.GetDlgItem(IDC_EDT_BAR), QStringLiteral("4"));
+    Click(shown.GetDlgItem(IDC_BTN_OK));
+  });
+  frame->SendMessage(WM_EDIT_TEMPO, 0, reinterpret_cast<LPARAM>(&tempoMark));
+  CBeatWLCtrl beatMark;
+  beatMark.SetBeat(Doc().GetBeat(Doc().FindBeatByBar(2)));
+  WhenDialogShows([](CZovaDialog& shown) {
+    TypeInto(shown.GetDlgItem(IDC_EDT_BAR_POS), QStringLiteral("5"));
+    Click(shown.GetDlgItem(IDC_BTN_OK));
+  });
+  frame->SendMessage(WM_EDIT_BEAT, 0, reinterpret_cast<LPARAM>(&beatMark));
+  ASSERT_EQ(Doc().GetTempoCount(), 2);
+  EXPECT_EQ(Doc().GetTempo(1)->tick, target);
+  EXPECT_EQ(Doc().GetTempo(1)->bpmX100, 9050);
+  ASSERT_EQ(Doc().GetBeatCount(), 2);
+  EXPECT_EQ(Doc().GetBeat(1)->bar, 5);
+  EXPECT_EQ(Doc().GetBeat(1)->numerator, 3);
+
+  const QString path = folder.filePath(QStringLiteral("marks.zvp"));
+  dialogAnswers = {{IDOK, kit::FromQString(path)}};
+  Key(frame.get(), Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier);
   EXPECT_EQ(ReadBackBytes(path), Bytes());
 }
 

@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QFile>
 #include <QTest>
+#include <QWindow>
 #include <random>
 #include <tuple>
 
@@ -24,7 +25,7 @@ using Placed = std::tuple<int, int, int>;  // start, length, key value
 
 // A Standard MIDI File of format 1: a tempo track, then a named melody at
 // 96 ticks per quarter.
-std::vector<std::uint8_t> MelodyMidi(int microsPerQuarter) {
+std::vector<std::uint8_t> MelodyMidi(int microsPerQuarter, const std::vector<std::uint8_t>& name = {'M', 'e', 'l', 'o', 'd', 'y'}) {
   auto be32 = [](std::vector<std::uint8_t>& out, std::uint32_t v) {
     for (int shift : {24, 16, 8, 0}) out.push_back(static_cast<std::uint8_t>(v >> shift));
   };
@@ -37,12 +38,15 @@ std::vector<std::uint8_t> MelodyMidi(int microsPerQuarter) {
   const auto t = static_cast<std::uint32_t>(microsPerQuarter);
   chunk(file, {0, 0xFF, 0x51, 3, static_cast<std::uint8_t>(t >> 16), static_cast<std::uint8_t>(t >> 8),
                static_cast<std::uint8_t>(t), 0, 0xFF, 0x2F, 0});
-  chunk(file, {0, 0xFF, 0x03, 6, 'M', 'e', 'l', 'o', 'd', 'y',
+  std::vector<std::uint8_t> melody{0, 0xFF, 0x03, static_cast<std::uint8_t>(name.size())};
+  melody.insert(melody.end(), name.begin(), name.end());
+  melody.insert(melody.end(), {
                // A4 at tick 96 for 48 ticks, then B4, then a chord of C5, E5 and G5.
                96, 0x90, 69, 100, 48, 0x80, 69, 0, 0, 0x90, 71, 100, 48, 0x80, 71, 0,
                0, 0x90, 72, 100, 0, 0x90, 76, 100, 0, 0x90, 79, 100, 96, 0x80, 72, 0, 0, 0x80, 76, 0, 0, 0x80, 79, 0,
                // Key 5 lies below the program's lowest key once shifted.
                0, 0x90, 5, 100, 48, 0x80, 5, 0, 0, 0xFF, 0x2F, 0});
+  chunk(file, melody);
   return file;
 }
 
@@ -82,9 +86,10 @@ protected:
     EXPECT_FALSE(dialog.GetDlgItem(IDC_BTN_OK)->IsWindowEnabled()) << "nothing chosen yet";
     CRect cell;
     ASSERT_TRUE(list->GetSubItemRect(row, 1, LVIR_BOUNDS, &cell));
-    QWidget* widget = list->GetWidget();
-    QTest::mouseClick(widget->window()->windowHandle(), Qt::LeftButton, Qt::NoModifier,
-                      widget->mapTo(widget->window(), QPoint(cell.CenterPoint().x, cell.CenterPoint().y)));
+    CPoint centre = cell.CenterPoint();
+    list->ClientToScreen(&centre);
+    QWindow* window = list->GetWidget()->window()->windowHandle();
+    QTest::mouseClick(window, Qt::LeftButton, Qt::NoModifier, window->mapFromGlobal(QPoint(centre.x, centre.y)));
     kit::ProcessEvents();
     EXPECT_TRUE(dialog.GetDlgItem(IDC_BTN_OK)->IsWindowEnabled());
     Click(dialog.GetDlgItem(IDC_BTN_OK));
@@ -176,6 +181,31 @@ TEST_F(ImportsTest, MidiTemposOf40OrLessBecome120) {
     WhenDialogShows([](CZovaDialog& shown) { ChooseTrack(shown, 1); });
     frame->SendMessage(WM_COMMAND, ID_FILE_IMPORT_MIDI);
     EXPECT_EQ(Doc().GetTempo(0)->bpmX100, c.bpmX100);
+  }
+}
+
+// Track names that today's writers store in UTF-8 and older ones in GBK
+// both show as written; 90 BPM (666667 us a quarter) is kept as 90.00.
+TEST_F(ImportsTest, TrackNamesInUtf8AndGbkShowAsWrittenAndNinetyBpmStaysWhole) {
+  const struct {
+    const char* what;
+    std::vector<std::uint8_t> name;
+  } cases[] = {
+      {"UTF-8", {0xE6, 0x97, 0x8B, 0xE5, 0xBE, 0x8B}},
+      {"GBK", {0xD0, 0xFD, 0xC2, 0xC9}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    dialogAnswers = {{IDOK, kit::FromQString(Write("t.mid", MelodyMidi(666667, c.name)))}};
+    CString shownName;
+    WhenDialogShows([&](CZovaDialog& shown) {
+      shownName = dynamic_cast<CListCtrl*>(shown.GetDlgItem(IDC_LSTCTRL_TRACK))->GetItemText(1, 1);
+      ChooseTrack(shown, 1);
+    });
+    EXPECT_EQ(frame->SendMessage(WM_COMMAND, ID_FILE_IMPORT_MIDI), 0);
+    EXPECT_EQ(shownName, u"旋律");
+    ASSERT_EQ(Doc().GetTempoCount(), 1);
+    EXPECT_EQ(Doc().GetTempo(0)->bpmX100, 9000);
   }
 }
 

@@ -15,6 +15,7 @@
 #include "answers.h"
 #include "app.h"
 #include "dialogs.h"
+#include "ended_process.h"
 #include "kit_widget.h"
 #include "mixer_assembly.h"
 #include "player.h"
@@ -270,6 +271,51 @@ TEST_F(PlayTest, ExportWritesTheProjectWhileTheProgressShows) {
   EXPECT_LT(Rms(wave, 8300, 21000), quiet) << "after the notes";
 }
 
+// Stands for whatever else the window has to do: it notes, when a message
+// posted to it is handled, how far the export had come.
+class PostedProbe : public CCoreWindow {
+public:
+  LRESULT WindowProc(UINT message, WPARAM, LPARAM) override {
+    if (message != WM_USER) return 0;
+    handled = true;
+    busy = IsBusy();
+    mixerLive = HasLiveMixer();
+    return 0;
+  }
+  bool posted = false, handled = false, busy = false, mixerLive = false;
+};
+
+// The window keeps answering while the export's mixer is assembled: a
+// message posted to the user-interface thread once the export has begun is
+// handled before the mixer is there. Four long songs take a while to
+// assemble; the export is stopped once its mixer runs.
+TEST_F(PlayTest, TheWindowAnswersWhileTheExportIsAssembled) {
+  for (int i = 0; i < 3; ++i) ASSERT_GE(frame->AddSingTrack(TrackKey{}), 0);
+  for (int t = 0; t < Doc().GetTrackCount(); ++t) {
+    if (Doc().GetTrack(t)->GetType() != SEGMENT_SING) continue;
+    auto* song = static_cast<SingSegment*>(Doc().GetTrack(t)->GetAt(0));
+    song->width = 3000 * 240;
+    for (int i = 0; i < 3000; ++i) synthesis_test::Project::AddNote(song, i * 240, 200, 55 + i % 12, u"la");
+  }
+  QTemporaryDir dir;
+  AnswerFileDialog((dir.path() + QStringLiteral("/long.wav")).toStdU16String());
+  PostedProbe probe;
+  QTimer watch;
+  watch.setInterval(0);
+  QObject::connect(&watch, &QTimer::timeout, [&] {
+    if (!probe.posted && IsBusy()) probe.posted = PostMessage(probe.GetSafeHwnd(), WM_USER);
+    if (probe.handled && HasLiveMixer()) PauseLiveMixer();
+  });
+  watch.start();
+  EXPECT_EQ(frame->SendMessage(WM_COMMAND, ID_FILE_EXPORT_WAV), 0);
+  watch.stop();
+  ASSERT_TRUE(probe.handled);
+  EXPECT_TRUE(probe.busy) << "handled during the export";
+  EXPECT_FALSE(probe.mixerLive) << "handled while the mixer was being assembled";
+  EXPECT_TRUE(messages.empty());
+  EXPECT_EQ(frame->IsBusyMode(), 0);
+}
+
 // No fixed buffer holds the path: a long one is written where it names.
 TEST_F(PlayTest, ExportToALongPath) {
   QTemporaryDir dir;
@@ -284,6 +330,25 @@ TEST_F(PlayTest, ExportToALongPath) {
   EXPECT_GT(QFileInfo(path).size(), 44) << "more than a header";
 }
 
+// What exports cut short left beside the same file goes with the next
+// export, unless its process still runs.
+TEST_F(PlayTest, ExportRemovesWhatInterruptedExportsOfItLeft) {
+  QTemporaryDir dir;
+  const QString path = dir.path() + QStringLiteral("/导出.wav");
+  const QString ended = path + QStringLiteral(".~") + QString::fromStdString(EndedProcessId()) + QStringLiteral("-0");
+  const QString running = path + QStringLiteral(".~%1-0").arg(QCoreApplication::applicationPid());
+  for (const QString& left : {ended, running}) {
+    QFile file(left);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("half a wave");
+  }
+  AnswerFileDialog(path.toStdU16String());
+  EXPECT_EQ(frame->SendMessage(WM_COMMAND, ID_FILE_EXPORT_WAV), 0);
+  EXPECT_GT(QFileInfo(path).size(), 44);
+  EXPECT_FALSE(QFile::exists(ended)) << "its process has ended";
+  EXPECT_TRUE(QFile::exists(running)) << "its process runs";
+}
+
 // An export that has ended before its dialog exists closes the dialog as
 // soon as the dialog's run has started.
 TEST_F(PlayTest, ProgressClosesWhenTheExportEndedFirst) {
@@ -291,8 +356,7 @@ TEST_F(PlayTest, ProgressClosesWhenTheExportEndedFirst) {
   g_exportPath = ToAnsi((dir.path() + QStringLiteral("/early.wav")).toStdU16String());
   ASSERT_TRUE(EnterBusy(frame.get()));
   frame->SetBusyMode(1);
-  ASSERT_EQ(BuildMixer(&Doc(), 0, 1920, ExportMixerCallback), 1);
-  ASSERT_EQ(StartExportThread(), 0);
+  ASSERT_EQ(StartExportThread(CopyMixerSource(Doc(), 0, 1920)), 0);
   ASSERT_TRUE(WaitUntilIdle());
   CProgressDlg progress;
   progress.SetTitle(u"文件导出");
@@ -316,6 +380,19 @@ TEST_F(PlayTest, ProgressDialogSwallowsTheCloseBox) {
     progress.PostMessage(WM_CLOSE);
   });
   EXPECT_EQ(progress.DoModal(), PROGRESS_CLOSED);
+}
+
+// Esc, which cancels the program's other dialogs, leaves this one to the
+// export: a later end of the run is the one that counts.
+TEST_F(PlayTest, EscLeavesTheProgressDialogOpen) {
+  constexpr int ENDED_LATER = 7;
+  CProgressDlg progress;
+  progress.SetTitle(u"文件导出");
+  QTimer::singleShot(0, [&progress] {
+    Key(&progress, Qt::Key_Escape);
+    progress.EndDialog(ENDED_LATER);
+  });
+  EXPECT_EQ(progress.DoModal(), ENDED_LATER);
 }
 
 TEST_F(PlayTest, ExportWithNothingToBuildLeavesNoFile) {

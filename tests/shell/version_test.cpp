@@ -1,5 +1,6 @@
 // The version check against a real HTTP server on this machine, the update
 // command's answers, the start-up offer, and the help and home-page pages.
+#include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -138,6 +139,14 @@ TEST_F(VersionTest, WithoutAServerOrAnAnswerTheCommandSaysSo) {
       {"not an http address", "file:///etc/passwd", u"网络错误，请检查网络连接状况！"},
   };
   OpenMainFrame();
+  // The answer shows under the ordinary cursor: the wait cursor goes with
+  // the wait.
+  bool waitCursorOverTheAnswer = false;
+  kit::SetMessageBoxResponder([&](const kit::MessageBoxRequest& r) {
+    messages.push_back(r.text);
+    waitCursorOverTheAnswer = waitCursorOverTheAnswer || QApplication::overrideCursor();
+    return IDOK;
+  });
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     Serve(c.server);
@@ -146,6 +155,8 @@ TEST_F(VersionTest, WithoutAServerOrAnAnswerTheCommandSaysSo) {
     took.start();
     frame->SendMessage(WM_COMMAND, ID_HELP_CHECK_UPDATE);
     EXPECT_EQ(messages, std::vector<CString>{c.message});
+    EXPECT_FALSE(waitCursorOverTheAnswer);
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
     // The request's time-outs end the wait; a hang would fail here.
     EXPECT_LT(took.elapsed(), 20000);
   }

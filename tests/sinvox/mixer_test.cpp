@@ -317,6 +317,26 @@ INSTANTIATE_TEST_SUITE_P(Cuts, MixerExportCutTest,
                                            CutCase{"Cleared", CutBy::kClear, -3}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// While it writes, an export's file lies beside its target as
+// "<target>.~<process>-<n>": the name by which the program's next export to
+// the same target knows what one cut short left.
+TEST_F(MixerTest, AnExportWritesBesideItsTargetUnderItsProcessNumber) {
+  static std::string folder;
+  static std::vector<std::string> whileWriting;
+  folder = dir_.Path("");
+  whileWriting.clear();
+  MixerHandle m = WaveMixer(200, 200, [](int current, int total) {
+    if (current == 100) whileWriting = OtherFiles(folder, {"tone0.wav"});
+    return total;
+  });
+  ASSERT_EQ(exportMixer(m, dir_.Path("song.wav").c_str()), 0);
+  ASSERT_EQ(whileWriting.size(), 1u);
+  const std::string prefix = "song.wav.~" + std::to_string(getpid()) + "-";
+  EXPECT_EQ(whileWriting[0].substr(0, prefix.size()), prefix);
+  EXPECT_EQ(whileWriting[0].find_first_not_of("0123456789", prefix.size()), std::string::npos) << whileWriting[0];
+  clearMixer(m);
+}
+
 // An export goes into a regular file, or through a link into one: a FIFO, a
 // device node or a folder at the path is refused at once, as a path that
 // cannot be written, and stays the node it was.

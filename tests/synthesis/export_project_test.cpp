@@ -26,8 +26,7 @@ TEST(ExportProject, SpeechAndSongAreHeardAtTheirTimes) {
   g_exportPath = ToAnsi(dir.Path("project.wav"));
   BusyRecorder frame;
   ASSERT_TRUE(EnterBusy(&frame));
-  ASSERT_EQ(BuildMixer(&p.doc, 0, INT_MAX, ExportMixerCallback), 1);
-  ASSERT_EQ(StartExportThread(), 0);
+  ASSERT_EQ(StartExportThread(CopyMixerSource(p.doc, 0, INT_MAX)), 0);
   ASSERT_TRUE(PumpUntilIdle());
   const std::vector<float> wave = ReadLeftChannel(dir.Path("project.wav"));
   ASSERT_EQ(wave.size(), static_cast<std::size_t>(p.doc.TickToMs(3840 + 3840 - 1) / 5) * 240);

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <cstdint>
+#include <string>
+#include <vector>
 
 #include "mixer_assembly.h"
 #include "song_parameter.h"
@@ -158,6 +161,75 @@ TEST(MixerPlan, AccompanimentOffsetsCountFromTheRangeStart) {
     EXPECT_EQ(plan.parts[0].waveOffset, c.offset) << c.pos;
     EXPECT_EQ(plan.parts[0].waveLength, 400) << c.pos;
   }
+}
+
+// What the assembly reads of one part, in a form two plans can be compared in.
+std::vector<std::string> Describe(const MixerPlan& plan) {
+  std::vector<std::string> out{"end " + std::to_string(plan.endTick) + " frames " + std::to_string(plan.frames)};
+  for (const MixerPart& p : plan.parts) {
+    const Segment& s = *p.segment;
+    std::string d = std::to_string(s.GetType()) + "#" + std::to_string(p.index) + " " + std::to_string(s.pos) + "+" +
+                    std::to_string(s.width) + " engine " + std::to_string(reinterpret_cast<std::uintptr_t>(s.engine)) +
+                    " level " + std::to_string(p.track->volume) + "/" + std::to_string(p.track->pan) + " wave " +
+                    std::to_string(p.waveOffset) + "/" + std::to_string(p.waveLength);
+    if (const auto* speech = dynamic_cast<const SpeakSegment*>(&s)) {
+      d += " speed " + std::to_string(speech->speed) + " happy " + std::to_string(speech->happyShare);
+      for (const PhonemeRecord* r : speech->phonemes) d += " " + std::to_string(r->value) + ":" + std::to_string(r->length);
+    } else if (const auto* song = dynamic_cast<const SingSegment*>(&s)) {
+      for (const Note* n : *song->notes) d += " " + std::to_string(n->start) + ":" + std::to_string(n->timing[1].current);
+      for (const LinePoint& point : *song->volUser) d += " v" + std::to_string(point.x) + ":" + std::to_string(point.y);
+    } else if (const auto* audio = dynamic_cast<const AudioSegment*>(&s)) {
+      d += " channels " + std::to_string(audio->channels) + " " + std::string(audio->path.begin(), audio->path.end());
+    }
+    out.push_back(d);
+  }
+  return out;
+}
+
+// The export's mixer is assembled from a copy: over any range the copy
+// holds the same parts, with all that the assembly reads of them.
+TEST(MixerSource, ACopyHoldsWhatTheMixReads) {
+  Doc d;
+  d.doc.AddTempo(new Tempo{2400, 9000});
+  SpeakTrackData* speech = d.Track<SpeakTrackData>();
+  speech->volume = 80;
+  SpeakSegment* line = d.Speech(speech, 1000, 500);
+  line->speed = 70;
+  line->happyShare = 30;
+  line->phonemes.push_back(new PhonemeRecord{u"ni3", 50, 20, 3, 50, 20, 3, 1201});
+  d.Speech(speech, 900, 500);
+  d.Speech(speech, 4000, 500, u"");
+  SingSegment* song = d.Sing(0, 3000);
+  auto* note = new Note;
+  note->start = 1200;
+  note->length = 480;
+  note->timing[1].current = 40;
+  song->AddNote(note);
+  song->volUser->insert(std::next(song->volUser->begin()), LinePoint{600, -120});
+  d.doc.GetTrack(d.doc.GetTrackCount() - 1)->pan = 20;
+  d.Sing(2500, 1500);
+  d.Audio(0, 1500);
+  d.Audio(0, 1500, 0);
+
+  struct Case {
+    int start, end;
+  };
+  for (const Case& c : {Case{0, INT_MAX}, Case{1000, 3000}, Case{960, 4800}, Case{2000, INT_MAX}, Case{0, 400}}) {
+    SCOPED_TRACE(std::to_string(c.start) + "-" + std::to_string(c.end));
+    const MixerPlan plan = PlanMixer(d.doc, c.start, c.end);
+    const MixerSource source = CopyMixerSource(d.doc, c.start, c.end);
+    ASSERT_EQ(source.doc != nullptr, plan.build);
+    if (!plan.build) continue;
+    EXPECT_EQ(source.startTick, c.start);
+    EXPECT_EQ(source.endTick, plan.endTick);
+    EXPECT_EQ(Describe(PlanMixer(*source.doc, source.startTick, source.endTick)), Describe(plan));
+  }
+
+  // A soloed track leaves the others out of the copy as well.
+  d.doc.GetTrack(1)->solo = 1;
+  const MixerSource soloed = CopyMixerSource(d.doc, 0, INT_MAX);
+  ASSERT_NE(soloed.doc, nullptr);
+  EXPECT_EQ(Describe(PlanMixer(*soloed.doc, 0, soloed.endTick)), Describe(PlanMixer(d.doc, 0, INT_MAX)));
 }
 
 TEST(MixerLevels, TrackLevelsMapToTheEngineRange) {

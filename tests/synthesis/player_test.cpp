@@ -163,8 +163,7 @@ protected:
   }
   void Start() {
     ASSERT_TRUE(EnterBusy(&frame));
-    ASSERT_EQ(BuildMixer(&p.doc, 0, INT_MAX, ExportMixerCallback), 1);
-    ASSERT_EQ(StartExportThread(), 0);
+    ASSERT_EQ(StartExportThread(CopyMixerSource(p.doc, 0, INT_MAX)), 0);
   }
   TempDir dir;
   RecordingWindow dialog{p.log}, bar{p.log};

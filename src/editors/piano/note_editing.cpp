@@ -256,7 +256,8 @@ void CPianoEditorWnd::UpdateNoteDrag(CNoteWLCtrl* control, CPoint q) {
       return;
   }
   m_bDragging = TRUE;
-  Redraw();
+  // The ghosts are drawn over the rendered view, which stays as it is.
+  Invalidate(FALSE);
 }
 
 int CPianoEditorWnd::FinishNoteDrag(CNoteWLCtrl* note, int deltaTicks, int deltaRows, CPoint point) {
@@ -375,16 +376,19 @@ int CPianoEditorWnd::CopyNotes(int cut) {
 }
 
 BOOL CPianoEditorWnd::IsNoteCut(const Note* note) {
-  if (!note || !IsClipboardFormatAvailable(m_nClipboardFormat)) return FALSE;
-  if (!OpenClipboard(GetSafeHwnd())) return FALSE;
+  const auto it = note ? m_pendingCut.find(note) : m_pendingCut.end();
+  return it != m_pendingCut.end() && SameNote(it->second, *note);
+}
+
+// Read once per change, so that drawing a note box never opens the clipboard.
+void CPianoEditorWnd::ReadPendingCut() {
+  m_pendingCut.clear();
+  if (!IsClipboardFormatAvailable(m_nClipboardFormat) || !OpenClipboard(GetSafeHwnd())) return;
   ClipBlock block;
-  bool listed = false;
   if (ReadClipBlock(m_nClipboardFormat, block) && block.cut) {
-    listed = std::any_of(block.entries.begin(), block.entries.end(),
-                         [&](const ClipEntry& e) { return e.source == note && SameNote(e.value, *note); });
+    for (const ClipEntry& e : block.entries) m_pendingCut.emplace(e.source, e.value);
   }
   CloseClipboard();
-  return listed;
 }
 
 int CPianoEditorWnd::PasteNotes() {

@@ -1,6 +1,7 @@
 // Painting: the whole view is rendered into its own bitmap only when the base
-// marked it stale; every paint copies that bitmap and draws the play cursor
-// and the rectangle of a band or of a note being drawn over the copy.
+// marked it stale; every paint copies that bitmap and draws the ghosts of
+// notes being dragged, the play cursor and the rectangle of a band or of a
+// note being drawn over the copy.
 #include <algorithm>
 #include <climits>
 
@@ -81,6 +82,13 @@ void CPianoEditorWnd::OnDraw(CDC* pDC) {
   pDC->GetClipBox(&paint);
   if (paint.IsRectEmpty()) paint = client;
   CopyImage(pDC, *m_bmpScene.GetQImage(), paint.TopLeft(), paint);
+  if (m_bDragging) {
+    const int saved = pDC->SaveDC();
+    const CRect area = GetNoteAreaRect();
+    pDC->IntersectClipRect(&area);
+    DrawDragPreview(pDC, m_nDragDeltaTicks, m_nDragDeltaRows);
+    pDC->RestoreDC(saved);
+  }
   DrawPlayCursor(pDC, scroll.x);
   if (m_bBandShown) DrawBandFrame(pDC, m_rcBand);
 }
@@ -100,7 +108,10 @@ int CPianoEditorWnd::RenderBackBuffer(int scrollX, int) {
   const int sb = m_nScrollBarSize;
   const CRect area = GetNoteAreaRect();
 
-  DrawSkinBackground(&dc);
+  // Without a skinned parent to paint behind it the view starts from black,
+  // as a new bitmap does: the pictures with an alpha channel drawn next must
+  // not blend over the previous render.
+  if (DrawSkinBackground(&dc) != 0) dc.FillSolidRect(&client, RGB(0, 0, 0));
   const CRect header(0, 0, client.right, H);
   LibUIDK::DrawImage(&dc, m_pHeaderImage, &header, CPoint(1, 1));
   dc.SetBkMode(TRANSPARENT);
@@ -145,7 +156,6 @@ int CPianoEditorWnd::RenderBackBuffer(int scrollX, int) {
     default:
       break;
   }
-  if (m_bDragging) DrawDragPreview(&dc, m_nDragDeltaTicks, m_nDragDeltaRows);
   dc.RestoreDC(saved);
 
   DrawKeys(&dc);

@@ -97,6 +97,8 @@ BOOL CPianoEditorWnd::Create(DWORD style, const RECT& rect, CWnd* parent, UINT i
 LRESULT CPianoEditorWnd::OnCreate(WPARAM wParam, LPARAM lParam) {
   if (CLineWnd::OnCreate(wParam, lParam) == -1) return -1;
   m_nClipboardFormat = RegisterClipboardFormat(u"CF_IUINOTE");
+  AddClipboardFormatListener(GetSafeHwnd());
+  ReadPendingCut();
   m_sldHorZoom.SetRange(0, static_cast<int>(m_zoomXTable.size()) - 1);
   m_sldHorZoom.SetPos(4);
   m_sldVerZoom.SetRange(0, static_cast<int>(m_rowHeightTable.size()) - 1);
@@ -111,6 +113,7 @@ LRESULT CPianoEditorWnd::OnCreate(WPARAM wParam, LPARAM lParam) {
 
 LRESULT CPianoEditorWnd::OnDestroy(WPARAM wParam, LPARAM lParam) {
   const LRESULT result = CLineWnd::OnDestroy(wParam, lParam);
+  RemoveClipboardFormatListener(GetSafeHwnd());
   RemoveAllNoteCtrls();
   for (auto& key : m_whiteKeys) key.reset();
   for (auto& key : m_blackKeys) key.reset();

@@ -13,6 +13,7 @@
 
 #include <array>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 #include "Resource.h"
@@ -192,6 +193,8 @@ private:
   void CreateTimingMarks(CNoteWLCtrl* control);
   void BindStrokes();
   void RebuildPitContour();
+  // Reads which notes a pending cut lists; the clipboard tells each change.
+  void ReadPendingCut();
   void GrowForNote(const Note* note);
   void NotifySegmentChanged();
   void ShowTimingMarks(int lane);
@@ -255,6 +258,7 @@ private:
   COrderNotes m_noteCtrls;
   SingSegment* m_pEditSegment = nullptr;
   UINT m_nClipboardFormat = 0;
+  std::unordered_map<const Note*, Note> m_pendingCut;  // each cut note's values when it was cut
   CNoteWLCtrl* m_pLyricNoteCtrl = nullptr;
   std::unique_ptr<CEdit> m_pLyricEdit;
   int m_nDragMode = HTCLIENT;
@@ -276,7 +280,7 @@ private:
   std::array<LibUIDK::HKITIMAGE, PIANO_LANE_COUNT> m_laneImages{};
   COLORREF m_crTmgB = RGB(179, 149, 255);
   COLORREF m_crTmgA = RGB(255, 174, 201);
-  Note* m_pTmgDragNote = nullptr;
+  Note* m_pTmgDragNote = nullptr;  // while one of its marks is dragged
   int m_nTmgDragIndex = -1;
   int m_nTmgDragOldValue = -1;
   HACCEL m_hAccel = nullptr;

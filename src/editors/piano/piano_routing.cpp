@@ -53,6 +53,10 @@ LRESULT CPianoEditorWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) 
       break;
     case WM_GET_KEY_ROW_HEIGHT:
       return RowHeight();
+    case WM_CLIPBOARDUPDATE:
+      ReadPendingCut();
+      Redraw();
+      return 0;
     case WM_IS_NOTE_CUT:
       return IsNoteCut(reinterpret_cast<const Note*>(wParam));
     case WM_SETCURSOR:
@@ -102,7 +106,11 @@ bool CPianoEditorWnd::OnNoteMouse(UINT message, LibUIDK::WLMOUSE* mouse) {
   if (m_nLane != LANE_NOR) return false;
   switch (message) {
     case WM_LBUTTONDOWN:
-      if (!note) return false;
+      if (!note) {
+        // A press on a mark or a flag chooses no note.
+        if (m_nTool != TOOL_RUBBER) SelectAllNotes(FALSE);
+        return false;
+      }
       if (m_nTool == TOOL_RUBBER) {
         // The rubber takes the selection, or this note alone; no drag.
         if (note->GetCheck()) {

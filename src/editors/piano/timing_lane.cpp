@@ -65,7 +65,8 @@ void CPianoEditorWnd::DropTimingMarks(CNoteWLCtrl* control) {
 void CPianoEditorWnd::ShowTimingMarks(int lane) {
   const int show = lane == LANE_TMG ? SW_SHOW : SW_HIDE;
   m_noteCtrls.Sort();
-  CNoteWLCtrl* prev = nullptr;
+  CNoteWLCtrl* prev = nullptr;    // the last control whose note is no dash
+  CNoteWLCtrl* before = nullptr;  // the control just before, dash or not
   const auto hideFifth = [](CNoteWLCtrl* control) {
     if (!control->GetTimingLine(0)) return;
     control->GetTimingLine(FIFTH)->ShowWindow(SW_HIDE);
@@ -78,7 +79,8 @@ void CPianoEditorWnd::ShowTimingMarks(int lane) {
     if (lane == LANE_TMG) {
       const bool near = NearView(control);
       if (near && !control->GetTimingLine(0)) CreateTimingMarks(control);
-      if (!near && control->GetTimingLine(0)) DropTimingMarks(control);
+      // The marks of the note being dragged stay under the pointer.
+      if (!near && control->GetTimingLine(0) && control->GetNote() != m_pTmgDragNote) DropTimingMarks(control);
     }
     const Note* note = control->GetNote();
     if (control->GetTimingLine(0)) {
@@ -86,16 +88,16 @@ void CPianoEditorWnd::ShowTimingMarks(int lane) {
       for (int i = 0; i < NOTE_TIMING_LINES; ++i) control->GetTimingLine(i)->ShowWindow(state);
       for (int i = 0; i < NOTE_LABELS; ++i) control->GetLabel(i)->ShowWindow(state);
     }
-    if (IsDash(note)) continue;
-    if (prev) {
+    if (!IsDash(note) && prev) {
       const Note* p = prev->GetNote();
-      if (note->start <= p->start + p->length) hideFifth(prev);
+      if (note->start <= p->start + p->length) hideFifth(before);
       if (lane == LANE_TMG &&
           note->start + note->timing[0].generated <= p->start + p->timing[FIFTH].generated + 1) {
         hideFifth(prev);
       }
     }
-    prev = control;
+    if (!IsDash(note)) prev = control;
+    before = control;
   }
 }
 
@@ -181,6 +183,7 @@ void CPianoEditorWnd::OnTimingNotify(UINT code, NMHDR* header) {
     m_nTmgDragOldValue = info.note->timing[info.index].current;
     return;
   }
+  m_pTmgDragNote = nullptr;
   CZovaDoc* doc = Doc();
   const int now = info.note->timing[info.index].current;
   // A mark put down where it was picked up changes nothing.

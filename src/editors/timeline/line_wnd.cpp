@@ -401,7 +401,8 @@ int CLineWnd::WheelScroll(BOOL vertical, int delta) {
   if (info.nMax < static_cast<int>(info.nPage)) return 0;
   const int line = vertical ? m_szLine.y : m_szLine.x;
   const int page = vertical ? m_szPage.y : m_szPage.x;
-  const int step = std::min(Scale(line, notches, 1), page);
+  // However fast the wheel turns, it scrolls at most a page either way.
+  const int step = std::clamp(Scale(line, notches, 1), -page, page);
   const int moved = vertical ? ScrollBy(0, step, TRUE) : ScrollBy(step, 0, TRUE);
   if (moved) {
     Redraw();

@@ -158,7 +158,7 @@ int CMainFrameHandler::OnImportMidi(CWnd* pWnd, WPARAM, LPARAM) {
   std::vector<Note> notes = MidiNotesToPlace(records, scale);
   PlaceNotes(frame->GetDocument(), segment, notes);
   const float bpm = midi.GetTempo() <= LOWEST_MIDI_BPM ? DEFAULT_BPM : midi.GetTempo();
-  SetProjectTempo(frame, static_cast<int>(bpm * 100.0f));
+  SetProjectTempo(frame, BpmToX100(bpm));
   FinishNewNotes(frame);
   return 0;
 }

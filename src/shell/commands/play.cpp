@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <string>
 #include <system_error>
+#include <utility>
 
 #include "ansi_text.h"
 #include "dialogs.h"
@@ -136,13 +137,16 @@ int CMainFrameHandler::OnExportWav(CWnd* pWnd, WPARAM, LPARAM) {
   }
   if (!EnterBusy(frame)) return -2;
   frame->SetBusyMode(1);
-  if (!BuildMixer(frame->GetDocument(), 0, INT_MAX, ExportMixerCallback)) {
+  // The window keeps answering while the mixer is assembled: the export's
+  // own thread builds it from a copy of what it reads of the project.
+  MixerSource source = CopyMixerSource(*frame->GetDocument(), 0, INT_MAX);
+  if (!source.doc) {
     LeaveBusy();
     frame->SetBusyMode(0);
     AfxMessageBox(u"工程里没有可以导出的声音：请先写台词或音符。", MB_OK);
     return 0;
   }
-  StartExportThread();
+  StartExportThread(std::move(source));
   CProgressDlg progress;
   progress.SetTitle(u"文件导出");
   progress.SetText(u"正在导出，请稍候..");

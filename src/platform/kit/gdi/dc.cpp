@@ -696,11 +696,21 @@ BOOL CDC::StretchBlt(int x, int y, int width, int height, CDC* src, int xSrc, in
                      int heightSrc, DWORD rop)
 {
     if (rop != SRCCOPY || width <= 0 || height <= 0) return FALSE;
-    const QImage part = SourcePart(src, xSrc, ySrc, widthSrc, heightSrc);
-    QPainter* p = part.isNull() ? nullptr : GetPainter();
+    const QRect from(xSrc, ySrc, widthSrc, heightSrc);
+    // Another context's pixels are drawn where they lie; a part of this very
+    // context, one reaching past the source's edge or one to be stretched is
+    // copied first.
+    const bool direct = src && src->target_ && src->target_ != target_ && src->target_->rect().contains(from) &&
+                        width == widthSrc && height == heightSrc;
+    const QImage part = direct ? QImage() : SourcePart(src, xSrc, ySrc, widthSrc, heightSrc);
+    QPainter* p = direct || !part.isNull() ? GetPainter() : nullptr;
     if (!p) return FALSE;
     p->setCompositionMode(QPainter::CompositionMode_Source);
-    p->drawImage(QRect(x, y, width, height), part);
+    if (direct) {
+        p->drawImage(QRect(x, y, width, height), *src->target_, from);
+    } else {
+        p->drawImage(QRect(x, y, width, height), part);
+    }
     return TRUE;
 }
 

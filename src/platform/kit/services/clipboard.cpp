@@ -5,6 +5,7 @@
 #include <QMimeData>
 #include <QPointer>
 #include <QUuid>
+#include <algorithm>
 #include <map>
 #include <set>
 #include <vector>
@@ -31,6 +32,8 @@ struct ClipboardState {
   // system clipboard still holds `published`.
   std::map<UINT, HGLOBAL> held;
   QPointer<QMimeData> published;
+  std::vector<HWND> listeners;
+  bool watching = false;
 };
 
 ClipboardState& state() {
@@ -67,6 +70,26 @@ void forgetIfReplaced() {
   QClipboard* clipboard = QGuiApplication::clipboard();
   const QMimeData* now = clipboard->mimeData();
   if (!s.published || now != s.published.data()) releaseHeld();
+}
+
+void tellListeners() {
+  std::erase_if(state().listeners, [](HWND hwnd) { return !IsWindow(hwnd); });
+  for (HWND hwnd : std::vector<HWND>(state().listeners)) ::SendMessage(hwnd, WM_CLIPBOARDUPDATE, 0, 0);
+}
+
+// Another program's change is told as the system reports it; this program's
+// own are told when it closes the clipboard.
+void watchOtherPrograms() {
+  ClipboardState& s = state();
+  if (s.watching) return;
+  s.watching = true;
+  QClipboard* clipboard = QGuiApplication::clipboard();
+  QObject::connect(clipboard, &QClipboard::dataChanged, clipboard, [] {
+    ClipboardState& now = state();
+    if (now.published && QGuiApplication::clipboard()->mimeData() == now.published.data()) return;
+    releaseHeld();
+    tellListeners();
+  });
 }
 
 void publish() {
@@ -129,8 +152,10 @@ BOOL CloseClipboard() {
   if (!s.open) return FALSE;
   s.open = false;
   s.openedBy = nullptr;
-  if (s.changed) publish();
+  if (!s.changed) return TRUE;
   s.changed = false;
+  publish();
+  tellListeners();
   return TRUE;
 }
 
@@ -166,4 +191,17 @@ BOOL IsClipboardFormatAvailable(UINT format) {
   kit::EnsureApplication();
   forgetIfReplaced();
   return state().held.count(format) ? TRUE : FALSE;
+}
+
+BOOL AddClipboardFormatListener(HWND hwnd) {
+  if (!IsWindow(hwnd)) return FALSE;
+  kit::EnsureApplication();
+  watchOtherPrograms();
+  std::vector<HWND>& listeners = state().listeners;
+  if (std::find(listeners.begin(), listeners.end(), hwnd) == listeners.end()) listeners.push_back(hwnd);
+  return TRUE;
+}
+
+BOOL RemoveClipboardFormatListener(HWND hwnd) {
+  return std::erase(state().listeners, hwnd) > 0 ? TRUE : FALSE;
 }

@@ -39,3 +39,8 @@ HANDLE SetClipboardData(UINT format, HGLOBAL block);
 // The clipboard's block of the format, or null; it stays the clipboard's.
 HANDLE GetClipboardData(UINT format);
 BOOL IsClipboardFormatAvailable(UINT format);
+// A listening window is sent WM_CLIPBOARDUPDATE each time what the clipboard
+// holds changes: when this program closes it after a change, and when
+// another program takes it.
+BOOL AddClipboardFormatListener(HWND hwnd);
+BOOL RemoveClipboardFormatListener(HWND hwnd);
