@@ -13,6 +13,8 @@
 #include <filesystem>
 #include <system_error>
 
+#include "mapped_file.h"
+
 namespace sinvox {
 namespace {
 
@@ -41,16 +43,10 @@ bool IsPcm(const unsigned char* fmt, uint32_t size) {
          std::memcmp(fmt + 26, kPcmGuidTail, sizeof kPcmGuidTail) == 0;
 }
 
-// Only a regular file, after links, is read: opening a device can act on
-// it, and a FIFO waits for a writer for ever. The open does not wait even
-// for a FIFO put in the file's place meanwhile, and what it opened is
-// looked at again.
-std::FILE* OpenRegularFile(const std::string& path) {
-  struct stat status {};
-  if (::stat(path.c_str(), &status) != 0 || !S_ISREG(status.st_mode)) return nullptr;
-  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+std::FILE* OpenRegularStream(const std::string& path) {
+  const int fd = OpenRegularFile(path);
   if (fd < 0) return nullptr;
-  std::FILE* file = ::fstat(fd, &status) == 0 && S_ISREG(status.st_mode) ? ::fdopen(fd, "rb") : nullptr;
+  std::FILE* file = ::fdopen(fd, "rb");
   if (!file) ::close(fd);
   return file;
 }
@@ -67,7 +63,7 @@ int WaveReader::Open(const std::string& path) {
   if (file_) std::fclose(file_);
   channels_ = bytesPerSample_ = 0;
   dataStart_ = sampleFrames_ = position_ = 0;
-  file_ = OpenRegularFile(path);
+  file_ = OpenRegularStream(path);
   if (!file_) return kWaveUnreadable;
   unsigned char riff[12];
   size_t got = std::fread(riff, 1, sizeof riff, file_);
