@@ -21,10 +21,10 @@ class MappedFile {
   MappedFile& operator=(const MappedFile&) = delete;
   ~MappedFile();
 
-  // False when `path` names no regular file or it cannot be mapped.
+  // Maps `path`, once per object; false when it names no regular file or
+  // cannot be mapped.
   bool Open(const std::string& path);
-  // Empty for an empty file; as long as the file's pages, so aligned for
-  // any record.
+  // Empty for an empty file; otherwise they start on a page boundary.
   std::string_view bytes() const { return bytes_; }
 
  private:
