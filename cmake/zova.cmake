@@ -14,11 +14,11 @@ function(zova_warnings target)
   target_compile_options(${target} PRIVATE -Wall -Wextra -Werror)
 endfunction()
 
-# zova_test(NAME name [GUI] SOURCES ... LIBS ...)
+# zova_test(NAME name [GUI] SOURCES ... LIBS ... [ARGS ...])
 # One GoogleTest executable run by ctest; suites marked GUI need Qt and are
 # left out of a build without it (ZOVA_GUI=OFF).
 function(zova_test)
-  cmake_parse_arguments(T "GUI" "NAME" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(T "GUI" "NAME" "SOURCES;LIBS;ARGS" ${ARGN})
   if(T_GUI AND NOT ZOVA_GUI)
     return()
   endif()
@@ -30,7 +30,7 @@ function(zova_test)
   if(T_GUI)
     set(label gui)
   endif()
-  add_test(NAME ${T_NAME} COMMAND ${T_NAME})
+  add_test(NAME ${T_NAME} COMMAND ${T_NAME} ${T_ARGS})
   set_tests_properties(${T_NAME} PROPERTIES
     ENVIRONMENT "QT_QPA_PLATFORM=offscreen;ZOVA_APP_DIR=${ZOVA_APP_DIR}"
     LABELS ${label})

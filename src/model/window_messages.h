@@ -2,65 +2,70 @@
 // table shared by the document, the views, the main window and its handler.
 //
 // A window travels in wParam or lParam as its HWND and the receiver takes
-// the object with CWnd::FromHandle (which is null once the window is gone);
-// windowless controls, rows, segments, notes and records travel as
+// the object with CWnd::FromHandle, which is null once the window is gone.
+// Windowless controls, rows, segments, notes and records travel as
 // pointers, valid only during the call. Every message that crosses from one
-// window to another, with its two sides:
+// window to another, with both sides (w: wParam, l: lParam, = the answer):
 //
-// message                      sender -> receiver              wParam                 lParam               answer
-// ---------------------------- ------------------------------- ---------------------- -------------------- ------------------------------
-// WM_DOC_PLAYPOS_CHANGED       document -> views, main window  old tick / 0           new tick / 0         0
-// WM_DOC_MARKER_CHANGED        document -> timeline views      Marker*                0, 1 or 2            0
-// WM_DOC_TEMPO_CHANGED         document -> views, main window  Tempo* or null         DOC_OP_*             0
-// WM_DOC_BEAT_CHANGED          document -> views, main window  Beat* or null          DOC_OP_*             0
-// WM_DOC_SEGMENT_CHANGED       document -> views, grid, handler SegmentNotice*        DOC_OP_*             0 (-1 from the grid: not its track)
-// WM_DOC_TRACK_CHANGED         document -> views, grid, handler TrackNotice*          DOC_OP_ADDED/REMOVED 0
-// WM_DOC_NOTE_CHANGED          document -> timeline views      NoteNotice*            DOC_OP_*             0
-// WM_DOC_SPEAK_SEGMENT_CHANGED document -> multi-track, grid   SpeakSegment* or null  0                    0
-// WM_DOC_NOTE_TIMING_CHANGED   document -> piano editor        Note*                  0                    0
-// WM_DOC_CLEARED               document -> main window         0                      0                    0
-// WM_DOC_START/END_MARKER_ENABLED document -> main window      enabled flag           0                    0
-// WM_SPEAK/SING/AUDIO_SEGMENT_CREATED segment made with a window -> that window (the main window's handler)
-//                                                               0 (audio: AUDIO_SEGMENT_FROM_PROJECT or 0) the segment  non-zero refuses it
-// WM_GET_SPEECH/SONG_VOICES    main window -> its handler      0                      std::vector<std::u16string>* to fill  0
-// WM_LYRIC_TO_PINYIN           piano editor -> main window     const char16_t* lyric  char16_t[9] pinyin   1 when filled
-// WM_PREVIEW/STOP_WHITE/BLACK_KEY piano editor -> main window  key index              the editor's HWND    0
-// WM_OPEN_PROJECT_FILE         main window -> itself (a drop)  0                      const char16_t* path 0 opened
-// WM_OPEN_DOCUMENT_FILE        application -> main window      the CWinApp*           const char16_t* path non-zero handled
-// WM_GET_PIANO_VIEW_RANGE      multi-track view -> main window 0                      PianoViewRange* to fill  0
-// WM_PIANO_VIEW_RESIZED/SCROLLED piano editor -> main window   0                      the editor's HWND    0 (the multi-track view repaints)
-// WM_MARKS_MOVED               timeline view -> main window    the view's HWND        0                    0
-// WM_IS_BUSY                   views, document -> main window  0                      0                    busy mode
-// WM_GET_PIANO_KEY_HEIGHT      any -> main window              0                      0                    key row height
-// WM_SET_BUSY_MODE             speech grid -> main window      1 enter, 0 leave       0                    0
-// WM_VERSION_CHECKED           start-up check's thread -> main window (posted)  the version (int) 0          0
-// WM_FORWARD_WHEEL             main window -> piano editor     the wheel's wParam     the wheel's lParam   0
-// WM_GET_QUANTIZE ... WM_GET_SCROLLBAR_SIZE (queries)  a view or its controls -> the view itself; see each constant
-// WM_ADD_TEMPO_AT              timeline view -> main window    bar | beat << 16       the view's HWND      0 after OK, -1 after Cancel
-// WM_EDIT_TEMPO                timeline view -> main window    0                      CTempoWLCtrl*        0
-// WM_ADD_BEAT_AT               timeline view -> main window    bar                    the view's HWND      0 after OK, -1 after Cancel
-// WM_EDIT_BEAT                 timeline view -> main window    0                      CBeatWLCtrl*         0
-// WM_NEW_SEGMENT_DIALOG        multi-track view -> main window the view's HWND        NMSEGMENTDRAWN*      0 add the line, -1 not
-// WM_OPEN_SEGMENT              multi-track view -> main window tick                   SingSegment* or null 0 opened, 1 emptied
-// WM_GET_CURRENT_TRACK         track header -> multi-track view 0                     0                    the current CTrack* or null
-// WM_GET_SCROLL_X/HEADER_WIDTH/MARGIN_X accompaniment control -> multi-track view 0   0                    pixels
-// WM_GET_LANE, WM_IS_NOTE_CUT  note controls -> piano editor   0 / Note*              0                    lane / cut flag
-// WM_SET_LANE                  main window -> piano editor     0                      lane 0-5             0
-// WM_GET_KEY_ROW_HEIGHT        main window -> piano editor     0                      0                    pixels
-// WM_PIE_SHARES_CHANGED        pie chart -> speech grid        PieSplitNotice*        the chart's HWND     0, -1 without a line
-// WM_HSCROLL (knobs)           round knob -> its parent        code | position << 16  the knob's HWND      0
+// Document notices, from the document to its views in order, then the main window (and its handler):
+//   WM_DOC_PLAYPOS_CHANGED         views: w old tick, l new tick; main window: w 0, l 0        = 0
+//   WM_DOC_MARKER_CHANGED          timeline views: w Marker*, l 0 enabled/1 disabled/2 moved    = 0
+//   WM_DOC_TEMPO_CHANGED           views, main window: w Tempo* or null, l DOC_OP_*             = 0
+//   WM_DOC_BEAT_CHANGED            views, main window: w Beat* or null, l DOC_OP_*              = 0
+//   WM_DOC_SEGMENT_CHANGED         views, grid, handler: w SegmentNotice*, l DOC_OP_*   = 0 (grid: -1 not its track)
+//   WM_DOC_TRACK_CHANGED           views, grid, handler: w TrackNotice*, l DOC_OP_ADDED/REMOVED = 0
+//   WM_DOC_NOTE_CHANGED            timeline views: w NoteNotice*, l DOC_OP_*                    = 0
+//   WM_DOC_SPEAK_SEGMENT_CHANGED   multi-track view, grid: w SpeakSegment* or null, l 0         = 0
+//   WM_DOC_NOTE_TIMING_CHANGED     piano editor: w Note*, l 0                                   = 0
+//   WM_DOC_CLEARED                 main window: w 0, l 0                                        = 0
+//   WM_DOC_START/END_MARKER_ENABLED  main window only: w the enabled flag, l 0                  = 0
 //
-// WM_NOTIFY (wParam the sender's id; the header's hwndFrom the sender's HWND):
-// NM_CLICK                     track header -> multi-track view NMHDR                               0
-// NM_CLICK (ruler)             timeline view -> parent, reflected to the view  NMMOUSE (item data 1, point)   0
-// VN_PLAYPOS_CHANGED           timeline view -> main window    NMHDR                                0
-// VN_QUANTIZE_CHANGED, VN_VIEW_ACTIVATED  timeline view -> main window  NMHDR                       0
-// VN_CURRENT_TRACK_CHANGED     multi-track view -> main window NMTRACKPOINT (row CTrack*, no control) 0
-// VN_SEGMENT_SELECTED          speech row (as the view) -> main window  NMTRACKPOINT (row, CSpeakSegmentWLCtrl*) 0
-// VN_SEGMENT_SELECT_DONE       speech row (as the view) -> main window  as above, nobody acts on it  0
-// VN_SEGMENT_DRAWN             multi-track view -> main window, reflected to the view  NMSEGMENTDRAWN (SpeakSegment*, CTrack*) 0
-// VN_SELECT_DONE, VN_NOTE_DRAWN, VN_*_LINE_DRAWN  piano editor -> main window, reflected to the editor
-//                                                               NMSELECTDONE / NMNOTEDRAWN (Note*) / NMHDR   VN_NOTE_DRAWN: non-zero refuses
+// To the main window (its window procedure, its handler's table or its message map):
+//   WM_SPEAK/SING/AUDIO_SEGMENT_CREATED  a segment made with the window: w 0 (audio: from a project or 0),
+//                                  l the segment                                                = non-zero refuses it
+//   WM_GET_SPEECH/SONG_VOICES      main window itself: w 0, l std::vector<std::u16string>*      = 0
+//   WM_LYRIC_TO_PINYIN             piano editor: w const char16_t* lyric, l char16_t[9]         = 1 filled
+//   WM_PREVIEW/STOP_WHITE/BLACK_KEY  piano editor: w key index, l the editor's HWND             = 0
+//   WM_OPEN_PROJECT_FILE           main window itself, for a drop: w 0, l const char16_t* path  = 0 opened
+//   WM_OPEN_DOCUMENT_FILE          the application: w the CWinApp*, l const char16_t* path      = non-zero handled
+//   WM_GET_PIANO_VIEW_RANGE        multi-track view: w 0, l PianoViewRange* to fill             = 0
+//   WM_PIANO_VIEW_RESIZED/SCROLLED piano editor: w 0, l the editor's HWND                       = 0
+//   WM_MARKS_MOVED                 timeline view: w the view's HWND, l 0                        = 0
+//   WM_IS_BUSY                     views, document: w 0, l 0                                    = busy mode
+//   WM_GET_PIANO_KEY_HEIGHT        any: w 0, l 0                                                = key row height
+//   WM_SET_BUSY_MODE               speech grid: w 1 enter, 0 leave, l 0                         = 0
+//   WM_VERSION_CHECKED             the start-up check's thread, posted: w the version, l 0      = 0
+//   WM_ADD_TEMPO_AT                timeline view: w bar | beat << 16, l the view's HWND         = 0 OK, -1 Cancel
+//   WM_ADD_BEAT_AT                 timeline view: w bar, l the view's HWND                      = 0 OK, -1 Cancel
+//   WM_EDIT_TEMPO, WM_EDIT_BEAT    timeline view: w 0, l CTempoWLCtrl* / CBeatWLCtrl*           = 0
+//   WM_NEW_SEGMENT_DIALOG          multi-track view: w the view's HWND, l NMSEGMENTDRAWN*       = 0 add, -1 not
+//   WM_OPEN_SEGMENT                multi-track view: w tick, l SingSegment* or null             = 0 opened, 1 emptied
+//
+// From the main window:
+//   WM_FORWARD_WHEEL               to the piano editor: w and l the wheel message's             = 0
+//   WM_SET_LANE                    to the piano editor: w 0, l lane 0-5                         = 0
+//   WM_GET_KEY_ROW_HEIGHT          to the piano editor: w 0, l 0                                = pixels
+//
+// Inside the editors (the queries WM_GET_QUANTIZE ... WM_GET_SCROLLBAR_SIZE a view asks itself):
+//   WM_GET_CURRENT_TRACK           track header -> multi-track view: w 0, l 0                   = CTrack* or null
+//   WM_GET_SCROLL_X/HEADER_WIDTH/MARGIN_X  accompaniment control -> multi-track view: w 0, l 0 = pixels
+//   WM_GET_LANE, WM_IS_NOTE_CUT    note control -> piano editor: w 0 / Note*, l 0               = lane / cut flag
+//   WM_PIE_SHARES_CHANGED          pie chart -> speech grid: w PieSplitNotice*, l the chart's HWND = 0, -1 no line
+//   WM_HSCROLL                     knob or slider -> its parent: w code | position << 16, l its HWND = 0
+//   WM_VSCROLL                     histogram bar (windowless) -> histogram: w code | pos << 16, l the CWLWnd* = 0
+//   WM_IUI_GET_TIP_TEXT            slider -> its parent: w CString* to rewrite, l the slider's HWND = 0
+//   WM_IUI_WL_CREATED              windowless control -> its parent: w 0, l the CWLWnd*         = 0
+//
+// WM_NOTIFY: w the sender's id; the header's hwndFrom is the sender's HWND:
+//   NM_CLICK                       track header -> multi-track view: NMHDR                      = 0
+//   NM_CLICK (ruler)               timeline view -> parent, reflected to the view: NMMOUSE (item data 1, point)
+//   VN_PLAYPOS_CHANGED, VN_QUANTIZE_CHANGED, VN_VIEW_ACTIVATED  timeline view -> main window: NMHDR
+//   VN_CURRENT_TRACK_CHANGED       multi-track view -> main window: NMTRACKPOINT (CTrack*, no control)
+//   VN_SEGMENT_SELECTED/SELECT_DONE  speech row, as its view -> main window: NMTRACKPOINT (CTrack*,
+//                                  CSpeakSegmentWLCtrl*); nobody acts on SELECT_DONE
+//   VN_SEGMENT_DRAWN               multi-track view -> main window, reflected: NMSEGMENTDRAWN (SpeakSegment*, CTrack*)
+//   VN_SELECT_DONE, VN_NOTE_DRAWN, VN_*_LINE_DRAWN  piano editor -> main window, reflected: NMSELECTDONE,
+//                                  NMNOTEDRAWN (Note*; non-zero refuses it), NMHDR
 #pragma once
 
 #include "win_types.h"

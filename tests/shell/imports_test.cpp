@@ -200,6 +200,7 @@ TEST_F(ImportsTest, TrackNamesInUtf8AndGbkShowAsWrittenAndNinetyBpmStaysWhole) {
     CString shownName;
     WhenDialogShows([&](CZovaDialog& shown) {
       shownName = dynamic_cast<CListCtrl*>(shown.GetDlgItem(IDC_LSTCTRL_TRACK))->GetItemText(1, 1);
+      SaveScreenshot(&shown, QStringLiteral("dialog_select_track_%1").arg(QString::fromLatin1(c.what)));
       ChooseTrack(shown, 1);
     });
     EXPECT_EQ(frame->SendMessage(WM_COMMAND, ID_FILE_IMPORT_MIDI), 0);

@@ -52,6 +52,9 @@ bool ProgramSession::Start(const QString& folder, const QStringList& arguments, 
   env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
   if (!pace.isEmpty()) env.insert(QStringLiteral("SINVOX_PACE"), pace);
   zova.setProcessEnvironment(env);
+  // What the program says on its error stream (a sanitizer's report among
+  // it) reaches the test's log.
+  zova.setProcessChannelMode(QProcess::ForwardedErrorChannel);
   zova.setWorkingDirectory(folder);
   zova.start(QStringLiteral(SHELL_TEST_APP_DIR) + QStringLiteral("/zova"), arguments);
   return zova.waitForStarted();

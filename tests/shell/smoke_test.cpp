@@ -27,7 +27,7 @@ TEST(ShellSmoke, TheInstalledProgramStartsShowsItsWindowAndClosesByItsMenu) {
   // Started from another folder: the program finds its files by itself.
   ASSERT_TRUE(session.Start(work.path(), {project}));
   const std::optional<XWindow> window = session.WaitForMainWindow();
-  ASSERT_TRUE(window) << zova.readAllStandardError().toStdString();
+  ASSERT_TRUE(window) << "no main window; its error stream is above";
   QTest::qWait(500);
   // Its working folder is its own tree's, not the caller's.
   const QString cwd = QFileInfo(QStringLiteral("/proc/%1/cwd").arg(zova.processId())).canonicalFilePath();

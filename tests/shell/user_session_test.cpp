@@ -4,27 +4,26 @@
 // through the file dialog, saved under a new name, changed and the program
 // quit with a Yes to the save question; the WAV holds the project's sound
 // where its line and notes lie, the saved file reads back as written with
-// the change, and what the program printed is UTF-8.
+// the change, and what the program printed is UTF-8. And a speech line made
+// with the pencil and the grid, heard, saved, reopened and edited.
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QStringDecoder>
+#include <QTableWidget>
 #include <QTest>
 #include <QtEndian>
 #include <algorithm>
 
-#include <QTableWidget>
-
 #include "ansi_text.h"
 #include "fixed_text.h"
-#include "piano_editor_wnd.h"
 #include "project_file.h"
-#include "speak_grid_wnd.h"
-#include "zova_app.h"
 #include "screen_session.h"
 #include "shell_test_support.h"
 #include "song_parameter.h"
+#include "speak_grid_wnd.h"
 #include "synthesis_test_support.h"
+#include "zova_app.h"
 
 namespace shell_test {
 namespace {
@@ -160,7 +159,7 @@ TEST_F(ShellScreen, AUserPlaysStopsExportsSavesAsAndQuits) {
   const QString wave = QDir(session.home.path()).filePath(QStringLiteral("mix.wav"));
   const QString savedAs = QDir(session.home.path()).filePath(QStringLiteral("copy.zvp"));
   const std::optional<XWindow> main = session.WaitForMainWindow();
-  ASSERT_TRUE(main) << zova.readAllStandardError().toStdString();
+  ASSERT_TRUE(main) << "no main window; its error stream is above";
   QTest::qWait(500);
 
   FocusWindow(*main);
@@ -237,7 +236,7 @@ struct MainLayout {
   double pixelsPerTick = 0;
   int xOfTick0 = 0;
   int talkY = 0;
-  QPoint rowText[2];              // the text cells of the grid's first two rows
+  QPoint rowText;                 // the text cell of the grid's first row
   QPoint gridSpace;               // below the rows
   QPoint knobLeft[3];             // volume, speed, pitch: left, off the centre lines
   QPoint knobUpperRight[3];       // and upper right
@@ -265,12 +264,10 @@ void MeasureLayout(MainLayout* layout, std::unique_ptr<RecordingMainFrame>& fram
   layout->xOfTick0 = origin.x();
   layout->talkY = origin.y();
   layout->pixelsPerTick = (view->TickToX(19200) - view->TickToX(0)) / 19200.0;
-  for (int pos : {3840, 7680}) talk->AddSegment(SpeakSegment::Create(frame->GetSafeHwnd(), pos, 1920).release());
+  talk->AddSegment(SpeakSegment::Create(frame->GetSafeHwnd(), 3840, 1920).release());
   QTableWidget* table = grid->GetList()->GetTable();
-  for (int row = 0; row < 2; ++row) {
-    // A click on the role column would open the role menu.
-    layout->rowText[row] = table->viewport()->mapTo(table->window(), table->visualRect(table->model()->index(row, 0)).center());
-  }
+  // The text column: a click on the role column opens the role menu.
+  layout->rowText = table->viewport()->mapTo(table->window(), table->visualRect(table->model()->index(0, 0)).center());
   layout->gridSpace = table->viewport()->mapTo(table->window(), QPoint(60, table->viewport()->height() - 10));
   for (int i = 0; i < 3; ++i) {
     CRect r;
@@ -341,11 +338,14 @@ void EditRowText(const XWindow& main, QPoint cell, const QString& text) {
   QTest::qWait(300);
 }
 
-// The grid's menu over empty space, its first item 添加一句台词.
+// The grid's menu over empty space, opened at the pointer; its first item
+// is 添加一句台词.
 bool AddLineFromGridMenu(ProgramSession& session, const XWindow& main, const MainLayout& at) {
   ClickIn(main, at.gridSpace, 3);
   const std::optional<XWindow> menu = session.WaitForWindow(IsPopup, 5000);
   if (!menu) return false;
+  EXPECT_LE((menu->rect.topLeft() - (main.rect.topLeft() + at.gridSpace)).manhattanLength(), 6)
+      << "the menu opened at " << menu->rect.x() << "," << menu->rect.y() << ", not at the pointer";
   PressKeys({"Down", "Return"});
   QTest::qWait(300);
   return WaitUntilAlone(session);
@@ -407,7 +407,7 @@ TEST_F(ShellScreen, AUserDrawsASpeechLineHearsItAndEditsItInTheGrid) {
     ASSERT_EQ(session.zova.state(), QProcess::Running) << "the program died after 取消";
     SaveScreen(QStringLiteral("zova_user_drew_line"));
     // The line's row selected, its volume knob and its mood chart dragged.
-    ClickIn(*main, at.rowText[0]);
+    ClickIn(*main, at.rowText);
     DragAt(*main, at.knobLeft[0], at.knobUpperRight[0]);
     DragAt(*main, at.moodSplitter, at.moodSplitter - QPoint(0, 40));
     SaveScreen(QStringLiteral("zova_user_line_set"));
@@ -442,16 +442,16 @@ TEST_F(ShellScreen, AUserDrawsASpeechLineHearsItAndEditsItInTheGrid) {
     ASSERT_TRUE(main) << session.zova.readAllStandardError().toStdString();
     QTest::qWait(500);
     // The reopened grid takes a click, a double click with typing and its menu.
-    ClickIn(*main, at.rowText[0]);
+    ClickIn(*main, at.rowText);
     DragAt(*main, at.knobLeft[2], at.knobUpperRight[2]);
-    EditRowText(*main, at.rowText[0], QStringLiteral("再见"));
+    EditRowText(*main, at.rowText, QStringLiteral("再见"));
     ASSERT_TRUE(AddLineFromGridMenu(session, *main, at)) << "the grid's menu did not open";
     ASSERT_TRUE(SaveTo(session, *main, QString())) << "no save";
     // 文件 → 新建工程, and the same in the new project's grid.
     ASSERT_TRUE(ChooseMenuItem(session, *main, FILE_MENU_X, {"Down"}));
     QTest::qWait(500);
     ASSERT_TRUE(AddLineFromGridMenu(session, *main, at)) << "the new project's grid gave no menu";
-    EditRowText(*main, at.rowText[0], QStringLiteral("开始"));
+    EditRowText(*main, at.rowText, QStringLiteral("开始"));
     ASSERT_TRUE(SaveTo(session, *main, fresh)) << "no save of the new project";
     SaveScreen(QStringLiteral("zova_user_new_project_line"));
     EXPECT_TRUE(QuitByMenu(session, *main)) << "the program did not quit cleanly";

@@ -263,9 +263,9 @@ bool isMouse(QEvent::Type type) {
 // widget with Qt's focus, or the one they were sent to) goes through the
 // kit's key path; Qt hands a key its receiver left on to the parents, and
 // those steps are not new keys. Focus: Qt's focus change is the kit's focus
-// change. Mouse: every event moves the kit's pointer; the Qt widgets of a control that takes
-// no input leave the mouse to the kit's path, which gives it to the window
-// that takes it.
+// change. Mouse: every event moves the kit's pointer; the Qt widgets of a
+// control that takes no input leave the mouse to the kit's path, which gives
+// it to the window that takes it.
 class InputFilter : public QObject {
 protected:
   bool eventFilter(QObject* object, QEvent* e) override {
