@@ -560,14 +560,15 @@ LRESULT CSpeakGridWnd::OnSegmentChanged(WPARAM wParam, LPARAM lParam) {
 
 // --- enabling and size ------------------------------------------------
 
-// The children are painted together on the loop's next pass, not one by
-// one now: busy mode turns the grid off on the way to every play and export.
+// A hidden grid is painted whole when it shows, so it paints nothing now:
+// busy mode turns it off on the way to every play and export.
 void CSpeakGridWnd::EnableChildren(BOOL enable) {
+  const bool shown = IsWindowVisible();
   for (CWnd* child : std::vector<CWnd*>(GetChildren())) {
     child->SetRedraw(FALSE);
     child->EnableWindow(enable);
     child->SetRedraw(TRUE);
-    child->Invalidate();
+    if (shown) child->RedrawWindow();
   }
 }
 
