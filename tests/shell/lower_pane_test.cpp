@@ -155,6 +155,35 @@ TEST_F(LowerPaneTest, ASpeechRowShowsItsLinesInTheGrid) {
   SaveScreenshot(frame.get(), QStringLiteral("main_window_speech_grid"));
 }
 
+// A line selected in one speech row is not the grid's once another speech
+// row is current: that row's grid plays nothing, also after the first
+// row's lines are gone.
+TEST_F(LowerPaneTest, ALineSelectedInOneSpeechRowIsLetGoWhenAnotherBecomesCurrent) {
+  ASSERT_EQ(frame->AddSpeakTrack(TrackKey{}), 0);
+  TrackData* talk = TrackNamed(u"Talk1");
+  auto line = SpeakSegment::Create(nullptr, 3840, 960);
+  line->text = u"你好";
+  ASSERT_GE(talk->AddSegment(line.release()), 0);
+  MakeCurrent(u"Song1");
+  MakeCurrent(u"Talk1");
+  Key(frame.get(), Qt::Key_F2);
+  view->UpdateWindow();
+  CRect rect;
+  ASSERT_EQ(view->GetSegmentRect(talk->key, talk->GetAt(0), &rect), 0);
+  QTest::mouseClick(view->GetWidget(), Qt::LeftButton, Qt::NoModifier, QPoint(rect.CenterPoint().x, rect.CenterPoint().y));
+  kit::ProcessEvents();
+  ASSERT_EQ(grid->GetSelectedLine(), talk->GetAt(0));
+
+  MakeCurrent(u"Talk2");
+  EXPECT_EQ(grid->GetShownTrack(), TrackNamed(u"Talk2"));
+  EXPECT_EQ(grid->GetSelectedLine(), nullptr);
+  ASSERT_GE(Doc().DeleteTrack(talk->key), 0);
+  messages.clear();
+  Click(grid->GetDlgItem(IDC_BTN_PLAY));
+  EXPECT_EQ(messages, std::vector<CString>{u"请先选择需要播放的语音段!"});
+  EXPECT_FALSE(frame->IsBusyMode());
+}
+
 // The tool keys set the shared tool; the lane keys switch the editor's lane,
 // each lane but the notes made by the song engine first.
 TEST_F(LowerPaneTest, TheToolAndLaneKeysReachThePianoEditor) {

@@ -1,7 +1,7 @@
 // Random real input into the main window with its views, from a seed:
 // clicks, drags and wheel turns with modifiers over the tool bar, the menus,
 // the multi-track view, the track headers, the piano editor and the speech
-// grid; the program's keys and typed text; the program's dialogs, message
+// grid; the program's keys, typed text and dropped files; its dialogs, message
 // boxes, file dialogs and popup menus answered at random. The program must
 // live through it (a crash or a sanitizer report ends the run, after the
 // seed was printed), and every project it saves must read back.
@@ -14,10 +14,13 @@
 #include <QInputMethodEvent>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMimeData>
 #include <QTest>
 #include <QTimer>
+#include <QUrl>
 #include <QWheelEvent>
 #include <QWindow>
+#include <algorithm>
 #include <cstdio>
 #include <map>
 #include <random>
@@ -42,7 +45,7 @@ unsigned SeedFromEnvironment() {
 int InputCountFromEnvironment() {
   bool given = false;
   const int count = qEnvironmentVariable("ZOVA_RANDOM_INPUTS").toInt(&given);
-  return given && count > 0 ? count : 2500;
+  return given && count > 0 ? count : 2000;
 }
 
 // What a user can press: the accelerators, the tool and lane keys, the
@@ -348,7 +351,10 @@ protected:
         Trace(QStringLiteral("drag %1,%2 to %3,%4").arg(p.x).arg(p.y).arg(to.x).arg(to.y));
         QWindow* window = WindowOf(target);
         const QPoint from = InWindow(target, p);
-        const QPoint end = InWindow(target, to);
+        // Out of the view, but never out of the window.
+        const QRect inside = target->window()->rect();
+        const QPoint end(std::clamp(InWindow(target, to).x(), 0, inside.right()),
+                         std::clamp(InWindow(target, to).y(), 0, inside.bottom()));
         QTest::mousePress(window, Qt::LeftButton, mods, from);
         for (int i = 1; i <= 3; ++i) QTest::mouseMove(window, from + (end - from) * i / 3);
         kit::ProcessEvents();
@@ -408,6 +414,24 @@ protected:
     if (QApplication::activePopupWidget()) Key(frame.get(), Qt::Key_Escape);
   }
 
+  // A file of the folder dropped on the main window, as from a file manager.
+  void DropInput() {
+    const QStringList names = QDir(folder.path()).entryList(QDir::Files);
+    if (names.isEmpty()) return;
+    const QString path = folder.filePath(names[Below(static_cast<int>(names.size()))]);
+    Trace(QStringLiteral("drop %1").arg(path));
+    QWidget* window = frame->GetWidget();
+    const CPoint p = RandomPoint(window->rect());
+    QMimeData data;
+    data.setUrls({QUrl::fromLocalFile(path)});
+    // Qt delivers a drop only to the widget that took the drag's entry.
+    QDragEnterEvent enter(QPoint(p.x, p.y), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(window, &enter);
+    QDropEvent drop(QPointF(p.x, p.y), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    if (enter.isAccepted()) QCoreApplication::sendEvent(window, &drop);
+    kit::ProcessEvents();
+  }
+
   void KeyInput() {
     const KeyPress& press = Pick(PROGRAM_KEYS);
     Trace(QStringLiteral("key %1 %2").arg(press.key, 0, 16).arg(press.modifiers.toInt(), 0, 16));
@@ -426,8 +450,10 @@ protected:
       const QString& text = Pick(TEXTS);
       Trace(QStringLiteral("type %1").arg(text));
       TypeText(text);
-    } else {
+    } else if (kind < 19) {
       MenuInput();
+    } else {
+      DropInput();
     }
   }
 

@@ -262,6 +262,13 @@ int CSpeakGridWnd::AddRow(SpeakSegment* segment) {
   return row;
 }
 
+// The notices of the grid follow only the shown track's lines: a line of
+// another track, once gone, must not stay selected here.
+void CSpeakGridWnd::SetShownTrack(SpeakTrackData* track) {
+  if (track != m_pTrack) ShowNoLine();
+  m_pTrack = track;
+}
+
 void CSpeakGridWnd::RefillList() {
   if (!m_pList) return;
   m_pList->SetRedraw(FALSE);

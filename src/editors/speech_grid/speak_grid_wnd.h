@@ -61,7 +61,8 @@ public:
   const AFX_MSGMAP* GetMessageMap() const override { return GetThisMessageMap(); }
 
   // The main window's side: the track whose lines are listed, then a refill.
-  void SetShownTrack(SpeakTrackData* track) { m_pTrack = track; }
+  // Another track lets the selected line go.
+  void SetShownTrack(SpeakTrackData* track);
   SpeakTrackData* GetShownTrack() const { return m_pTrack; }
   void RefillList();
   int AddRow(SpeakSegment* segment);
