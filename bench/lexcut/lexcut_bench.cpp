@@ -150,11 +150,53 @@ void BM_CppjiebaLoad(benchmark::State& state) {
   }
 }
 
+double Median(std::vector<double> values) {
+  std::sort(values.begin(), values.end());
+  const size_t middle = values.size() / 2;
+  return values.size() % 2 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
+}
+
+// NewJieba beside cppjieba's own load of the same three files, each load
+// and free in turn, the order alternating as for the cut: the medians, so
+// that a load slowed by another process counts for neither.
+void BM_LoadSideBySide(benchmark::State& state) {
+  std::vector<double> ours;
+  std::vector<double> theirs;
+  bool ours_first = true;
+  for (auto _ : state) {
+    const auto load_ours = [&] {
+      ours.push_back(Seconds([] {
+        SegmenterHandle segmenter = NewSegmenter();
+        benchmark::DoNotOptimize(segmenter);
+        FreeJieba(segmenter);
+      }));
+    };
+    const auto load_theirs = [&] {
+      theirs.push_back(Seconds([] {
+        CppjiebaSegmenter segmenter;
+        benchmark::DoNotOptimize(&segmenter);
+      }));
+    };
+    if (ours_first) {
+      load_ours();
+      load_theirs();
+    } else {
+      load_theirs();
+      load_ours();
+    }
+    ours_first = !ours_first;
+  }
+  state.counters["lexcut_ms"] = Median(ours) * 1e3;
+  state.counters["cppjieba_ms"] = Median(theirs) * 1e3;
+  state.counters["ratio"] = Median(ours) / Median(theirs);
+}
+
 BENCHMARK(BM_CutSideBySide)->Arg(kWholeText)->Iterations(10)->Unit(benchmark::kSecond);
 BENCHMARK(BM_CutSideBySide)->Arg(kLineByLine)->Iterations(2)->Unit(benchmark::kSecond);
 BENCHMARK(BM_NewJieba)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_NewExtractor)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_CppjiebaLoad)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_LoadSideBySide)->Unit(benchmark::kMillisecond)->Iterations(16);
 
 // The console table, then the figures that matter side by side: MB/s
 // (10^6 bytes) of each cut and the library's share of cppjieba's.
@@ -176,6 +218,7 @@ class SummaryReporter : public benchmark::ConsoleReporter {
     PrintStartUp("NewJieba (3 files)", "BM_NewJieba");
     PrintStartUp("NewExtractor (5 files)", "BM_NewExtractor");
     PrintStartUp("cppjieba's own load (3 files)", "BM_CppjiebaLoad");
+    PrintLoadSideBySide();
   }
 
  private:
@@ -198,6 +241,17 @@ class SummaryReporter : public benchmark::ConsoleReporter {
     if (runs_.count(name)) {
       std::printf("start-up, %-30s %7.1f ms\n", what, Seconds(name) * 1e3);
     }
+  }
+
+  void PrintLoadSideBySide() {
+    if (!runs_.count("BM_LoadSideBySide")) {
+      return;
+    }
+    const auto& counters = runs_.at("BM_LoadSideBySide").counters;
+    std::printf("load side by side, medians: NewJieba %.1f ms   cppjieba %.1f ms   ratio %.3f"
+                "   (target at most 1.05)\n",
+                counters.at("lexcut_ms").value, counters.at("cppjieba_ms").value,
+                counters.at("ratio").value);
   }
 
   std::map<std::string, Run> runs_;

@@ -7,9 +7,9 @@
 
 #include <QByteArray>
 #include <algorithm>
-#include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <ctime>
 #include <map>
 #include <string>
 #include <vector>
@@ -119,6 +119,13 @@ Piano& Shared() {
   return piano;
 }
 
+// The machine is shared: the figures count this thread's own time.
+double ThreadCpuMs() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
+}
+
 double MedianMs(std::vector<double> samples) {
   std::sort(samples.begin(), samples.end());
   return samples.empty() ? 0 : samples[samples.size() / 2];
@@ -135,13 +142,13 @@ void BM_PianoSetSegment(benchmark::State& state) {
   if (!segment) segment = AddSegment(p.doc, p.main.GetSafeHwnd(), notes);
   std::vector<double> samples;
   for (auto _ : state) {
-    const auto start = std::chrono::steady_clock::now();
+    const double start = ThreadCpuMs();
     p.editor.SetSegment(nullptr, -1);
     p.editor.SetSegment(segment, -1);
-    samples.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+    samples.push_back(ThreadCpuMs() - start);
   }
   const double median = medians[notes] = MedianMs(samples);
-  std::string label = std::to_string(notes) + " notes, never shown in the timing lane; median " + Ms(median);
+  std::string label = std::to_string(notes) + " notes, never shown in the timing lane; median " + Ms(median) + " CPU";
   if (notes != medians.begin()->first) {
     const double ratio = median / medians.begin()->second;
     label += ", " + Ms(ratio, "") + " x the " + std::to_string(medians.begin()->first) +

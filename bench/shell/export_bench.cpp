@@ -86,6 +86,10 @@ struct ExportProject {
   ExportProject() {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     qputenv("SINVOX_AUDIO", "null");
+    // The settings the file dialog writes, and the file-type registration,
+    // stay in the benchmark's own folder.
+    qputenv("XDG_CONFIG_HOME", folder.path().c_str());
+    qputenv("XDG_DATA_HOME", folder.path().c_str());
     const QString appDir = QStringLiteral(SHELL_BENCH_APP_DIR);
     SetProgramFolder(appDir.toStdU16String());
     const std::u16string skin = (appDir + QStringLiteral("/Skins/Zova/the.xui")).toStdU16String();

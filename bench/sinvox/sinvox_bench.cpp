@@ -2,10 +2,10 @@
 // four speech and four accompaniment parts on one core and on all (seconds
 // of sound per second of wall time and of CPU, all threads counted), the
 // wait from initMixer to the first sound of that project, the peak memory
-// of exporting an hour of it, one voice speaking a minute beside espeak-ng,
-// song parameter generation for a segment of 3000 notes, the analysis of a
-// 40-character speech line and a speech engine's start-up with its
-// dictionary.
+// of exporting an hour of it, one voice speaking and one singing a minute
+// beside espeak-ng, song parameter generation for a segment of 3000 notes,
+// the analysis of a 40-character speech line and a speech engine's start-up
+// with its dictionary.
 #include <benchmark/benchmark.h>
 
 #include <fcntl.h>
@@ -78,20 +78,26 @@ SpeechEngineHandle CreateSpeechEngine() {
   return createSpeechEngine(3, paths, (kAppDir + "/dict/").c_str());
 }
 
+// A process that only sings or only speaks loads only that voice.
+enum class Wanted { kBoth, kSong, kSpeech };
+
 struct Engines {
-  Engines() {
-    std::string song = kAppDir + "/voice/song/linxi/linxi";
-    std::string voice = song + ".voice";
-    const char* songFiles[1] = {voice.c_str()};
-    createSongEngineBank(&this->song, 1, songFiles, &bank, (song + ".inf").c_str(), (song + ".bnk").c_str(),
-                         (song + ".nsp").c_str());
-    speech = CreateSpeechEngine();
+  explicit Engines(Wanted wanted = Wanted::kBoth) : wanted(wanted) {
+    if (wanted != Wanted::kSpeech) {
+      std::string song = kAppDir + "/voice/song/linxi/linxi";
+      std::string voice = song + ".voice";
+      const char* songFiles[1] = {voice.c_str()};
+      createSongEngineBank(&this->song, 1, songFiles, &bank, (song + ".inf").c_str(), (song + ".bnk").c_str(),
+                           (song + ".nsp").c_str());
+    }
+    if (wanted != Wanted::kSong) speech = CreateSpeechEngine();
   }
   ~Engines() {
-    freeSongEngine(song, bank);
-    freeSpeechEngine(speech);
+    if (song) freeSongEngine(song, bank);
+    if (speech) freeSpeechEngine(speech);
   }
-  bool ok() const { return song && bank && speech; }
+  bool ok() const { return (wanted == Wanted::kSpeech || (song && bank)) && (wanted == Wanted::kSong || speech); }
+  const Wanted wanted;
   SongEngineHandle song = nullptr;
   SongBankHandle bank = nullptr;
   SpeechEngineHandle speech = nullptr;
@@ -166,6 +172,16 @@ void AddSpeechLine(MixerHandle m, int index, SpeechEngineHandle engine, int offs
             line.tones.data(), int(line.codes.size()), 50, 50, 50, 50, moods, 3);
 }
 
+// The caller's curves are made for the part and let go after it, as the
+// program does.
+void AddSongPart(MixerHandle m, int index, float pan, const Engines& engines, const Song& s) {
+  std::vector<float> userPitch(size_t(s.frames), 0.0f), userVolume(size_t(s.frames), 1.0f),
+      userDepth(size_t(s.frames), 0.0f), userRate(size_t(s.frames), 0.0f);
+  addSong(m, index, 0.0f, pan, engines.song, engines.bank, s.Texts(), s.starts.data(), s.lengths.data(),
+          s.keys.data(), s.count(), nullptr, nullptr, nullptr, nullptr, nullptr, 0, userPitch.data(),
+          userVolume.data(), userDepth.data(), userRate.data(), s.frames);
+}
+
 // Four singing, four speech and four accompaniment parts over `frames`:
 // the songs as long as the mix, each speech part a quarter of it.
 class Project {
@@ -176,16 +192,9 @@ class Project {
     for (int i = 0; i < 4; ++i) waves_.push_back(WriteAccompaniment(i, frames, waveChannels));
   }
 
-  // The caller's curves are made for each part and let go after it, as the
-  // program does.
   void AddTo(MixerHandle m) const {
     for (int i = 0; i < 4; ++i) {
-      const Song& s = songs_[size_t(i)];
-      std::vector<float> userPitch(size_t(s.frames), 0.0f), userVolume(size_t(s.frames), 1.0f),
-          userDepth(size_t(s.frames), 0.0f), userRate(size_t(s.frames), 0.0f);
-      addSong(m, i, 0.0f, -0.5f + i / 3.0f, engines_.song, engines_.bank, s.Texts(), s.starts.data(), s.lengths.data(),
-              s.keys.data(), s.count(), nullptr, nullptr, nullptr, nullptr, nullptr, 0, userPitch.data(),
-              userVolume.data(), userDepth.data(), userRate.data(), s.frames);
+      AddSongPart(m, i, -0.5f + i / 3.0f, engines_, songs_[size_t(i)]);
       AddSpeechLine(m, i, engines_.speech, i * frames_ / 4, speech_);
       addWave(m, i, -0.5f, 0.0f, waves_[size_t(i)].c_str(), 0, frames_);
     }
@@ -362,32 +371,26 @@ long SamplesIn(const std::string& wav, int bytesPerSample) {
 }
 
 const std::string kSpeechWav = "/tmp/sinvox-bench-speech.wav";
+const std::string kSongWav = "/tmp/sinvox-bench-song.wav";
+constexpr double kTimesEspeakTarget = 2.5;
 
 // In a fresh process: the engine's voices loaded, a minute of one voice
 // exported.
-int SpeakMinuteChild() {
-  Engines engines;
+int ExportMinuteChild(bool sing) {
+  Engines engines(sing ? Wanted::kSong : Wanted::kSpeech);
   if (!engines.ok()) return 1;
-  MixerHandle m = initMixer(1, 0, 1, 0, 0, 0, nullptr);
-  AddSpeechLine(m, 0, engines.speech, 0, MakeSpeech(engines.speech, 60 * 200));
-  int result = exportMixer(m, kSpeechWav.c_str());
+  MixerHandle m = initMixer(1, sing ? 1 : 0, sing ? 0 : 1, 0, 0, 0, nullptr);
+  if (sing) AddSongPart(m, 0, 0.0f, engines, MakeSong(1 << 30, 60 * 200, 0));
+  else AddSpeechLine(m, 0, engines.speech, 0, MakeSpeech(engines.speech, 60 * 200));
+  int result = exportMixer(m, (sing ? kSongWav : kSpeechWav).c_str());
   clearMixer(m);
   return result == 0 ? 0 : 1;
 }
 
-// One voice speaking a minute into a WAV, each in a process of its own:
-// output samples per second of the whole process's CPU, the engine's at
-// 48 kHz beside espeak-ng's at 22.05 kHz for the same syllables (when it
-// is installed).
-void BM_SpeakOneMinute(benchmark::State& state) {
-  Engines engines;
-  if (!engines.ok()) {
-    state.SkipWithError("the installed voices did not load");
-    return;
-  }
-  std::string text;
-  for (const std::string& t : MakeSpeech(engines.speech, 60 * 200).texts)
-    text += (std::isalpha(static_cast<unsigned char>(t[0])) ? t : ",") + " ";
+// A minute of one voice into a WAV, each in a process of its own: output
+// samples per second of the whole process's CPU, the engine's at 48 kHz
+// beside espeak-ng's at 22.05 kHz speaking `text` (when it is installed).
+void VersusEspeak(benchmark::State& state, bool sing, const std::string& text) {
   const std::string textPath = "/tmp/sinvox-bench-espeak.txt", espeakWav = "/tmp/sinvox-bench-espeak.wav";
   if (std::FILE* f = std::fopen(textPath.c_str(), "w")) {
     std::fputs(text.c_str(), f);
@@ -396,24 +399,49 @@ void BM_SpeakOneMinute(benchmark::State& state) {
   const std::string self = "/proc/" + std::to_string(getpid()) + "/exe";
   double ours = 0, espeak = 0;
   for (auto _ : state) {
-    ours += ChildCpuSeconds({self, "--speak-minute"});
+    ours += ChildCpuSeconds({self, sing ? "--sing-minute" : "--speak-minute"});
     espeak += ChildCpuSeconds({"espeak-ng", "-v", "cmn-latn-pinyin", "-w", espeakWav, "-f", textPath});
   }
   const double n = double(state.iterations());
   if (ours <= 0) {
-    state.SkipWithError("the engine did not speak");
+    state.SkipWithError("the engine did not make its minute");
     return;
   }
   // Stereo frames of 16 bits: a sample per frame, as espeak-ng's mono.
-  const double perCpu = double(SamplesIn(kSpeechWav, 4)) * n / ours;
+  const double perCpu = double(SamplesIn(sing ? kSongWav : kSpeechWav, 4)) * n / ours;
   state.counters["samples_per_cpu_s"] = perCpu;
   if (espeak > 0) {
     const double espeakPerCpu = double(SamplesIn(espeakWav, 2)) * n / espeak;
     state.counters["espeak_samples_per_cpu_s"] = espeakPerCpu;
     state.counters["times_espeak"] = perCpu / espeakPerCpu;
+    state.counters["target_times_espeak"] = kTimesEspeakTarget;
   }
 }
+
+// Speech, beside espeak-ng saying the same syllables.
+void BM_SpeakOneMinute(benchmark::State& state) {
+  Engines engines(Wanted::kSpeech);
+  if (!engines.ok()) {
+    state.SkipWithError("the installed voices did not load");
+    return;
+  }
+  std::string text;
+  for (const std::string& t : MakeSpeech(engines.speech, 60 * 200).texts)
+    text += (std::isalpha(static_cast<unsigned char>(t[0])) ? t : ",") + " ";
+  VersusEspeak(state, false, text);
+}
 BENCHMARK(BM_SpeakOneMinute)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// Song, beside espeak-ng saying its lyrics, a pause for each rest.
+void BM_SingOneMinute(benchmark::State& state) {
+  std::string text;
+  for (const auto& t : MakeSong(1 << 30, 60 * 200, 0).texts) {
+    const std::string syllable = t.data();
+    text += (syllable == "sil" || syllable == "sp" ? "," : syllable) + " ";
+  }
+  VersusEspeak(state, true, text);
+}
+BENCHMARK(BM_SingOneMinute)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 void BM_SongParameters3000Notes(benchmark::State& state) {
   Engines engines;
@@ -508,7 +536,8 @@ BENCHMARK(BM_SpeechEngineStartUp)->Unit(benchmark::kMillisecond)->Iterations(10)
 
 int main(int argc, char** argv) {
   if (argc == 3 && std::string(argv[1]) == "--export-peak") return ExportPeakChild(std::atoi(argv[2]));
-  if (argc == 2 && std::string(argv[1]) == "--speak-minute") return SpeakMinuteChild();
+  if (argc == 2 && std::string(argv[1]) == "--speak-minute") return ExportMinuteChild(false);
+  if (argc == 2 && std::string(argv[1]) == "--sing-minute") return ExportMinuteChild(true);
   if (argc == 2 && std::string(argv[1]) == "--start-speech") return StartSpeechChild();
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();

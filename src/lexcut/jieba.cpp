@@ -240,7 +240,7 @@ bool JiebaInsertUserWord(SegmenterHandle handle, const char* word) {
   }
   return Guarded(false, [&] {
     cppjieba::Unicode runes;
-    if (!cppjieba::DecodeUTF8RunesInString(word, runes) || !lexcut::FitsTrie(runes)) {
+    if (!cppjieba::DecodeUTF8RunesInString(word, runes) || !lexcut::FitsTrie(runes.size())) {
       ReportError("word is longer than " + std::to_string(cppjieba::MAX_WORD_LENGTH) +
                   " characters");
       return false;

@@ -8,8 +8,6 @@ namespace lexcut {
 // frees its trie one call deep per character, so a much longer word would
 // only overflow the stack of whoever frees the handle. Such words are
 // refused wherever one could enter the trie.
-inline bool FitsTrie(const cppjieba::Unicode& word) {
-  return word.size() <= cppjieba::MAX_WORD_LENGTH;
-}
+inline bool FitsTrie(std::size_t characters) { return characters <= cppjieba::MAX_WORD_LENGTH; }
 
 }  // namespace lexcut

@@ -25,7 +25,10 @@ std::u16string WebSiteAddress() { return Setting("web_site"); }
 
 std::u16string LastFileFolder() { return Setting("last_folder"); }
 
+// The file is written only when the folder changed: the export's dialog
+// stands on the way to its progress dialog.
 void RememberFileFolder(std::u16string_view folder) {
+  if (folder == LastFileFolder()) return;
   QSettings settings(SettingsFile(), QSettings::IniFormat);
   settings.setValue(QStringLiteral("last_folder"), QString::fromStdU16String(std::u16string(folder)));
 }

@@ -43,3 +43,24 @@ TEST_F(SpeechGridScreenshots, ThreeLinesAndALineOfTwentySyllablesInEachMode) {
     Save(frame, QString("speech_grid_20_syllables_%1.png").arg(name));
   }
 }
+
+// Busy mode may come while the grid is hidden behind the piano editor: once
+// shown, the grid looks as one that was disabled, or enabled again, in view.
+TEST_F(SpeechGridScreenshots, AGridEnabledOrDisabledWhileHiddenShowsSo) {
+  selectRow(1);
+  const auto picture = [&] {
+    QApplication::processEvents();
+    return grid.GetWidget()->grab().toImage();
+  };
+  grid.EnableWindow(FALSE);
+  const QImage disabledInView = picture();
+  grid.EnableWindow(TRUE);
+  const QImage enabledInView = picture();
+  ASSERT_NE(disabledInView, enabledInView);
+  for (const BOOL enable : {FALSE, TRUE}) {
+    grid.ShowWindow(SW_HIDE);
+    grid.EnableWindow(enable);
+    grid.ShowWindow(SW_SHOW);
+    EXPECT_EQ(picture(), enable ? enabledInView : disabledInView) << (enable ? "enabled" : "disabled");
+  }
+}

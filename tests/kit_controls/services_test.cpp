@@ -134,7 +134,7 @@ TEST_F(ClipboardTest, ListenersHearOfEveryChange) {
   put(true);
   EXPECT_EQ(listener.updates, 1);
   EXPECT_FALSE(AddClipboardFormatListener(listener.GetSafeHwnd()));
-  put(false);  // the block the clipboard held goes with it
+  put(false);  // the clipboard gives its last block back
 }
 
 class DropTarget : public ParentWnd {

@@ -433,6 +433,10 @@ static void MakeScratchFiles(void) {
   WriteScratchFile("empty.utf8", "");
   WriteScratchFile("two_columns.dict", "北京 5 ns\n大学 7\n");
   WriteScratchFile("zero_weight.dict", "北京 0 ns\n");
+  WriteScratchFile("zero_decimal_weight.dict", "北京 5 ns\n大学 0.0e5 n\n");
+  WriteScratchFile("two_spaces.dict", "北京  5 ns\n");
+  /* A decimal weight, a space at a line's end and no last line break all load. */
+  WriteScratchFile("loose.dict", "北京 5.5e1 ns \n大学 7 n");
   WriteScratchFile("blank_line.dict", "北京 5 ns\n\n大学 7 n\n");
   WriteScratchFile("truncated.hmm", "-0.26 -3.14e+100 -3.14e+100 -1.46\n");
   WriteScratchFile("bad_row.hmm", "-0.26 -3.14e+100 -1.46\n");
@@ -451,7 +455,8 @@ static void MakeScratchFiles(void) {
 static void RemoveScratchFiles(void) {
   static const char* const kNames[] = {
       "small.dict",  "small.hmm",     "small.user",  "small.idf",        "small.stop",
-      "empty.utf8",  "two_columns.dict", "zero_weight.dict", "blank_line.dict", "truncated.hmm",
+      "empty.utf8",  "two_columns.dict", "zero_weight.dict", "zero_decimal_weight.dict",
+      "two_spaces.dict", "loose.dict", "blank_line.dict", "truncated.hmm",
       "bad_row.hmm", "bad_emission.hmm", "negative.idf", "longest_word.dict", "longest_word.user",
       "long_word.dict", "long_word.user", "long_tagged_word.user", "huge_word.user"};
   for (size_t i = 0; i < sizeof kNames / sizeof kNames[0]; ++i) {
@@ -474,6 +479,8 @@ static const struct {
     {"empty dictionary", 0, DICT, "empty.utf8"},
     {"dictionary line with two columns", 0, DICT, "two_columns.dict"},
     {"dictionary word of weight 0", 0, DICT, "zero_weight.dict"},
+    {"dictionary word of weight 0.0e5", 0, DICT, "zero_decimal_weight.dict"},
+    {"dictionary line with two spaces between columns", 0, DICT, "two_spaces.dict"},
     {"blank dictionary line", 0, DICT, "blank_line.dict"},
     {"null dictionary path", 0, DICT, NULL},
     {"dictionary word of 513 characters", 0, DICT, "long_word.dict"},
@@ -508,6 +515,11 @@ static void TestSmallGoodFilesLoad(void) {
                                            ScratchFile("small.user"));
   CHECK(extractor != NULL);
   FreeExtractor(extractor);
+
+  current_case = "dictionary of loose lines";
+  segmenter = NewJieba(ScratchFile("loose.dict"), ScratchFile("small.hmm"), ScratchFile("small.user"));
+  CHECK(segmenter != NULL);
+  FreeJieba(segmenter);
 
   current_case = "words of 512 characters";
   segmenter = NewJieba(ScratchFile("longest_word.dict"), ScratchFile("small.hmm"),

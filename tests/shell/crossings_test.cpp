@@ -373,6 +373,34 @@ TEST_F(CrossingTest, EveryCrossingMeetsItsRealReceiver) {
          EXPECT_EQ(Doc().GetUndoList().front().kind, ACTION_NOTE_ADD);
          EXPECT_EQ(editor->GetNoteCtrls().Items().size(), 1u);
        }},
+      {"VN_SELECT_DONE: a band drawn with the pointer around a note selects it",
+       [&] {
+         Pick(u"Song1");
+         editor->UpdateWindow();
+         const int row = MiddleRow();
+         DragIn(editor, PianoPoint(480, row), PianoPoint(960, row));
+         Key(frame.get(), Qt::Key_F2);
+         ClickAt(editor, PianoPoint(2400, row));
+         ASSERT_FALSE(editor->FindNoteCtrl(Song()->notes->GetHead())->GetCheck());
+         DragIn(editor, PianoPoint(240, row - 2), PianoPoint(1200, row + 2));
+       },
+       [&] { EXPECT_TRUE(editor->FindNoteCtrl(Song()->notes->GetHead())->GetCheck()); }},
+      {"VN_PIT_LINE_DRAWN: a pitch stroke drawn in the PIT lane",
+       [&] {
+         Pick(u"Song1");
+         editor->UpdateWindow();
+         const int row = MiddleRow();
+         DragIn(editor, PianoPoint(480, row), PianoPoint(1440, row));
+         Key(frame.get(), Qt::Key_F9);
+         ASSERT_EQ(editor->GetLane(), LANE_PIT);
+         editor->UpdateWindow();
+         DragIn(editor, PianoPoint(600, row - 1), PianoPoint(1200, row + 1));
+       },
+       [&] {
+         ASSERT_FALSE(Doc().GetUndoList().empty());
+         EXPECT_EQ(Doc().GetUndoList().front().kind, ACTION_LINE_PIT);
+         EXPECT_FALSE(Song()->pitUser->empty());
+       }},
       {"WM_LYRIC_TO_PINYIN: a lyric typed into a note's box",
        [&] {
          Pick(u"Song1");

@@ -1,5 +1,7 @@
 #include "screen_session.h"
 
+#include <algorithm>
+
 #include <QDir>
 #include <QFile>
 #include <QTest>
@@ -82,7 +84,13 @@ void PressKeys(const QStringList& keys) {
   RunTool(QStringLiteral("xdotool"), QStringList{"key", "--delay", "60"} + keys);
 }
 
-void TypeText(const QString& text) { RunTool(QStringLiteral("xdotool"), {"type", "--delay", "20", text}); }
+// A character that no key carries is typed through a key that xdotool maps
+// for it and maps back at once; a busy program may read the key after that,
+// so such text is typed slowly.
+void TypeText(const QString& text) {
+  const bool ascii = std::all_of(text.begin(), text.end(), [](QChar c) { return c.unicode() < 128; });
+  RunTool(QStringLiteral("xdotool"), {"type", "--delay", ascii ? "20" : "150", text});
+}
 
 void FocusWindow(const XWindow& window) {
   RunTool(QStringLiteral("xdotool"), {"windowfocus", window.id});

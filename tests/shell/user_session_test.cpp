@@ -111,10 +111,10 @@ constexpr int TRACK_MENU_X = 136;
 constexpr int MENU_BAR_Y = 8;
 
 // A popup menu of the program: not every one names its window type, and
-// none is as large as the main window.
+// an untitled window carries the program's name, as the main window does.
 bool IsPopup(const XWindow& w) {
   return ProgramSession::IsMenu(w) ||
-         (w.type == QStringLiteral("NORMAL") && w.rect.width() < 400 && w.rect.height() < 300);
+         (w.name == QStringLiteral("Zova") && w.type == QStringLiteral("NORMAL") && !ProgramSession::IsMainWindow(w));
 }
 
 // A menu opened by a click on the menu bar, then its item chosen by keys:

@@ -567,12 +567,15 @@ LRESULT CSpeakGridWnd::OnSegmentChanged(WPARAM wParam, LPARAM lParam) {
 
 // --- enabling and size ------------------------------------------------
 
+// A hidden grid is painted whole when it shows, so it paints nothing now:
+// busy mode turns it off on the way to every play and export.
 void CSpeakGridWnd::EnableChildren(BOOL enable) {
+  const bool shown = IsWindowVisible();
   for (CWnd* child : std::vector<CWnd*>(GetChildren())) {
     child->SetRedraw(FALSE);
     child->EnableWindow(enable);
     child->SetRedraw(TRUE);
-    child->RedrawWindow();
+    if (shown) child->RedrawWindow();
   }
 }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <vector>
 
 #include "dc.h"
 #include "editor_frame.h"
@@ -58,10 +59,16 @@ int CSingSegmentWLCtrl::Draw(CDC* pDC) {
   inner.OffsetRect(2, 2);
   const int h = inner.Height();
   const long long ppw = GetParent()->SendMessage(WM_GET_ZOOM_X);
-  // The miniature is not clipped to the box.
+  // The miniature is not clipped to the box; bars wholly left or right of
+  // what can be drawn are skipped.
+  CRect drawable;
+  pDC->GetClipBox(&drawable);
+  // Each fill leaves its colour as the background colour, skipped or not.
+  if (m_pSegment->notes->GetCount() > 0) pDC->SetBkColor(SEGMENT_DETAIL_COLOR);
   for (const Note* note : *m_pSegment->notes) {
     const int left = static_cast<int>(ppw * note->start / TICKS_PER_WHOLE) + inner.left;
     const int right = left + static_cast<int>(ppw * note->length / TICKS_PER_WHOLE);
+    if (left >= drawable.right || right <= drawable.left) continue;
     const int top = h * note->key / 128 + inner.top - 2;
     const CRect bar(left, top, right, top + std::max(3, h / 128));
     pDC->FillSolidRect(&bar, SEGMENT_DETAIL_COLOR);
@@ -127,6 +134,19 @@ int CAudioSegmentWLCtrl::DrawWave(CDC* pDC, int startTick, int bitsPerSample, in
   };
   CPen pen(PS_SOLID, 1, SEGMENT_DETAIL_COLOR);
   CPen* old = pDC->SelectObject(&pen);
+  // Each column starts where the last one ended, so the columns go out as
+  // one polyline until a column starts elsewhere.
+  std::vector<POINT> run;
+  const auto flush = [&] {
+    if (run.size() >= 2) pDC->Polyline(run.data(), static_cast<int>(run.size()));
+    if (!run.empty()) pDC->MoveTo(run.back().x, run.back().y);
+    run.clear();
+  };
+  const auto done = [&] {
+    flush();
+    pDC->SelectObject(old);
+    return 0;
+  };
   const long long segX = ppw * startTick / TICKS_PER_WHOLE;
   long long base = 0;
   const int count = doc->GetTempoCount();
@@ -143,26 +163,21 @@ int CAudioSegmentWLCtrl::DrawWave(CDC* pDC, int startTick, int bitsPerSample, in
     for (long long x = std::max(tx, segX) + 1; x < ex; ++x) {
       const long long i1 = base + sampleRate * (x - from) / f;
       const long long i0 = base + sampleRate * (x - 1 - from) / f;
-      if (i1 >= frameCount || i0 >= frameCount) {
-        pDC->SelectObject(old);
-        return 0;
-      }
+      if (i1 >= frameCount || i0 >= frameCount) return done();
       const long long vx = x - sx + mx + hw;
-      if (vx > width - sb) {
-        pDC->SelectObject(old);
-        return 0;
-      }
+      if (vx > width - sb) return done();
       // Columns under the header column draw nothing: go on at the first
       // one right of it.
       if (vx <= hw + mx) {
         x = std::max(x, sx);
         continue;
       }
-      pDC->MoveTo(static_cast<int>(vx - 1), y(i0));
-      pDC->LineTo(static_cast<int>(vx), y(i1));
+      const POINT start{static_cast<int>(vx - 1), y(i0)};
+      if (!run.empty() && (run.back().x != start.x || run.back().y != start.y)) flush();
+      if (run.empty()) run.push_back(start);
+      run.push_back({static_cast<int>(vx), y(i1)});
     }
     base = tx <= segX ? sampleRate * (ex - segX) / f : base + sampleRate * (ex - tx) / f;
   }
-  pDC->SelectObject(old);
-  return 0;
+  return done();
 }

@@ -194,7 +194,11 @@ BOOL CWLWnd::Create(LPCTSTR className, LPCTSTR windowText, DWORD style, const RE
   m_id = id;
   m_parent = parent;
   m_wlParent = wlParent;
-  if (wlParent) m_wlPlace = wlParent->m_wlChildren.insert(wlParent->m_wlChildren.end(), this);
+  if (wlParent) {
+    m_nextWLSibling = wlParent->m_firstWLChild;
+    if (m_nextWLSibling) m_nextWLSibling->m_prevWLSibling = this;
+    wlParent->m_firstWLChild = this;
+  }
   parent->AddWindowless(this);
   ::SendMessage(parent->GetSafeHwnd(), WM_IUI_WL_CREATED, 0, reinterpret_cast<LPARAM>(this));
   return TRUE;
@@ -215,7 +219,11 @@ void CWLWnd::DetachFromHost() {
 
 void CWLWnd::LeaveHost() {
   m_parent->RemoveWindowless(this);
-  if (m_wlParent) m_wlParent->m_wlChildren.erase(m_wlPlace);
+  if (m_wlParent) {
+    (m_prevWLSibling ? m_prevWLSibling->m_nextWLSibling : m_wlParent->m_firstWLChild) = m_nextWLSibling;
+    if (m_nextWLSibling) m_nextWLSibling->m_prevWLSibling = m_prevWLSibling;
+    m_prevWLSibling = m_nextWLSibling = nullptr;
+  }
   ReleaseWLChildren();
   m_parent = nullptr;
   m_wlParent = nullptr;
@@ -224,8 +232,10 @@ void CWLWnd::LeaveHost() {
 
 // The children stay, no longer bounded by this control.
 void CWLWnd::ReleaseWLChildren() {
-  for (CWLWnd* child : m_wlChildren) child->m_wlParent = nullptr;
-  m_wlChildren.clear();
+  while (CWLWnd* child = m_firstWLChild) {
+    m_firstWLChild = child->m_nextWLSibling;
+    child->m_wlParent = child->m_prevWLSibling = child->m_nextWLSibling = nullptr;
+  }
 }
 
 LRESULT CWLWnd::WindowProc(UINT message, WPARAM wParam, LPARAM) {

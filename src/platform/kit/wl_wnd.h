@@ -152,8 +152,11 @@ private:
   CWnd* m_parent = nullptr;
   std::list<CWLWnd*>::iterator m_hostPlace;  // in the host's list
   CWLWnd* m_wlParent = nullptr;
-  std::list<CWLWnd*>::iterator m_wlPlace;  // in the windowless parent's list
-  std::list<CWLWnd*> m_wlChildren;         // controls that name this one their windowless parent
+  // The controls that name this one their windowless parent, linked through
+  // themselves, so that joining and leaving allocate nothing.
+  CWLWnd* m_firstWLChild = nullptr;
+  CWLWnd* m_prevWLSibling = nullptr;
+  CWLWnd* m_nextWLSibling = nullptr;
   CString m_className;
   CString m_text;
   DWORD m_style = 0;

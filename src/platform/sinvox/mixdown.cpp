@@ -62,20 +62,25 @@ struct Mixdown::Voice {
     if (to == end) stream.reset();
   }
 
+  const Block& BlockOf(long index) const { return blocks[size_t(index % kAhead)]; }
+
+  // Adds the block into the mix; kPlace puts it there in place of what the
+  // mix held, as if added to silence.
+  template <bool kPlace>
   void Accumulate(long index, float* mix) const {
-    const Block& b = blocks[size_t(index % kAhead)];
+    const Block& b = BlockOf(index);
     const float* __restrict in = b.samples.data();
     float* __restrict out = mix + 2 * b.at;
     const Gains g = gains;
     if (part.channels == 2) {
       for (long i = 0; i < b.count; ++i) {
-        out[2 * i] += in[2 * i] * g.left;
-        out[2 * i + 1] += in[2 * i + 1] * g.right;
+        out[2 * i] = (kPlace ? 0.0f : out[2 * i]) + in[2 * i] * g.left;
+        out[2 * i + 1] = (kPlace ? 0.0f : out[2 * i + 1]) + in[2 * i + 1] * g.right;
       }
     } else {
       for (long i = 0; i < b.count; ++i) {
-        out[2 * i] += in[i] * g.left;
-        out[2 * i + 1] += in[i] * g.right;
+        out[2 * i] = (kPlace ? 0.0f : out[2 * i]) + in[i] * g.left;
+        out[2 * i + 1] = (kPlace ? 0.0f : out[2 * i + 1]) + in[i] * g.right;
       }
     }
   }
@@ -166,8 +171,15 @@ long Mixdown::Next(float* stereo) {
   }
   const long start = index % passBlocks_ * blockFrames_;
   const long length = std::min(samples_, start + blockFrames_) - start;
-  std::fill(stereo, stereo + 2 * length, 0.0f);
-  for (const auto& v : voices_) v->Accumulate(index, stereo);
+  // The first part that sounds in the block is put in place when it sounds
+  // through all of it, so that the mix need not be cleared first.
+  auto first = std::find_if(voices_.begin(), voices_.end(), [&](const auto& v) { return v->BlockOf(index).count > 0; });
+  if (first != voices_.end() && (*first)->BlockOf(index).at == 0 && (*first)->BlockOf(index).count == length) {
+    (*first++)->Accumulate<true>(index, stereo);
+  } else {
+    std::fill(stereo, stereo + 2 * length, 0.0f);
+  }
+  for (; first != voices_.end(); ++first) (*first)->Accumulate<false>(index, stereo);
   {
     std::lock_guard guard(lock_);
     next_ = index + 1;  // frees the block just added for the next ones

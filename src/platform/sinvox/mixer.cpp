@@ -36,19 +36,30 @@ class MixAhead {
     if (failure_) std::rethrow_exception(failure_);
   }
 
-  // Up to `most` sample frames as they come: 0 once the mix has ended.
-  long Take(float* stereo, long most) {
-    std::unique_lock guard(lock_);
-    wake_.wait(guard, [this] { return held_ > 0 || ended_; });
-    const long n = std::min(most, held_);
+  // Hands up to `most` sample frames, as they come, to use(stereo, count)
+  // where they lie in the ring, in two runs where it wraps: the making
+  // writes only where the ring is free, so no lock is held meanwhile. The
+  // number handed, 0 once the mix has ended.
+  template <typename Use>
+  long Take(long most, Use use) {
+    long first = 0, n = 0;
+    {
+      std::unique_lock guard(lock_);
+      wake_.wait(guard, [this] { return held_ > 0 || ended_; });
+      first = first_;
+      n = std::min(most, held_);
+    }
     for (long done = 0; done < n;) {
-      const long run = std::min(n - done, capacity() - first_);
-      std::copy_n(ring_.begin() + 2 * first_, 2 * run, stereo + 2 * done);
-      first_ = (first_ + run) % capacity();
+      const long at = (first + done) % capacity();
+      const long run = std::min(n - done, capacity() - at);
+      use(ring_.data() + 2 * at, run);
       done += run;
     }
-    held_ -= n;
-    guard.unlock();
+    {
+      std::lock_guard guard(lock_);
+      first_ = (first_ + n) % capacity();
+      held_ -= n;
+    }
     wake_.notify_all();
     return n;
   }
@@ -64,19 +75,26 @@ class MixAhead {
   }
 
   void Make() {
-    std::vector<float> block(size_t(2 * mix_.blockFrames()));
+    std::vector<float> block;  // for a block that would run past the ring's end
     long made = 0;  // of this pass
     try {
       for (;;) {
+        long end = 0;  // where the next block goes in the ring
         {
           std::unique_lock guard(lock_);
           wake_.wait(guard, [this] { return closed_ || held_ <= capacity() - mix_.blockFrames(); });
           if (closed_ || (made >= mix_.samples() && !loop_)) break;
+          end = (first_ + held_) % capacity();
         }
         if (made >= mix_.samples()) made = 0;
-        const long n = mix_.Next(block.data());
+        // Made straight into the ring where it fits before the ring's end:
+        // the taking reads only what is held, so no lock is held meanwhile.
+        const bool fits = end + mix_.blockFrames() <= capacity();
+        if (!fits) block.resize(size_t(2 * mix_.blockFrames()));
+        const long n = mix_.Next(fits ? ring_.data() + 2 * end : block.data());
+        if (!fits) CopyIn(block.data(), n, end);
         made += n;
-        Put(block.data(), n);
+        Hold(n);
       }
     } catch (...) {
       std::lock_guard guard(lock_);
@@ -89,16 +107,20 @@ class MixAhead {
     wake_.notify_all();
   }
 
-  void Put(const float* stereo, long n) {
+  // Into the free part of the ring from `end` on, wrapping at its end.
+  void CopyIn(const float* stereo, long n, long end) {
+    for (long done = 0; done < n;) {
+      const long at = (end + done) % capacity();
+      const long run = std::min(n - done, capacity() - at);
+      std::copy_n(stereo + 2 * done, 2 * run, ring_.begin() + 2 * at);
+      done += run;
+    }
+  }
+
+  void Hold(long n) {
     {
       std::lock_guard guard(lock_);
-      for (long done = 0; done < n;) {
-        const long end = (first_ + held_) % capacity();
-        const long run = std::min(n - done, capacity() - end);
-        std::copy_n(stereo + 2 * done, 2 * run, ring_.begin() + 2 * end);
-        held_ += run;
-        done += run;
-      }
+      held_ += n;
     }
     wake_.notify_all();
   }
@@ -217,12 +239,13 @@ int Mixer::PlayOut(AudioSink& sink, const Run& run) {
   {
     Mixdown mix(run.parts, samples, kPlayBlock, HelpersFor(int(run.parts.size())), run.loop);
     MixAhead ahead(mix, run.loop);
-    std::vector<float> piece(size_t(2 * kPlayBlock));
     for (int pos = 0; !stopped;) {
       const int n = std::min(run.chunk, total - pos);
       for (long left = long(n) * kFrameSamples; left > 0 && !stopped;) {
-        const long got = ahead.Take(piece.data(), std::min(left, kPlayBlock));
-        stopped = got == 0 || !sink.Write(piece.data(), int(got));
+        const long got = ahead.Take(std::min(left, kPlayBlock), [&](const float* stereo, long count) {
+          stopped = stopped || !sink.Write(stereo, int(count));
+        });
+        stopped = stopped || got == 0;
         left -= got;
       }
       pos += n;
@@ -248,7 +271,6 @@ int Mixer::WriteOut(const std::string& path, const Run& run) {
   if (written) {
     Mixdown mix(run.parts, samples, kExportBlock, HelpersFor(int(run.parts.size())), false);
     MixAhead ahead(mix, false);
-    std::vector<float> piece(size_t(2 * kExportBlock));
     for (int pos = 0; written && pos < total;) {
       if (stop_.IsStopped()) {
         cut = true;
@@ -256,8 +278,10 @@ int Mixer::WriteOut(const std::string& path, const Run& run) {
       }
       const int n = std::min(run.chunk, total - pos);
       for (long left = long(n) * kFrameSamples; written && left > 0;) {
-        const long got = ahead.Take(piece.data(), std::min(left, kExportBlock));
-        written = got > 0 && writer.Write(piece.data(), int(got));
+        const long got = ahead.Take(std::min(left, kExportBlock), [&](const float* stereo, long count) {
+          written = written && writer.Write(stereo, int(count));
+        });
+        written = written && got > 0;
         left -= got;
       }
       pos += n;

@@ -5,11 +5,10 @@
 
 #include <algorithm>
 #include <charconv>
-#include <fstream>
-#include <iterator>
 #include <memory>
 
 #include "dictionary_file.h"
+#include "mapped_file.h"
 
 namespace sinvox {
 namespace {
@@ -36,25 +35,17 @@ std::vector<int> Symbols(std::string_view pinyin) {
   return out;
 }
 
+bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\v' || c == '\f'; }
+
 // The next blank-separated field of a line, taken off its front.
 std::string_view NextField(std::string_view& line) {
-  constexpr std::string_view kBlanks = " \t\r\v\f";
-  const size_t first = std::min(line.find_first_not_of(kBlanks), line.size());
-  const size_t end = std::min(line.find_first_of(kBlanks, first), line.size());
+  size_t first = 0;
+  while (first < line.size() && IsBlank(line[first])) ++first;
+  size_t end = first;
+  while (end < line.size() && !IsBlank(line[end])) ++end;
   std::string_view field = line.substr(first, end - first);
   line.remove_prefix(end);
   return field;
-}
-
-// "<hex code point> <pinyin><tone>"; other lines are left out.
-void ReadTableLine(std::string_view line, PinyinTable& table) {
-  std::string_view hex = NextField(line), reading = NextField(line);
-  if (hex.size() > 2 && hex[0] == '0' && (hex[1] == 'x' || hex[1] == 'X')) hex.remove_prefix(2);
-  unsigned long code = 0;
-  if (std::from_chars(hex.data(), hex.data() + hex.size(), code, 16).ec != std::errc() || reading.size() < 2) return;
-  const char digit = reading.back();
-  if (digit < '1' || digit > '5') return;
-  table[char32_t(code)] = {std::string(reading.substr(0, reading.size() - 1)), digit - '0'};
 }
 
 }  // namespace
@@ -86,23 +77,48 @@ bool DecodeSyllable(int code, std::string& pinyin, int& tone) {
   return true;
 }
 
+std::unique_ptr<PinyinTable> PinyinTable::Read(const std::string& path) {
+  MappedFile file;
+  if (!file.Open(path)) return nullptr;
+  auto table = std::unique_ptr<PinyinTable>(new PinyinTable);
+  std::string_view text = file.bytes();
+  table->readings_.reserve(text.size() / 10);
+  while (!text.empty()) {
+    const size_t end = std::min(text.find('\n'), text.size());
+    table->ReadLine(text.substr(0, end));
+    text.remove_prefix(std::min(end + 1, text.size()));
+  }
+  if (table->readings_.empty()) return nullptr;
+  // The made table is in order already. Of the lines of one character the
+  // last is kept: the first of each run, counted from the end.
+  auto& readings = table->readings_;
+  auto byCode = [](const auto& a, const auto& b) { return a.first < b.first; };
+  if (!std::is_sorted(readings.begin(), readings.end(), byCode))
+    std::stable_sort(readings.begin(), readings.end(), byCode);
+  auto sameCode = [](const auto& a, const auto& b) { return a.first == b.first; };
+  readings.erase(readings.begin(), std::unique(readings.rbegin(), readings.rend(), sameCode).base());
+  return table;
+}
+
+// "<hex code point> <pinyin><tone>"; other lines are left out.
+void PinyinTable::ReadLine(std::string_view line) {
+  std::string_view hex = NextField(line), reading = NextField(line);
+  if (hex.size() > 2 && hex[0] == '0' && (hex[1] == 'x' || hex[1] == 'X')) hex.remove_prefix(2);
+  unsigned long code = 0;
+  if (std::from_chars(hex.data(), hex.data() + hex.size(), code, 16).ec != std::errc() || reading.size() < 2) return;
+  const char digit = reading.back();
+  if (digit < '1' || digit > '5') return;
+  readings_.push_back({char32_t(code), {std::string(reading.substr(0, reading.size() - 1)), digit - '0'}});
+}
+
+const Reading* PinyinTable::Find(char32_t c) const {
+  auto found = std::lower_bound(readings_.begin(), readings_.end(), c,
+                                [](const auto& entry, char32_t code) { return entry.first < code; });
+  return found != readings_.end() && found->first == c ? &found->second : nullptr;
+}
+
 const PinyinTable* LoadPinyinTable(const std::string& folder) {
-  return LoadDictionaryFile<PinyinTable>(folder, "pinyin.txt", [](const std::string& path) {
-    std::unique_ptr<PinyinTable> table;
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return table;
-    const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    table = std::make_unique<PinyinTable>();
-    table->reserve(text.size() / 10);
-    for (size_t start = 0; start < text.size();) {
-      size_t end = text.find('\n', start);
-      if (end == std::string::npos) end = text.size();
-      ReadTableLine(std::string_view(text).substr(start, end - start), *table);
-      start = end + 1;
-    }
-    if (table->empty()) table.reset();
-    return table;
-  });
+  return LoadDictionaryFile<PinyinTable>(folder, "pinyin.txt", PinyinTable::Read);
 }
 
 const PinyinTable* DefaultPinyinTable() {

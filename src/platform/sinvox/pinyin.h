@@ -2,9 +2,10 @@
 // made from the Unihan readings, and GBK text split into characters.
 #pragma once
 
+#include <memory>
 #include <string>
 #include <string_view>
-#include <unordered_map>
+#include <utility>
 #include <vector>
 
 namespace sinvox {
@@ -22,10 +23,24 @@ struct Reading {
   int tone = 5;        // 1 to 4, 5 neutral
 };
 
-using PinyinTable = std::unordered_map<char32_t, Reading>;
+// The character table "pinyin.txt": a line "<hex code point> <pinyin><tone>"
+// per character; other lines are left out, and of two lines for one
+// character the later holds.
+class PinyinTable {
+ public:
+  // Null when the file is missing or holds no reading.
+  static std::unique_ptr<PinyinTable> Read(const std::string& path);
+  // Null when the table has no reading of `c`.
+  const Reading* Find(char32_t c) const;
 
-// The table "pinyin.txt" of a dictionary folder, read once per folder and
-// kept; null when it is missing or empty.
+ private:
+  void ReadLine(std::string_view line);
+
+  std::vector<std::pair<char32_t, Reading>> readings_;  // by character
+};
+
+// The table of a dictionary folder, read once per folder and kept; null
+// when it is missing or empty.
 const PinyinTable* LoadPinyinTable(const std::string& folder);
 // The table of the dictionary folder beside the library itself.
 const PinyinTable* DefaultPinyinTable();

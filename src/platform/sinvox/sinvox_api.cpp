@@ -277,8 +277,7 @@ int charactor2pinyin(const char* text, char* pinyin) {
     std::vector<GbkChar> chars = SplitGbk(text);
     const PinyinTable* table = DefaultPinyinTable();
     if (table && !chars.empty()) {
-      auto found = table->find(chars[0].code);
-      if (found != table->end()) result = found->second.pinyin;
+      if (const Reading* reading = table->Find(chars[0].code)) result = reading->pinyin;
     }
   } else {
     result = TypedPinyin(text);

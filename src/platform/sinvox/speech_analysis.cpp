@@ -51,7 +51,7 @@ void SpeakRun(std::u32string_view run, const PinyinTable& table, const WordTable
     std::optional<std::vector<Reading>> reading = n > 1 ? words->ReadingOf(word) : std::nullopt;
     if (!reading) {
       for (char32_t c : word) {
-        readings.push_back(table.at(c));
+        readings.push_back(*table.Find(c));
         toneWords.push_back({});
       }
       continue;
@@ -60,7 +60,7 @@ void SpeakRun(std::u32string_view run, const PinyinTable& table, const WordTable
     toneWords.push_back({n, n >= 3 ? words->Cut(word, false) : std::vector<size_t>()});
   }
   std::vector<ToneSyllable> syllables;
-  for (size_t i = 0; i < run.size(); ++i) syllables.push_back({run[i], readings[i].tone, table.at(run[i]).tone});
+  for (size_t i = 0; i < run.size(); ++i) syllables.push_back({run[i], readings[i].tone, table.Find(run[i])->tone});
   const std::vector<int> tones = SpokenTones(syllables, toneWords);
   for (size_t i = 0; i < run.size(); ++i) {
     int code = EncodeSyllable(readings[i].pinyin, tones[i]);
@@ -81,7 +81,7 @@ std::vector<SpeechSyllable> AnalyseSpeech(std::string_view text, const PinyinTab
     run.clear();
   };
   for (const GbkChar& c : SplitGbk(text)) {
-    if (table.count(c.code)) {
+    if (table.Find(c.code)) {
       run += c.code;
       continue;
     }

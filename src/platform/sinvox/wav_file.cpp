@@ -13,10 +13,13 @@
 #include <filesystem>
 #include <system_error>
 
+#include "mapped_file.h"
+
 namespace sinvox {
 namespace {
 
 constexpr long kWritebackBytes = 8 << 20;
+constexpr size_t kStdioBufferBytes = 1 << 20;
 
 uint32_t Le32(const unsigned char* p) { return p[0] | p[1] << 8 | p[2] << 16 | uint32_t(p[3]) << 24; }
 uint16_t Le16(const unsigned char* p) { return uint16_t(p[0] | p[1] << 8); }
@@ -40,16 +43,10 @@ bool IsPcm(const unsigned char* fmt, uint32_t size) {
          std::memcmp(fmt + 26, kPcmGuidTail, sizeof kPcmGuidTail) == 0;
 }
 
-// Only a regular file, after links, is read: opening a device can act on
-// it, and a FIFO waits for a writer for ever. The open does not wait even
-// for a FIFO put in the file's place meanwhile, and what it opened is
-// looked at again.
-std::FILE* OpenRegularFile(const std::string& path) {
-  struct stat status {};
-  if (::stat(path.c_str(), &status) != 0 || !S_ISREG(status.st_mode)) return nullptr;
-  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+std::FILE* OpenRegularStream(const std::string& path) {
+  const int fd = OpenRegularFile(path);
   if (fd < 0) return nullptr;
-  std::FILE* file = ::fstat(fd, &status) == 0 && S_ISREG(status.st_mode) ? ::fdopen(fd, "rb") : nullptr;
+  std::FILE* file = ::fdopen(fd, "rb");
   if (!file) ::close(fd);
   return file;
 }
@@ -66,7 +63,7 @@ int WaveReader::Open(const std::string& path) {
   if (file_) std::fclose(file_);
   channels_ = bytesPerSample_ = 0;
   dataStart_ = sampleFrames_ = position_ = 0;
-  file_ = OpenRegularFile(path);
+  file_ = OpenRegularStream(path);
   if (!file_) return kWaveUnreadable;
   unsigned char riff[12];
   size_t got = std::fread(riff, 1, sizeof riff, file_);
@@ -204,6 +201,11 @@ bool WaveWriter::Open(const std::string& path, int channels) {
   if (exists && !S_ISREG(old.st_mode)) return false;
   file_ = CreateFileBeside(target_, temporary_);
   if (!file_) return false;
+  // The mix comes a chunk of frames at a time: handed to the system a
+  // megabyte at a time, the file costs it a third of what writes of a page
+  // or two do.
+  stdioBuffer_.resize(kStdioBufferBytes);
+  std::setvbuf(file_, stdioBuffer_.data(), _IOFBF, stdioBuffer_.size());
   if (exists) ::fchmod(::fileno(file_), old.st_mode & 07777);
   unsigned char header[44] = {};
   if (std::fwrite(header, 1, sizeof header, file_) != sizeof header) failed_ = true;

@@ -77,6 +77,7 @@ class WaveWriter {
   long startedToDisk_ = 0;  // data bytes sent on their way to the disk
   std::vector<float> scaled_;
   std::vector<int16_t> buffer_;
+  std::vector<char> stdioBuffer_;  // the file's, while it is open
   bool failed_ = false;
 };
 

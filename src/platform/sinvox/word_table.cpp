@@ -3,8 +3,6 @@
 #include <bit>
 #include <cstddef>
 #include <cstring>
-#include <fstream>
-#include <iterator>
 #include <limits>
 
 #include "dictionary_file.h"
@@ -28,12 +26,12 @@ uint32_t Hash(std::u32string_view word) {
   return h;
 }
 
-// Takes `count` items of T off the front of `bytes`; false when too few.
+// Takes `count` items of T off the front of `bytes` as they lie; false
+// when too few or out of line for a T.
 template <class T>
-bool Take(std::string_view& bytes, size_t count, std::vector<T>& out) {
-  if (bytes.size() / sizeof(T) < count) return false;
-  out.resize(count);
-  if (count) std::memcpy(out.data(), bytes.data(), count * sizeof(T));
+bool Take(std::string_view& bytes, size_t count, std::span<const T>& out) {
+  if (bytes.size() / sizeof(T) < count || reinterpret_cast<uintptr_t>(bytes.data()) % alignof(T) != 0) return false;
+  out = {reinterpret_cast<const T*>(bytes.data()), count};
   bytes.remove_prefix(count * sizeof(T));
   return true;
 }
@@ -60,13 +58,12 @@ std::unique_ptr<WordTable> WordTable::Read(const std::string& path, std::string&
     error = "the word table is little-endian";
     return nullptr;
   }
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
+  auto table = std::unique_ptr<WordTable>(new WordTable);
+  if (!table->file_.Open(path)) {
     error = "cannot open " + path;
     return nullptr;
   }
-  const std::string file{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-  std::string_view bytes = file;
+  std::string_view bytes = table->file_.bytes();
   Header h{};
   if (bytes.size() < sizeof h) {
     error = path + " is too short";
@@ -74,7 +71,6 @@ std::unique_ptr<WordTable> WordTable::Read(const std::string& path, std::string&
   }
   std::memcpy(&h, bytes.data(), sizeof h);
   bytes.remove_prefix(sizeof h);
-  auto table = std::unique_ptr<WordTable>(new WordTable);
   table->unknownCost_ = h.unknownCost;
   bool fits = std::memcmp(h.magic, kMagic, 4) == 0 && h.version == kVersion && std::has_single_bit(h.slots) &&
               h.entries < h.slots && Take(bytes, h.slots, table->slots_) && Take(bytes, h.entries, table->entries_) &&
@@ -89,7 +85,7 @@ std::unique_ptr<WordTable> WordTable::Read(const std::string& path, std::string&
     error = path + " is not a word table";
     return nullptr;
   }
-  table->texts_.assign(bytes);
+  table->texts_ = bytes;
   return table;
 }
 
@@ -107,7 +103,7 @@ const WordTable::Entry* WordTable::Find(std::u32string_view word) const {
 std::optional<std::vector<Reading>> WordTable::ReadingOf(std::u32string_view word) const {
   const Entry* e = Find(word);
   if (!e) return std::nullopt;
-  return ParseReading(std::string_view(texts_).substr(e->text, e->textBytes), e->chars);
+  return ParseReading(texts_.substr(e->text, e->textBytes), e->chars);
 }
 
 std::vector<size_t> WordTable::Cut(std::u32string_view run, bool wholeWord) const {

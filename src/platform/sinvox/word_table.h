@@ -7,10 +7,12 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "mapped_file.h"
 #include "pinyin.h"
 
 namespace sinvox {
@@ -42,10 +44,12 @@ class WordTable {
 
   const Entry* Find(std::u32string_view word) const;
 
-  std::vector<uint32_t> slots_;
-  std::vector<Entry> entries_;
-  std::vector<char32_t> keys_;
-  std::string texts_;
+  // The arrays below lie in the file, looked over once when it was read.
+  MappedFile file_;
+  std::span<const uint32_t> slots_;
+  std::span<const Entry> entries_;
+  std::span<const char32_t> keys_;
+  std::string_view texts_;
   float unknownCost_ = 0;
 };
 

@@ -267,8 +267,14 @@ QPainter* CDC::GetPainter()
     painter_.setOpacity(1.0);
     painter_.setPen(Qt::NoPen);
     painter_.setBrush(Qt::NoBrush);
-    painter_.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform, false);
-    painter_.setRenderHint(QPainter::TextAntialiasing, true);
+    // Setting hints costs the engine a recalculation even when they stay.
+    const QPainter::RenderHints hints =
+        (painter_.renderHints() & ~(QPainter::Antialiasing | QPainter::SmoothPixmapTransform)) |
+        QPainter::TextAntialiasing;
+    if (painter_.renderHints() != hints) {
+        painter_.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform, false);
+        painter_.setRenderHint(QPainter::TextAntialiasing, true);
+    }
     return &painter_;
 }
 

@@ -25,6 +25,14 @@ constexpr int kPhaseFraction = 32 - 11;
 static_assert(kGlottalTableSize == 1 << 11);
 constexpr uint32_t kFractionMask = (1u << kPhaseFraction) - 1;
 
+// The render loops are built twice, the second time for processors with
+// AVX2 and FMA, which take it: three-operand and fused steps.
+#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
+#define RENDER_LOOP __attribute__((target_clones("arch=x86-64-v3", "default")))
+#else
+#define RENDER_LOOP
+#endif
+
 // Four lanes, one per formant of the cascade (GCC and clang vectors).
 typedef float Lanes __attribute__((vector_size(16)));
 
@@ -156,7 +164,7 @@ float NextNoise(uint32_t& noise) {
 
 // Each pass below keeps its values in registers and steps every parameter
 // once per sample from one control point to the next.
-void RenderPulses(const Targets& from, const Targets& to, int level, State& s, float* pulses, int count) {
+RENDER_LOOP void RenderPulses(const Targets& from, const Targets& to, int level, State& s, float* pulses, int count) {
   const GlottalPoint* lower = Glottal()[level].data();
   const GlottalPoint* upper = Glottal()[std::min(level + 1, kGlottalLevels - 1)].data();
   const float k = 1.0f / float(count);
@@ -179,7 +187,7 @@ void RenderPulses(const Targets& from, const Targets& to, int level, State& s, f
   s.phase = phase;
 }
 
-void RenderFrication(const Targets& from, const Targets& to, State& s, float* out, int count) {
+RENDER_LOOP void RenderFrication(const Targets& from, const Targets& to, State& s, float* out, int count) {
   const float k = 1.0f / float(count);
   float a = from.band.a, b = from.band.b, c = from.band.c, level = from.frication;
   const float da = (to.band.a - a) * k, db = (to.band.b - b) * k, dc = (to.band.c - c) * k;
@@ -225,7 +233,7 @@ void AddTractOutput(const float* cascade, const Lanes* upper, float* out, int co
 // and adds what the vocal tract makes of that source; the cascade's output
 // is three samples late (the pipeline's depth). One loop, so that the
 // source's recurrence and the formants' overlap in the processor.
-void RenderTract(const Targets& from, const Targets& to, const UpperFormants& upper, State& s,
+RENDER_LOOP void RenderTract(const Targets& from, const Targets& to, const UpperFormants& upper, State& s,
                  const float* pulses, float* out, int count) {
   const float k = 1.0f / float(count);
   float bright = from.brightness, voice = from.voice, breath = from.aspiration;
