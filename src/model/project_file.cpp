@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <limits>
 #include <memory>
 #include <string>
 
@@ -213,6 +214,12 @@ bool Holds(const RecordReader& in, std::int32_t count, std::size_t recordBytes) 
   return count <= 0 || static_cast<std::uint64_t>(count) * recordBytes <= in.Left();
 }
 
+// A segment's end, and the line point one tick past it, must be ticks.
+bool FitsTimeline(std::int32_t pos, std::int32_t width) {
+  constexpr std::int64_t last = std::numeric_limits<std::int32_t>::max();
+  return width >= 0 && width < last && std::int64_t{pos} + width < last;
+}
+
 // A fixed wide field of Width units into a model field, which stays
 // terminated whatever the file holds.
 template <std::size_t Width, std::size_t N>
@@ -384,6 +391,7 @@ private:
         !ReadFixedText<SEGMENT_NAME_UNITS>(m_in, segment->name) || !RecordEnds(m_in)) {
       return PROJECT_END_SPEAK_SEGMENT_HEADER;
     }
+    if (!FitsTimeline(segment->pos, segment->width)) return PROJECT_BAD_SEGMENT;
     if (!ReadAnsiText(m_in, segment->text) || !RecordEnds(m_in)) return PROJECT_END_TEXT;
     SpeakSegment& s = *segment;
     for (std::uint8_t* byte : {&s.volume, &s.speed, &s.pitch, &s.quality, &s.normalShare, &s.happyShare,
@@ -428,6 +436,7 @@ private:
         !RecordEnds(m_in)) {
       return PROJECT_END_SING_SEGMENT_HEADER;
     }
+    if (!FitsTimeline(pos, width)) return PROJECT_BAD_SEGMENT;
     // The creation handler gives the segment a voice and an engine; the
     // track is in the document before its notes are announced.
     std::unique_ptr<SingSegment> made = SingSegment::Create(m_window, pos, width);
@@ -493,6 +502,7 @@ private:
       if (!ReadInt32(m_in, pos) || !ReadInt32(m_in, width) || !ReadAnsiText(m_in, path) || !RecordEnds(m_in)) {
         return PROJECT_END_AUDIO_SEGMENT;
       }
+      if (!FitsTimeline(pos, width)) return PROJECT_BAD_SEGMENT;
       auto segment = std::make_unique<AudioSegment>(pos, width, std::move(path));
       LoadWave(*segment);
       (void)track->SetSingleSegment(segment.release());  // an empty track gives nothing back

@@ -67,6 +67,7 @@ constexpr int PROJECT_BAD_BEAT = -29;         // a signature the time-signature 
 constexpr int PROJECT_BAD_KEY = -30;          // a note key outside 0-127
 constexpr int PROJECT_COUNT_TOO_LARGE = -31;  // more records than the rest of the file can hold
 constexpr int PROJECT_TOO_MANY_TRACKS = -32;  // a fifth track of a kind
+constexpr int PROJECT_BAD_SEGMENT = -33;      // a negative width, or an end past the last tick
 
 // A text the file could not keep as it is: the ANSI code page has no form
 // for some of its characters (an emoji, Korean), which the file holds as

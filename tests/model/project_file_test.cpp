@@ -376,6 +376,7 @@ struct SmallFile {
   std::vector<Beat> beats = {{0, 4, 4}};
   int singTracks = 1;
   std::int32_t key = 60;
+  std::int32_t lineWidth = 960, songPos = 1920, songWidth = 1920;
   std::int32_t textLength = 2;
   std::optional<std::int32_t> tempoCount, beatCount, trackCount, segmentCount, phonemeCount, noteCount, pointCount;
 
@@ -388,14 +389,14 @@ struct SmallFile {
     for (const Beat& b : beats) f.I32(b.bar).I32(b.numerator).I32(b.denominator).End(-6);
     f.I32(trackCount.value_or(1 + singTracks)).End(-7);
     f.I32(1).I32(segmentCount.value_or(1)).End(-8).I32(0).I32(0).I32(50).I32(50).Wide(u"", 32).End(-9);
-    f.I32(0).I32(960).Wide(u"", 260).End(-10);
+    f.I32(0).I32(lineWidth).Wide(u"", 260).End(-10);
     f.I32(textLength).U8('a').U8(0).End(-11);
     f.I32(0).I32(0).End(-12);
     f.I32(phonemeCount.value_or(1)).End(-13);
     f.U8(1).U8(2).U8(3).U8(4).U8(5).U8(6).I32(0).I32(2).U8('a').U8(0).End(-14);
     for (int i = 0; i < singTracks; ++i) {
       f.I32(2).I32(1).End(-8).I32(0).I32(0).I32(50).I32(50).Wide(u"", 32).End(-9);
-      f.I32(1920).I32(1920).Wide(u"", 260).End(-14);
+      f.I32(songPos).I32(songWidth).Wide(u"", 260).End(-14);
       f.I32(noteCount.value_or(1)).End(-15).I32(0).I32(480).I32(key).Wide(u"", 16);
       for (int k = 0; k < 10; ++k) f.I32(0);
       f.End(-16);
@@ -488,6 +489,10 @@ TEST(ProjectRead, ValuesTheProgramCannotUseAreRefusedWithTheirOwnCodes) {
       {"negative text length", [](SmallFile& f) { f.textLength = -7; }, PROJECT_END_TEXT},
       {"four singing tracks", [](SmallFile& f) { f.singTracks = 4; }, PROJECT_READ},
       {"five singing tracks", [](SmallFile& f) { f.singTracks = 5; }, PROJECT_TOO_MANY_TRACKS},
+      {"negative line width", [](SmallFile& f) { f.lineWidth = -1; }, PROJECT_BAD_SEGMENT},
+      {"song of the largest width", [](SmallFile& f) { f.songPos = -1920, f.songWidth = INT_MAX; }, PROJECT_BAD_SEGMENT},
+      {"song ending past the last tick", [](SmallFile& f) { f.songWidth = INT_MAX - 1920; }, PROJECT_BAD_SEGMENT},
+      {"song ending on the last tick but one", [](SmallFile& f) { f.songWidth = INT_MAX - 1921; }, PROJECT_READ},
   };
   for (const Case& c : cases) {
     SmallFile file;
