@@ -336,6 +336,25 @@ void CDC::DrawSegment(QPainter& p, QPoint from, QPoint to, const QColor& color)
         if (steps) p.fillRect(QRect(topLeft, QSize(std::max(adx, 1), std::max(ady, 1))), color);
         return;
     }
+    if (!on) {
+        // A solid line is one run per step along the minor axis: step m
+        // starts at the first i whose rounded minor offset reaches m.
+        const int minorSpan = xMajor ? ady : adx;
+        auto firstOf = [&](int m) {
+            return m == 0 ? 0 : static_cast<int>(((2LL * m - 1) * steps + 2LL * minorSpan - 1) / (2LL * minorSpan));
+        };
+        for (int m = 0, begin = 0; m <= minorSpan && begin < steps; ++m) {
+            const int end = std::min(firstOf(m + 1), steps);
+            if (begin < end) {
+                const int length = end - begin;
+                const int a = (xMajor ? sx : sy) < 0 ? -(end - 1) : begin;
+                const QPoint corner = xMajor ? from + QPoint(a, m * sy) : from + QPoint(m * sx, a);
+                p.fillRect(QRect(corner, xMajor ? QSize(length, 1) : QSize(1, length)), color);
+            }
+            begin = end;
+        }
+        return;
+    }
     QRect run;
     auto flush = [&] {
         if (!run.isNull()) p.fillRect(run, color);
