@@ -1,7 +1,8 @@
 // The multi-track view's mouse: the current row after a click, drawing a
 // speech line with the pencil or line tool, the eraser, selecting, moving
 // and resizing segments, the double click that opens a singing segment, the
-// header click, the kit's move notice and the accompaniment row's menu.
+// header click, the kit's move notice and the accompaniment row's menu;
+// multitrack_routing.cpp hands each message to its handler here.
 #include <algorithm>
 
 #include "Resource.h"
@@ -176,17 +177,6 @@ void CMultiTrackWnd::OnSegmentDrawn(const NMSEGMENTDRAWN* drawn) {
   doc->SetModifiedFlag(1);
 }
 
-BOOL CMultiTrackWnd::OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult) {
-  const auto* header = reinterpret_cast<const NMHDR*>(lParam);
-  if (message == WM_NOTIFY && header && wParam == static_cast<WPARAM>(GetDlgCtrlID()) &&
-      header->hwndFrom == GetSafeHwnd() && header->code == static_cast<UINT>(VN_SEGMENT_DRAWN)) {
-    const HWND self = GetSafeHwnd();
-    OnSegmentDrawn(reinterpret_cast<const NMSEGMENTDRAWN*>(lParam));
-    if (!CWnd::FromHandle(self)) return FALSE;
-  }
-  return CLineWnd::OnChildNotify(message, wParam, lParam, pResult);
-}
-
 // --- presses, drags and releases on segment controls ---------------------
 
 bool CMultiTrackWnd::EraseSpeakSegment(CSpeakSegmentWLCtrl* control, CPoint client) {
@@ -278,6 +268,16 @@ void CMultiTrackWnd::OnSegmentMove(LibUIDK::WLMOUSE* mouse) {
   Redraw();
 }
 
+// A drag that left its segment before the segment took the capture.
+void CMultiTrackWnd::OnMoveOffSegment(WPARAM keys, CPoint client) {
+  if (!m_pPressedCtrl || !IsSegmentControl(m_pPressedCtrl)) return;
+  CRect rect;
+  m_pPressedCtrl->GetRectInParent(&rect);
+  const CPoint at = client - rect.TopLeft();
+  LibUIDK::WLMOUSE moved{keys, MAKELPARAM(at.x, at.y), m_pPressedCtrl};
+  OnSegmentMove(&moved);
+}
+
 void CMultiTrackWnd::OnSegmentRelease(LibUIDK::WLMOUSE* mouse) {
   const HWND self = GetSafeHwnd();
   auto* control = dynamic_cast<CSegmentWLCtrl*>(mouse->pCtrl);
@@ -365,46 +365,4 @@ LRESULT CMultiTrackWnd::OnImportAccompaniment(WPARAM, LPARAM) {
   if (replaced) doc->GetRecycleBin().HoldSegment(replaced.release(), track);
   doc->NotifySegment(nullptr, row->key, taken, DOC_OP_ADDED);
   return 0;
-}
-
-LRESULT CMultiTrackWnd::WindowProcMouse(UINT message, WPARAM wParam, LPARAM lParam) {
-  const HWND self = GetSafeHwnd();
-  auto* mouse = reinterpret_cast<LibUIDK::WLMOUSE*>(lParam);
-  switch (message) {
-    case WM_IUI_WLMOUSE_BASE + WM_LBUTTONDOWN:
-      if (mouse && mouse->pCtrl && OnSegmentPress(mouse)) return 1;
-      break;
-    case WM_IUI_WLMOUSE_BASE + WM_MOUSEMOVE:
-      if (mouse && mouse->pCtrl) OnSegmentMove(mouse);
-      break;
-    case WM_IUI_WLMOUSE_BASE + WM_LBUTTONUP:
-      if (mouse && mouse->pCtrl) OnSegmentRelease(mouse);
-      break;
-    case WM_IUI_WLMOUSE_BASE + WM_LBUTTONDBLCLK:
-      if (mouse && mouse->pCtrl) OnSegmentDoubleClick(mouse);
-      break;
-    case WM_NOTIFY: {
-      const auto* header = reinterpret_cast<const NMHDR*>(lParam);
-      if (header && header->code == static_cast<UINT>(NM_CLICK) && header->hwndFrom != self) OnHeaderClick(header);
-      if (header && header->code == static_cast<UINT>(WLN_MOVED)) OnKitMoved(reinterpret_cast<const LibUIDK::NMWLMOVE*>(lParam));
-      break;
-    }
-    case WM_MOUSEMOVE:
-      // A drag that left its segment before the segment took the capture.
-      if (m_pPressedCtrl && IsSegmentControl(m_pPressedCtrl)) {
-        CRect rect;
-        m_pPressedCtrl->GetRectInParent(&rect);
-        const CPoint at = CPoint(lParam) - rect.TopLeft();
-        LibUIDK::WLMOUSE moved{wParam, MAKELPARAM(at.x, at.y), m_pPressedCtrl};
-        OnSegmentMove(&moved);
-      }
-      break;
-    case WM_RBUTTONDOWN:
-      OnRightButtonDown(CPoint(lParam));
-      break;
-    default:
-      break;
-  }
-  if (!CWnd::FromHandle(self)) return 0;
-  return CLineWnd::WindowProc(message, wParam, lParam);
 }

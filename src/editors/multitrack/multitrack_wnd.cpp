@@ -1,6 +1,7 @@
 // The multi-track view: rows and their headers, segment controls, the
 // document's notices, scrolling and zoom, and the cached static picture.
-// The mouse editing is in multitrack_mouse.cpp.
+// The messages enter through multitrack_routing.cpp; the mouse editing is
+// in multitrack_mouse.cpp.
 #include "multitrack_wnd.h"
 
 #include <algorithm>
@@ -19,11 +20,6 @@ constexpr RECT CORNER_CUT{0, 0, 308, 39};
 constexpr int DEFAULT_HOR_ZOOM = 4;
 constexpr int DEFAULT_VER_ZOOM = 3;
 constexpr int MIN_CONTENT_WHOLE_NOTES = 300;
-
-template <size_t N>
-int TableAt(const int (&table)[N], int index) {
-  return table[std::clamp<int>(index, 0, static_cast<int>(N) - 1)];
-}
 
 template <typename Control, typename Shown>
 CSegmentWLCtrl* MakeControl(Segment* segment) {
@@ -67,27 +63,6 @@ CMultiTrackWnd::~CMultiTrackWnd() {
   m_rows.clear();
   LibUIDK::ReleaseImage(m_pCurrentRowPicture);
   if (GetSafeHwnd()) DestroyWindow();
-}
-
-const AFX_MSGMAP* CMultiTrackWnd::GetThisMessageMap() {
-  static const AFX_MSGMAP map{
-      CLineWnd::GetThisMessageMap(),
-      {
-          MapMessage(WM_CREATE, &CMultiTrackWnd::OnCreate),
-          MapMessage(WM_DESTROY, &CMultiTrackWnd::OnDestroy),
-          MapMessage(WM_IUI_WL_CREATED, &CMultiTrackWnd::OnWindowlessCreated),
-          MapMessage(WM_DOC_SPEAK_SEGMENT_CHANGED, &CMultiTrackWnd::OnSpeakSegmentChanged),
-          MapMessage(WM_SIZE, &CMultiTrackWnd::OnSize),
-          MapMessage(WM_VSCROLL, &CMultiTrackWnd::OnVScroll),
-          MapMessage(WM_HSCROLL, &CMultiTrackWnd::OnHScroll),
-          MapMessage(WM_LBUTTONDOWN, &CMultiTrackWnd::OnLButtonDown),
-          MapMessage(WM_LBUTTONUP, &CMultiTrackWnd::OnLButtonUp),
-          MapMessage(WM_MOUSEMOVE, &CMultiTrackWnd::OnMouseMove),
-          MapMessage(WM_MOUSEWHEEL, &CMultiTrackWnd::OnMouseWheel),
-          MapMessage(WM_IUI_INITIALUPDATE, &CMultiTrackWnd::OnInitialUpdate),
-          MapCommand(ID_IMPORT_ACCOMPANIMENT, &CMultiTrackWnd::OnImportAccompaniment),
-      }};
-  return &map;
 }
 
 // --- rows ---------------------------------------------------------------
@@ -521,30 +496,3 @@ LRESULT CMultiTrackWnd::OnDestroy(WPARAM wParam, LPARAM lParam) {
 }
 
 LRESULT CMultiTrackWnd::OnInitialUpdate(WPARAM, LPARAM) { return 0; }
-
-LRESULT CMultiTrackWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
-  CPoint scroll;
-  switch (message) {
-    case WM_GET_BAR_WIDTH: {
-      const int n = LOWORD(wParam) ? LOWORD(wParam) : 4;
-      const int d = HIWORD(wParam) ? HIWORD(wParam) : 4;
-      return static_cast<LRESULT>(GetPixelsPerWholeNote()) * n / d;
-    }
-    case WM_GET_ZOOM_X:
-      return TableAt(kPixelsPerWholeNote, m_sldHorZoom.GetPos());
-    case WM_GET_ROW_HEIGHT:
-      return TableAt(kRowHeights, m_sldVerZoom.GetPos());
-    case WM_GET_CURRENT_TRACK:
-      return reinterpret_cast<LRESULT>(m_pCurrentTrack);
-    case WM_GET_SCROLL_X:
-      GetScrollPosition(&scroll);
-      return scroll.x;
-    case WM_GET_HEADER_WIDTH:
-      return m_nHeaderWidth;
-    case WM_GET_MARGIN_X:
-      return m_nMarginX;
-    default:
-      break;
-  }
-  return WindowProcMouse(message, wParam, lParam);
-}

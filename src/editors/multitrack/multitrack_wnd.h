@@ -58,6 +58,7 @@ public:
   virtual int DrawDragPreview(CTrack* row, CDC* pDC, int delta);
   virtual void RebuildBackBuffer(int scrollX, int scrollY);
 
+  // The entry points (multitrack_routing.cpp).
   LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
   BOOL OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult) override;
   static const AFX_MSGMAP* GetThisMessageMap();
@@ -92,9 +93,12 @@ private:
   void SendCurrentTrackChanged(CTrack* row, int x, int y);
   void OpenSegmentOf(CTrack* row);
 
-  // Mouse editing (multitrack_mouse.cpp): acts on the mouse messages and
-  // notices, then passes them to the base.
-  LRESULT WindowProcMouse(UINT message, WPARAM wParam, LPARAM lParam);
+  // The children's notices that WindowProc hands on
+  // (multitrack_routing.cpp).
+  void OnChildNotice(const NMHDR* header);
+
+  // Mouse editing (multitrack_mouse.cpp): the handlers the routing calls
+  // for the mouse messages and notices before the base sees them.
   void MakeCurrent(CTrack* row, int x, int y);
   void BeginBand(CPoint pt);
   void TrackBand(CPoint pt);
@@ -102,6 +106,7 @@ private:
   void DrawBandFrame(const RECT& from, const RECT& to);
   bool OnSegmentPress(LibUIDK::WLMOUSE* mouse);
   void OnSegmentMove(LibUIDK::WLMOUSE* mouse);
+  void OnMoveOffSegment(WPARAM keys, CPoint client);
   void OnSegmentRelease(LibUIDK::WLMOUSE* mouse);
   void OnSegmentDoubleClick(LibUIDK::WLMOUSE* mouse);
   bool EraseSpeakSegment(CSpeakSegmentWLCtrl* control, CPoint client);
