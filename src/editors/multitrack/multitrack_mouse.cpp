@@ -67,16 +67,16 @@ int CMultiTrackWnd::GetDragMode(const CTrack* row) const {
 // --- the rubber band of a new speech line ---------------------------------
 
 void CMultiTrackWnd::BeginBand(CPoint pt) {
-  m_nPressRow = RowFromY(pt);
-  auto* row = dynamic_cast<CSpeakTrack*>(GetTrackAt(m_nPressRow));
+  m_band.pressRow = RowFromY(pt);
+  auto* row = dynamic_cast<CSpeakTrack*>(GetTrackAt(m_band.pressRow));
   if (!row) return;
   CRect client;
   GetClientRect(&client);
-  const int top = RowTop(m_nPressRow);
+  const int top = RowTop(m_band.pressRow);
   const CRect allowed(TickToX(FIRST_DRAWN_TICK), top, client.right - m_nScrollBarSize, top + GetRowHeight());
   if (!allowed.PtInRect(pt)) return;
-  m_bBandActive = 1;
-  m_pBandTrack = row;
+  m_band.active = 1;
+  m_band.row = row;
   SetCapture();
 }
 
@@ -89,20 +89,18 @@ void CMultiTrackWnd::DrawBandFrame(const RECT& from, const RECT& to) {
 
 void CMultiTrackWnd::TrackBand(CPoint pt) {
   if (std::abs(pt.x - m_ptPress.x) <= 1) return;
-  const int top = RowTop(m_nPressRow);
+  const int top = RowTop(m_band.pressRow);
   const int left = static_cast<int>(SendMessage(WM_SNAP_X, static_cast<WPARAM>(m_ptPress.x)));
   const int width = std::max(0, SnapX(pt.x - left));
   const CRect band(left, top, left + width, top + GetRowHeight());
-  if (band.right == m_rcBand.right || band.IsRectEmpty()) return;
-  DrawBandFrame(m_rcBand, band);
-  m_rcBand = band;
+  if (band.right == m_band.rect.right || band.IsRectEmpty()) return;
+  DrawBandFrame(m_band.rect, band);
+  m_band.rect = band;
 }
 
 void CMultiTrackWnd::EndBand() {
-  if (!IsRectEmpty(&m_rcBand)) DrawBandFrame(m_rcBand, CRect());
-  m_bBandActive = 0;
-  m_pBandTrack = nullptr;
-  m_rcBand = CRect();
+  if (!IsRectEmpty(&m_band.rect)) DrawBandFrame(m_band.rect, CRect());
+  m_band = Band();
 }
 
 LRESULT CMultiTrackWnd::OnLButtonDown(WPARAM wParam, LPARAM lParam) {
@@ -114,7 +112,7 @@ LRESULT CMultiTrackWnd::OnLButtonDown(WPARAM wParam, LPARAM lParam) {
 }
 
 LRESULT CMultiTrackWnd::OnMouseMove(WPARAM, LPARAM lParam) {
-  if ((m_nTool == TOOL_PENCIL || m_nTool == TOOL_LINE) && m_bBandActive) TrackBand(CPoint(lParam));
+  if ((m_nTool == TOOL_PENCIL || m_nTool == TOOL_LINE) && m_band.active) TrackBand(CPoint(lParam));
   return Default();
 }
 
@@ -122,10 +120,10 @@ LRESULT CMultiTrackWnd::OnLButtonUp(WPARAM wParam, LPARAM lParam) {
   const CPoint pt(lParam);
   const HWND self = GetSafeHwnd();
   if (GetCapture() == this) ReleaseCapture();
-  const bool drawn = (m_nTool == TOOL_PENCIL || m_nTool == TOOL_LINE) && m_bBandActive && m_pBandTrack &&
-                     m_rcBand.right > m_rcBand.left;
-  CTrack* bandRow = m_pBandTrack;
-  const RECT band = m_rcBand;
+  const bool drawn = (m_nTool == TOOL_PENCIL || m_nTool == TOOL_LINE) && m_band.active && m_band.row &&
+                     m_band.rect.right > m_band.rect.left;
+  CTrack* bandRow = m_band.row;
+  const RECT band = m_band.rect;
   EndBand();
   if (drawn) {
     int tick = 0;

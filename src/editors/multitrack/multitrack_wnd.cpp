@@ -225,7 +225,7 @@ int CMultiTrackWnd::RemoveTrack(const TrackKey& key) {
   const int index = IndexOfTrack(row);
   if (index < 0) return -1;
   if (m_pCurrentTrack == row) m_pCurrentTrack = nullptr;
-  if (m_pBandTrack == row) m_pBandTrack = nullptr;
+  if (m_band.row == row) m_band.row = nullptr;
   if (m_pTargetTrack == row) m_pTargetTrack = nullptr;
   m_rows.erase(m_rows.begin() + index);
   LayoutTrackTags();

@@ -39,7 +39,7 @@ public:
   void ForgetControl(const LibUIDK::CWLWnd* control);
   int GetDragDelta() const { return m_nDragDelta; }
   CSingSegmentWLCtrl* GetLastDoubleClicked() const { return m_pLastDblClkSing; }
-  const RECT& GetBandRect() const { return m_rcBand; }
+  const RECT& GetBandRect() const { return m_band.rect; }
 
   // The base's hooks.
   int GetPixelsPerWholeNote() override;
@@ -122,12 +122,17 @@ private:
   CBitmap m_bmpCache;
   COLORREF m_crHeaderLine = RGB(124, 124, 124);
   CTrack* m_pCurrentTrack = nullptr;
-  int m_bBandActive = 0;
   int m_bPressed = 0;
   int m_bSegmentPressed = 0;
-  CTrack* m_pBandTrack = nullptr;
-  RECT m_rcBand{0, 0, 0, 0};
-  int m_nPressRow = -1;
+  // The pencil's or the line tool's band over a speech row, from the press
+  // that began it to the release that draws its line.
+  struct Band {
+    int active = 0;
+    int pressRow = -1;  // the row index under the press
+    CTrack* row = nullptr;
+    RECT rect{0, 0, 0, 0};
+  };
+  Band m_band;
   CSingSegmentWLCtrl* m_pLastDblClkSing = nullptr;
   CTrack* m_pTargetTrack = nullptr;
   std::unique_ptr<SpeakSegment> m_pDrawnSegment;  // while its row is asked to take it
