@@ -184,7 +184,7 @@ TEST_F(MultiTrackMouse, DragsThatWouldOverlapLeaveTheLeadInOrChangeNothingAreRef
     EXPECT_EQ(static_cast<int>(boxes.size()), c.boxes);
     EXPECT_TRUE(doc.GetUndoList().empty());
     EXPECT_FALSE(doc.IsModified());
-    EXPECT_EQ(SpeechRow()->dragging, 0);
+    EXPECT_EQ(SpeechRow()->drag.dragging, 0);
     EXPECT_EQ(view.GetDragDelta(), 0);
   }
 }

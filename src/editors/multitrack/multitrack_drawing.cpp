@@ -99,9 +99,9 @@ void CMultiTrackWnd::RebuildBackBuffer(int scrollX, int scrollY) {
   {
     const ClipScope clip(&memory, CRect(m_nHeaderWidth + m_nMarginX, 0, right, bottom));
     for (const auto& row : m_rows) {
-      auto* speak = dynamic_cast<CSpeakTrack*>(row.get());
+      // An accompaniment row may have lost its control during the drag.
       auto* audio = dynamic_cast<CAudioTrack*>(row.get());
-      if ((speak && speak->dragging) || (audio && audio->dragging && audio->GetControl())) {
+      if (row->drag.dragging && (!audio || audio->GetControl())) {
         DrawDragPreview(row.get(), &memory, m_nDragDelta);
       }
     }
@@ -210,7 +210,7 @@ int CMultiTrackWnd::DrawDragPreview(CTrack* row, CDC* pDC, int delta) {
   } else {
     shown = row->GetSegmentCtrls();
   }
-  const int mode = GetDragMode(row);
+  const int mode = row->drag.mode;
   const int ppw = GetPixelsPerWholeNote();
   const int y0 = RowTop(index);
   const int y1 = y0 + GetRowHeight();

@@ -48,22 +48,6 @@ void CMultiTrackWnd::MakeCurrent(CTrack* row, int x, int y) {
   RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ALLCHILDREN | RDW_UPDATENOW);
 }
 
-void CMultiTrackWnd::SetDragState(CTrack* row, int dragging, int mode) {
-  if (auto* speak = dynamic_cast<CSpeakTrack*>(row)) {
-    speak->dragging = dragging;
-    speak->dragMode = mode;
-  } else if (auto* audio = dynamic_cast<CAudioTrack*>(row)) {
-    audio->dragging = dragging;
-    audio->dragMode = mode;
-  }
-}
-
-int CMultiTrackWnd::GetDragMode(const CTrack* row) const {
-  if (auto* speak = dynamic_cast<const CSpeakTrack*>(row)) return speak->dragMode;
-  if (auto* audio = dynamic_cast<const CAudioTrack*>(row)) return audio->dragMode;
-  return DRAG_NONE;
-}
-
 // --- the rubber band of a new speech line ---------------------------------
 
 void CMultiTrackWnd::BeginBand(CPoint pt) {
@@ -218,11 +202,12 @@ bool CMultiTrackWnd::OnSegmentPress(LibUIDK::WLMOUSE* mouse) {
   if (!row || !control || control->GetTrack() != row) return false;
   const CPoint at = ControlPoint(*mouse);
   const int mode = control->HitTestDragZone(at.x, at.y, TRUE) - HIT_DRAG_OFFSET;
+  // A singing segment is not dragged here.
   if (auto* speak = dynamic_cast<CSpeakTrack*>(row)) {
-    speak->dragMode = mode;
+    speak->drag.mode = mode;
     speak->SelectSegment(KeyDown(VK_CONTROL), KeyDown(VK_SHIFT), index, TRUE, client.x, client.y);
-  } else if (auto* audio = dynamic_cast<CAudioTrack*>(row)) {
-    audio->dragMode = mode;
+  } else if (dynamic_cast<CAudioTrack*>(row)) {
+    row->drag.mode = mode;
   }
   return false;
 }
@@ -257,12 +242,12 @@ void CMultiTrackWnd::OnSegmentMove(LibUIDK::WLMOUSE* mouse) {
   auto* control = dynamic_cast<CSegmentWLCtrl*>(mouse->pCtrl);
   if (!(mouse->wParam & MK_LBUTTON) || !control || control != m_pPressedCtrl || !IsSegmentControl(control)) return;
   CTrack* row = control->GetTrack();
-  const int mode = GetDragMode(row);
+  const int mode = row ? row->drag.mode : DRAG_NONE;
   if (mode != DRAG_BODY && mode != DRAG_LEFT && mode != DRAG_RIGHT) return;
   if (LibUIDK::GetWindowlessCapture() != control) LibUIDK::SetWindowlessCapture(control);
   const CPoint at = ControlPoint(*mouse);
   m_nDragDelta = SegmentDragDelta(control, mode, at.x, at.y);
-  SetDragState(row, 1, mode);
+  row->drag.dragging = 1;
   Redraw();
 }
 
@@ -294,7 +279,7 @@ void CMultiTrackWnd::OnSegmentRelease(LibUIDK::WLMOUSE* mouse) {
     }
     // The move may have re-placed or replaced controls: ask again.
     LibUIDK::ReleaseWindowlessCapture();
-    if (CTrack* shown = FindTrackOfSegment(SegmentOfControl(control))) SetDragState(shown, 0, DRAG_NONE);
+    if (CTrack* shown = FindTrackOfSegment(SegmentOfControl(control))) shown->drag = SegmentDrag();
     if (m_pPressedCtrl == control) m_pPressedCtrl = nullptr;
   }
   m_nDragDelta = 0;

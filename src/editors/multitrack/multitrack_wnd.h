@@ -116,8 +116,6 @@ private:
   void OnRightButtonDown(CPoint pt);
   void OnSegmentDrawn(const NMSEGMENTDRAWN* drawn);
   void DiscardDrawnSegment();
-  void SetDragState(CTrack* row, int dragging, int mode);
-  int GetDragMode(const CTrack* row) const;
 
   CBitmap m_bmpCache;
   COLORREF m_crHeaderLine = RGB(124, 124, 124);

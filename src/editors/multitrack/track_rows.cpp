@@ -224,10 +224,10 @@ int CSpeakTrack::MoveSegments(const std::vector<SegmentPlacement>& placements) {
 }
 
 int CSpeakTrack::DragSegments(CSegmentWLCtrl* control, int delta, POINT point) {
-  if (LibUIDK::GetWindowlessCapture() == control && dragging) {
+  if (LibUIDK::GetWindowlessCapture() == control && drag.dragging) {
     std::vector<SegmentPlacement> placements;
     for (CSpeakSegmentWLCtrl* c : controls) {
-      if (c->GetCheck()) placements.push_back(DraggedPlacement(c->GetSegment(), dragMode, delta));
+      if (c->GetCheck()) placements.push_back(DraggedPlacement(c->GetSegment(), drag.mode, delta));
     }
     return MoveSegments(placements);
   }
@@ -352,10 +352,10 @@ bool CAudioTrack::BindControl(CSegmentWLCtrl* next) {
 
 int CAudioTrack::OnSegmentMoved(CSegmentWLCtrl* moved, int delta) {
   CZovaDoc* doc = GetEditorDocument();
-  if (!doc || !control || LibUIDK::GetWindowlessCapture() != moved || !dragging) return 0;
+  if (!doc || !control || LibUIDK::GetWindowlessCapture() != moved || !drag.dragging) return 0;
   Segment* segment = SegmentOfControl(control);
   if (!segment) return 0;
-  const SegmentPlacement p = DraggedPlacement(segment, dragMode, delta);
+  const SegmentPlacement p = DraggedPlacement(segment, drag.mode, delta);
   if (p.pos < doc->GetPreRollTicks()) return -1;
   if (!PushMoveRecord(*doc, {p})) return 0;
   ApplyPlacements(*doc, key, {p});

@@ -23,6 +23,13 @@ constexpr int DRAG_BODY = 2;
 constexpr int DRAG_LEFT = 10;
 constexpr int DRAG_RIGHT = 11;
 
+// A row's part in a drag of its segments: the zone pressed, and whether the
+// button has moved since (the preview is drawn).
+struct SegmentDrag {
+  int dragging = 0;
+  int mode = DRAG_NONE;
+};
+
 // The segment a segment control shows, or null.
 Segment* SegmentOfControl(const LibUIDK::CWLWnd* control);
 
@@ -57,6 +64,7 @@ public:
   TrackKey key;
   CMultiTrackWnd* view = nullptr;
   CTrackTag header;
+  SegmentDrag drag;  // at rest between drags
 
 protected:
   int Place(CSegmentWLCtrl* control);
@@ -95,8 +103,6 @@ public:
   int GetEndTick() const;
 
   int anchor = -1;
-  int dragging = 0;
-  int dragMode = DRAG_NONE;
   std::vector<CSpeakSegmentWLCtrl*> controls;  // owned, in binding order
 
 private:
@@ -142,7 +148,4 @@ public:
   bool BindControl(CSegmentWLCtrl* control) override;
   // 0 done or nothing to do, -1 refused.
   int OnSegmentMoved(CSegmentWLCtrl* control, int delta);
-
-  int dragging = 0;
-  int dragMode = DRAG_NONE;
 };
