@@ -189,6 +189,45 @@ TEST_F(MultiTrackMouse, DragsThatWouldOverlapLeaveTheLeadInOrChangeNothingAreRef
   }
 }
 
+TEST_F(MultiTrackMouse, ADragShowsWhereItsSegmentsWouldGoUntilTheRelease) {
+  view.SetTool(TOOL_ARROW);
+  const struct {
+    const char* what;
+    Segment* segment;
+  } cases[] = {
+      {"a speech line", Line(2)},
+      {"the recording", audio->GetAt(0)},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const CPoint from = Middle(c.segment);
+    click(from);  // its row current, as the release leaves it
+    view.UpdateWindow();
+    CRect rect;
+    view.FindTrackOfSegment(c.segment)->FindSegmentCtrl(c.segment)->GetRectInParent(&rect);
+    // Past the segment's end, inside where a whole note's move takes it.
+    const CPoint beside(rect.right + 64, rect.CenterPoint().y);
+    const QRgb before = view.GetBackBuffer()->pixel(beside.x, beside.y);
+    press(from);
+    moveTo(from + CPoint(40, 0));
+    moveTo(from + CPoint(128, 0));
+    view.UpdateWindow();
+    EXPECT_NE(view.GetBackBuffer()->pixel(beside.x, beside.y), before);
+    moveTo(from);
+    release(from);
+    view.UpdateWindow();
+    EXPECT_EQ(view.GetBackBuffer()->pixel(beside.x, beside.y), before);
+  }
+  // The singing segment is edited below, never moved here.
+  const CPoint from = Middle(singing->GetAt(0));
+  press(from);
+  moveTo(from + CPoint(40, 0));
+  moveTo(from + CPoint(128, 0));
+  EXPECT_EQ(view.GetDragDelta(), 0);
+  release(from + CPoint(128, 0));
+  EXPECT_EQ(singing->GetAt(0)->pos, 1920);
+}
+
 TEST_F(MultiTrackMouse, EdgesResizeByWholeGridUnits) {
   view.SetTool(TOOL_ARROW);
   CRect rect;
