@@ -99,7 +99,6 @@ void CMultiTrackWnd::RebuildBackBuffer(int scrollX, int scrollY) {
   {
     const ClipScope clip(&memory, CRect(m_nHeaderWidth + m_nMarginX, 0, right, bottom));
     for (const auto& row : m_rows) {
-      // An accompaniment row may have lost its control during the drag.
       auto* audio = dynamic_cast<CAudioTrack*>(row.get());
       if (row->drag.dragging && (!audio || audio->GetControl())) {
         DrawDragPreview(row.get(), &memory, m_nDragDelta);

@@ -120,6 +120,8 @@ private:
   CBitmap m_bmpCache;
   COLORREF m_crHeaderLine = RGB(124, 124, 124);
   CTrack* m_pCurrentTrack = nullptr;
+  // A press on the view, and one on a segment control: each release makes
+  // the row under it current.
   int m_bPressed = 0;
   int m_bSegmentPressed = 0;
   // The pencil's or the line tool's band over a speech row, from the press
