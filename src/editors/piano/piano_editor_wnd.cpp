@@ -68,28 +68,6 @@ CPianoEditorWnd::~CPianoEditorWnd() {
   for (LibUIDK::HKITIMAGE& image : m_laneImages) LibUIDK::ReleaseImage(image);
 }
 
-const AFX_MSGMAP* CPianoEditorWnd::GetThisMessageMap() {
-  static const AFX_MSGMAP map{
-      CLineWnd::GetThisMessageMap(),
-      {
-          MapMessage(WM_CREATE, &CPianoEditorWnd::OnCreate),
-          MapMessage(WM_DESTROY, &CPianoEditorWnd::OnDestroy),
-          MapMessage(WM_LBUTTONDOWN, &CPianoEditorWnd::OnLButtonDown),
-          MapMessage(WM_LBUTTONUP, &CPianoEditorWnd::OnLButtonUp),
-          MapMessage(WM_MOUSEMOVE, &CPianoEditorWnd::OnMouseMove),
-          MapMessage(WM_KEYDOWN, &CPianoEditorWnd::OnKeyDown),
-          MapMessage(WM_HSCROLL, &CPianoEditorWnd::OnHScroll),
-          MapMessage(WM_VSCROLL, &CPianoEditorWnd::OnVScroll),
-          MapControl(EN_KILLFOCUS, IDC_LYRIC_EDIT, &CPianoEditorWnd::OnLyricKillFocus),
-          MapMessage(WM_IUI_WL_CREATED, &CPianoEditorWnd::OnNoteCtrlCreated),
-          MapMessage(WM_DOC_NOTE_TIMING_CHANGED, &CPianoEditorWnd::OnNoteTimingChanged),
-          MapMessage(WM_IUI_INITIALUPDATE, &CPianoEditorWnd::OnInitialScroll),
-          MapMessage(WM_SIZE, &CPianoEditorWnd::OnSize),
-          MapMessage(WM_IUI_WLBUTTON_CLICKED, &CPianoEditorWnd::OnButtonClicked),
-      }};
-  return &map;
-}
-
 BOOL CPianoEditorWnd::Create(DWORD style, const RECT& rect, CWnd* parent, UINT id) {
   return CLineWnd::Create(style, rect, parent, id);
 }

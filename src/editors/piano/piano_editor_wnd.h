@@ -4,11 +4,13 @@
 // two labels; the view works in one of six lanes: notes, timing marks, and
 // the pitch, volume, vibrato-depth and vibrato-rate lines.
 //
-// The window, its geometry and the document notices are in
-// piano_editor_wnd.cpp; the keyboard in piano_keyboard.cpp; note editing in
-// note_editing.cpp; the line lanes in piano_lines.cpp; the timing lane in
-// timing_lane.cpp; painting in piano_drawing.cpp; the mouse routing in
-// piano_routing.cpp.
+// Every message enters in piano_routing.cpp (the message map,
+// PreTranslateMessage, OnCommand, WindowProc, OnChildNotify and the mouse
+// routing), which hands it to the file holding the work: the window, its
+// geometry and the document notices in piano_editor_wnd.cpp; the keyboard in
+// piano_keyboard.cpp; note editing in note_editing.cpp; the line lanes in
+// piano_lines.cpp; the timing lane in timing_lane.cpp; painting in
+// piano_drawing.cpp.
 #pragma once
 
 #include <array>
@@ -203,6 +205,9 @@ private:
   CZovaDoc* Doc() const { return GetDocument(); }
   // Keyboard.
   void OnKeyMouse(UINT id, UINT message);
+  // A key released on the computer keyboard stops every previewed key.
+  void ReleasePlayedKeys();
+  void PlayKeyCommand(UINT command);
   bool KeyReachable(const CRect& rect) const;
   void SendToParent(UINT message, WPARAM wParam);
   // Note editing.

@@ -1,5 +1,7 @@
-// Where each mouse message, windowless message and notification of the
-// piano editor goes, by lane, tool and the control under the mouse.
+// Every door into the piano editor: the message map, the keys before
+// translation, commands, the window procedure and the notifications
+// reflected back; and where each mouse message, windowless message and
+// notification goes, by lane, tool and the control under the mouse.
 #include <algorithm>
 
 #include "Resource.h"
@@ -27,6 +29,42 @@ int DivisionTicks(int division, bool triplet) {
 }
 
 }  // namespace
+
+const AFX_MSGMAP* CPianoEditorWnd::GetThisMessageMap() {
+  static const AFX_MSGMAP map{
+      CLineWnd::GetThisMessageMap(),
+      {
+          MapMessage(WM_CREATE, &CPianoEditorWnd::OnCreate),
+          MapMessage(WM_DESTROY, &CPianoEditorWnd::OnDestroy),
+          MapMessage(WM_LBUTTONDOWN, &CPianoEditorWnd::OnLButtonDown),
+          MapMessage(WM_LBUTTONUP, &CPianoEditorWnd::OnLButtonUp),
+          MapMessage(WM_MOUSEMOVE, &CPianoEditorWnd::OnMouseMove),
+          MapMessage(WM_KEYDOWN, &CPianoEditorWnd::OnKeyDown),
+          MapMessage(WM_HSCROLL, &CPianoEditorWnd::OnHScroll),
+          MapMessage(WM_VSCROLL, &CPianoEditorWnd::OnVScroll),
+          MapControl(EN_KILLFOCUS, IDC_LYRIC_EDIT, &CPianoEditorWnd::OnLyricKillFocus),
+          MapMessage(WM_IUI_WL_CREATED, &CPianoEditorWnd::OnNoteCtrlCreated),
+          MapMessage(WM_DOC_NOTE_TIMING_CHANGED, &CPianoEditorWnd::OnNoteTimingChanged),
+          MapMessage(WM_IUI_INITIALUPDATE, &CPianoEditorWnd::OnInitialScroll),
+          MapMessage(WM_SIZE, &CPianoEditorWnd::OnSize),
+          MapMessage(WM_IUI_WLBUTTON_CLICKED, &CPianoEditorWnd::OnButtonClicked),
+      }};
+  return &map;
+}
+
+BOOL CPianoEditorWnd::PreTranslateMessage(MSG* pMsg) {
+  if (!pMsg || pMsg->message < WM_KEYFIRST || pMsg->message > WM_DEADCHAR) return CLineWnd::PreTranslateMessage(pMsg);
+  if (pMsg->message == WM_KEYUP) ReleasePlayedKeys();
+  // Typing in an edit box never plays keys.
+  if (GetCaretOwner()) return CLineWnd::PreTranslateMessage(pMsg);
+  return TranslateAccelerator(GetSafeHwnd(), m_hAccel, pMsg) != 0;
+}
+
+BOOL CPianoEditorWnd::OnCommand(WPARAM wParam, LPARAM lParam) {
+  const UINT command = LOWORD(wParam);
+  if (command >= ID_PIANO_KEY_FIRST && command <= ID_PIANO_KEY_LAST) PlayKeyCommand(command);
+  return CLineWnd::OnCommand(wParam, lParam);
+}
 
 LRESULT CPianoEditorWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
