@@ -483,7 +483,7 @@ void CPianoEditorWnd::PlaceNoteCtrl(CNoteWLCtrl* control, bool invalidate) {
 int CPianoEditorWnd::RemoveNoteCtrlAt(int index) {
   if (CNoteWLCtrl* control = m_noteCtrls.GetAt(index)) {
     m_noteCtrls.RemoveAt(index);
-    if (m_pPressedNoteCtrl == control) m_pPressedNoteCtrl = nullptr;
+    if (m_noteDrag.note == control) m_noteDrag.note = nullptr;
     if (m_pLyricNoteCtrl == control) m_pLyricNoteCtrl = nullptr;
     if (m_pPressedCtrl == control) m_pPressedCtrl = nullptr;
     delete control;
@@ -495,7 +495,7 @@ int CPianoEditorWnd::RemoveNoteCtrlAt(int index) {
 int CPianoEditorWnd::RemoveAllNoteCtrls() {
   for (CNoteWLCtrl* control : m_noteCtrls.Items()) delete control;
   m_noteCtrls.RemoveAll();
-  m_pPressedNoteCtrl = nullptr;
+  m_noteDrag = {};
   m_pLyricNoteCtrl = nullptr;
   m_pPressedCtrl = nullptr;
   return 0;

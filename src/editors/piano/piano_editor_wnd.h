@@ -26,6 +26,7 @@
 #include "note_controls.h"
 #include "note.h"
 #include "order_notes.h"
+#include "piano_gestures.h"
 #include "segment.h"
 #include "zova_doc.h"
 
@@ -266,11 +267,7 @@ private:
   std::unordered_map<const Note*, Note> m_pendingCut;  // each cut note's values when it was cut
   CNoteWLCtrl* m_pLyricNoteCtrl = nullptr;
   std::unique_ptr<CEdit> m_pLyricEdit;
-  int m_nDragMode = HTCLIENT;
-  int m_nDragDeltaTicks = 0;
-  int m_nDragDeltaRows = 0;
-  BOOL m_bDragging = FALSE;
-  CNoteWLCtrl* m_pPressedNoteCtrl = nullptr;
+  NoteDrag m_noteDrag;
   LineStroke m_volStroke;
   LineStroke m_pitStroke;
   LineStroke m_viaStroke;

@@ -158,20 +158,24 @@ bool CPianoEditorWnd::OnNoteMouse(UINT message, LibUIDK::WLMOUSE* mouse) {
         }
         return true;
       }
-      m_pPressedNoteCtrl = note;
-      m_nDragMode = note->HitTestDragZone(local.x, local.y, FALSE) - HIT_DRAG_OFFSET;
-      if (m_nDragMode != HTCAPTION && m_nDragMode != HTLEFT && m_nDragMode != HTRIGHT) m_nDragMode = HTCLIENT;
+      m_noteDrag.note = note;
+      if (const int mode = note->HitTestDragZone(local.x, local.y, FALSE) - HIT_DRAG_OFFSET;
+          mode == HTCAPTION || mode == HTLEFT || mode == HTRIGHT) {
+        m_noteDrag.mode = mode;
+      } else {
+        m_noteDrag.mode = HTCLIENT;
+      }
       ClickNote(Held(VK_CONTROL), Held(VK_SHIFT), note, TRUE);
       return false;
     case WM_MOUSEMOVE:
-      if ((mouse->wParam & MK_LBUTTON) && note && note == m_pPressedNoteCtrl && m_pPressedCtrl == note &&
+      if ((mouse->wParam & MK_LBUTTON) && note && note == m_noteDrag.note && m_pPressedCtrl == note &&
           m_pEditSegment) {
         UpdateNoteDrag(note, local);
       }
       return false;
     case WM_LBUTTONUP:
-      if (note || LibUIDK::GetWindowlessCapture() == m_pPressedNoteCtrl) {
-        EndNoteDrag(m_pPressedNoteCtrl ? m_pPressedNoteCtrl : note, host);
+      if (note || LibUIDK::GetWindowlessCapture() == m_noteDrag.note) {
+        EndNoteDrag(m_noteDrag.note ? m_noteDrag.note : note, host);
       }
       return false;
     case WM_LBUTTONDBLCLK:
@@ -218,9 +222,9 @@ LRESULT CPianoEditorWnd::OnMouseMove(WPARAM wParam, LPARAM lParam) {
   if ((m_nTool == TOOL_PENCIL || m_nTool == TOOL_LINE) && m_bDrawingNote && held) UpdateNewNoteFrame(pt);
   if (held) ContinueStrokes(pt);
   // A drag that left its note before the note took the capture.
-  if (held && m_nLane == LANE_NOR && m_pPressedNoteCtrl && m_pPressedCtrl == m_pPressedNoteCtrl && m_pEditSegment) {
-    const CRect box = m_pPressedNoteCtrl->GetRectInHost();
-    UpdateNoteDrag(m_pPressedNoteCtrl, CPoint(pt.x - box.left, pt.y - box.top));
+  if (held && m_nLane == LANE_NOR && m_noteDrag.note && m_pPressedCtrl == m_noteDrag.note && m_pEditSegment) {
+    const CRect box = m_noteDrag.note->GetRectInHost();
+    UpdateNoteDrag(m_noteDrag.note, CPoint(pt.x - box.left, pt.y - box.top));
   }
   return Default();
 }

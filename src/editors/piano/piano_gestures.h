@@ -1,0 +1,20 @@
+// The state of each mouse gesture of the piano editor, one struct apiece;
+// its defaults are the state between gestures.
+#pragma once
+
+#include "note.h"
+#include "note_controls.h"
+
+// A press on a note box in the notes lane and the move or resize dragged
+// from it.
+struct NoteDrag {
+  // The box pressed last; a release with no box under the pointer reaches it
+  // while it holds the capture. It outlives the drag until it goes.
+  CNoteWLCtrl* note = nullptr;
+  int mode = HTCLIENT;  // HTCAPTION moves; HTLEFT and HTRIGHT resize
+  int deltaTicks = 0;
+  int deltaRows = 0;
+  bool moving = false;  // the ghosts show
+
+  void End() { *this = {.note = note}; }
+};
