@@ -147,7 +147,7 @@ int CPianoEditorWnd::SelectNotesInBand() {
   for (CNoteWLCtrl* control : m_noteCtrls.Items()) {
     CRect meet;
     const CRect box = control->GetRectInHost();
-    control->SetCheck(meet.IntersectRect(&box, &m_rcBand) ? 1 : 0);
+    control->SetCheck(meet.IntersectRect(&box, &m_frameDrag.rect) ? 1 : 0);
   }
   Redraw();
   return 0;
@@ -159,16 +159,15 @@ void CPianoEditorWnd::UpdateBand(CPoint pt) {
   band.NormalizeRect();
   band.left = std::max(band.left, area.left);
   band.top = std::max(band.top, area.top);
-  InvalidateRect(&m_rcBand, FALSE);
-  m_rcBand = band;
-  m_bBandShown = true;
-  InvalidateRect(&m_rcBand, FALSE);
+  InvalidateRect(&m_frameDrag.rect, FALSE);
+  m_frameDrag.rect = band;
+  m_frameDrag.shown = true;
+  InvalidateRect(&m_frameDrag.rect, FALSE);
 }
 
-void CPianoEditorWnd::EraseFrames() {
-  if (m_bBandShown) InvalidateRect(&m_rcBand, FALSE);
-  m_bBandShown = false;
-  m_rcBand.SetRectEmpty();
+void CPianoEditorWnd::EndFrameDrag() {
+  if (m_frameDrag.shown) InvalidateRect(&m_frameDrag.rect, FALSE);
+  m_frameDrag = {};
 }
 
 // --- drawing a note -------------------------------------------------------------
@@ -183,22 +182,23 @@ void CPianoEditorWnd::UpdateNewNoteFrame(CPoint pt) {
   rect.bottom = rect.top + h;
   rect.left = static_cast<int>(SendMessage(WM_SNAP_X, static_cast<WPARAM>(m_ptPress.x)));
   rect.right = rect.left + std::max(0, SnapX(pt.x - m_ptPress.x));
-  if (rect.right == m_rcBand.right || rect.IsRectEmpty()) return;
-  InvalidateRect(&m_rcBand, FALSE);
-  m_rcBand = rect;
-  m_bBandShown = true;
-  InvalidateRect(&m_rcBand, FALSE);
+  if (rect.right == m_frameDrag.rect.right || rect.IsRectEmpty()) return;
+  InvalidateRect(&m_frameDrag.rect, FALSE);
+  m_frameDrag.rect = rect;
+  m_frameDrag.shown = true;
+  InvalidateRect(&m_frameDrag.rect, FALSE);
 }
 
 void CPianoEditorWnd::DrawNewNote() {
-  if (m_rcBand.Width() <= 4) return;
+  const CRect& box = m_frameDrag.rect;
+  if (box.Width() <= 4) return;
   CPoint scroll;
   GetScrollPosition(&scroll);
-  const int row = (m_rcBand.top + m_rcBand.Height() / 2 + scroll.y - GetHeaderHeight()) / RowHeight();
+  const int row = (box.top + box.Height() / 2 + scroll.y - GetHeaderHeight()) / RowHeight();
   // A window taller than the keyboard has room below the last key.
   if (row < 0 || row >= PIANO_KEY_COUNT) return;
   auto* note = new Note;
-  RectToNote(m_rcBand, note);
+  RectToNote(box, note);
   note->key = row;
   SetSolfegeLyric(note, PIANO_KEY_COUNT - 1 - row);
   NMNOTEDRAWN record{};

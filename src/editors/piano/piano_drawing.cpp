@@ -90,7 +90,7 @@ void CPianoEditorWnd::OnDraw(CDC* pDC) {
     pDC->RestoreDC(saved);
   }
   DrawPlayCursor(pDC, scroll.x);
-  if (m_bBandShown) DrawBandFrame(pDC, m_rcBand);
+  if (m_frameDrag.shown) DrawBandFrame(pDC, m_frameDrag.rect);
 }
 
 int CPianoEditorWnd::RenderBackBuffer(int scrollX, int) {

@@ -220,7 +220,7 @@ private:
   void DrawNewNote();
   LRESULT OnNoteDrawn(Note* note);
   void UpdateBand(CPoint pt);
-  void EraseFrames();
+  void EndFrameDrag();
   void CancelPendingCut();
   // WM_NOTIFY to the parent, which reflects it back.
   LRESULT SendNotify(int code, NMHDR* header);
@@ -250,10 +250,7 @@ private:
   std::array<int, 10> m_rowHeightTable{4, 8, 10, 14, 18, 20, 24, 28, 32, 36};
   int m_nScaleWidth = 12;
   int m_nScaleHeight = 200;
-  BOOL m_bBandSelecting = FALSE;
-  BOOL m_bDrawingNote = FALSE;
-  CRect m_rcBand;
-  bool m_bBandShown = false;
+  FrameDrag m_frameDrag;
   std::array<BOOL, 4> m_bStrokeActive{};  // VOL, PIT, VIA, VIF
   int m_nPressedWhiteKey = -1;
   int m_nPressedBlackKey = -1;

@@ -18,3 +18,13 @@ struct NoteDrag {
 
   void End() { *this = {.note = note}; }
 };
+
+// A drag over the note area that shows a frame: the band that selects the
+// notes it meets (arrow and rubber), or the box of a note being drawn
+// (pencil and line).
+struct FrameDrag {
+  bool selecting = false;
+  bool drawingNote = false;
+  CRect rect;  // in client points
+  bool shown = false;
+};

@@ -198,12 +198,12 @@ LRESULT CPianoEditorWnd::OnLButtonDown(WPARAM wParam, LPARAM lParam) {
   const CRect area = GetNoteAreaRect();
   if (m_pEditSegment) {
     if ((m_nTool == TOOL_ARROW || m_nTool == TOOL_RUBBER) && area.PtInRect(pt)) {
-      m_bBandSelecting = TRUE;
+      m_frameDrag.selecting = true;
       SetCapture();
     }
     if (m_nLane == LANE_NOR) {
       if ((m_nTool == TOOL_PENCIL || m_nTool == TOOL_LINE) && area.PtInRect(pt) && pt.x >= GetSegmentStartX()) {
-        m_bDrawingNote = TRUE;
+        m_frameDrag.drawingNote = true;
         SetCapture();
       }
     } else if (IsStrokeLane(m_nLane)) {
@@ -216,10 +216,10 @@ LRESULT CPianoEditorWnd::OnLButtonDown(WPARAM wParam, LPARAM lParam) {
 LRESULT CPianoEditorWnd::OnMouseMove(WPARAM wParam, LPARAM lParam) {
   const CPoint pt(lParam);
   const bool held = (wParam & MK_LBUTTON) != 0;
-  if ((m_nTool == TOOL_ARROW || m_nTool == TOOL_RUBBER) && m_bBandSelecting && m_nLane == LANE_NOR && held) {
+  if ((m_nTool == TOOL_ARROW || m_nTool == TOOL_RUBBER) && m_frameDrag.selecting && m_nLane == LANE_NOR && held) {
     UpdateBand(pt);
   }
-  if ((m_nTool == TOOL_PENCIL || m_nTool == TOOL_LINE) && m_bDrawingNote && held) UpdateNewNoteFrame(pt);
+  if ((m_nTool == TOOL_PENCIL || m_nTool == TOOL_LINE) && m_frameDrag.drawingNote && held) UpdateNewNoteFrame(pt);
   if (held) ContinueStrokes(pt);
   // A drag that left its note before the note took the capture.
   if (held && m_nLane == LANE_NOR && m_noteDrag.note && m_pPressedCtrl == m_noteDrag.note && m_pEditSegment) {
@@ -234,21 +234,19 @@ LRESULT CPianoEditorWnd::OnLButtonUp(WPARAM wParam, LPARAM lParam) {
   const HWND self = GetSafeHwnd();
   ReleaseCapture();
   if (m_pEditSegment) {
-    if ((m_nTool == TOOL_ARROW || m_nTool == TOOL_RUBBER) && m_bBandSelecting) {
+    if ((m_nTool == TOOL_ARROW || m_nTool == TOOL_RUBBER) && m_frameDrag.selecting) {
       NMSELECTDONE record{};
-      record.band = m_rcBand;
+      record.band = m_frameDrag.rect;
       SendNotify(VN_SELECT_DONE, &record.hdr);
     }
     if (!CWnd::FromHandle(self)) return 0;
-    if ((m_nTool == TOOL_PENCIL || m_nTool == TOOL_LINE) && m_bDrawingNote) DrawNewNote();
+    if ((m_nTool == TOOL_PENCIL || m_nTool == TOOL_LINE) && m_frameDrag.drawingNote) DrawNewNote();
     FinishStrokes();
-    if (m_nTool != TOOL_RUBBER && !m_bBandSelecting && !HitTestNote(pt.x, pt.y)) SelectAllNotes(FALSE);
+    if (m_nTool != TOOL_RUBBER && !m_frameDrag.selecting && !HitTestNote(pt.x, pt.y)) SelectAllNotes(FALSE);
   }
   if (!CWnd::FromHandle(self)) return 0;
-  m_bBandSelecting = FALSE;
-  m_bDrawingNote = FALSE;
   m_bStrokeActive.fill(FALSE);
-  EraseFrames();
+  EndFrameDrag();
   return CLineWnd::OnLButtonUp(wParam, lParam);
 }
 
@@ -259,7 +257,7 @@ BOOL CPianoEditorWnd::OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, 
     switch (static_cast<int>(header->code)) {
       case VN_SELECT_DONE:
         if (m_nTool == TOOL_ARROW || m_nTool == TOOL_RUBBER) {
-          m_rcBand = reinterpret_cast<const NMSELECTDONE*>(lParam)->band;
+          m_frameDrag.rect = reinterpret_cast<const NMSELECTDONE*>(lParam)->band;
           SelectNotesInBand();
           if (m_nTool == TOOL_RUBBER) DeleteSelectedNotes();
         }
