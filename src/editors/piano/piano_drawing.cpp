@@ -493,10 +493,10 @@ int CPianoEditorWnd::DrawPITLines(CDC* pDC) {
     if (stroke.size() >= 4) points.pop_back();
     PolylineAbove(pDC, points, bottom, STROKE_COLOR, 2);
   }
-  if (m_bStrokeActive[1] && m_nTool == TOOL_RUBBER) {
+  if (m_strokeDrag.active[1] && m_nTool == TOOL_RUBBER) {
     const CRect area = GetNoteAreaRect();
-    const CRect span(std::min(m_ptPitRubberStart.x, m_ptPitRubberPoint.x), area.top,
-                     std::max(m_ptPitRubberStart.x, m_ptPitRubberPoint.x), area.bottom);
+    const CRect span(std::min(m_strokeDrag.rubberStart.x, m_strokeDrag.rubberPoint.x), area.top,
+                     std::max(m_strokeDrag.rubberStart.x, m_strokeDrag.rubberPoint.x), area.bottom);
     pDC->InvertRect(&span);
   }
   return 0;

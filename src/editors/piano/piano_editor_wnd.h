@@ -251,7 +251,7 @@ private:
   int m_nScaleWidth = 12;
   int m_nScaleHeight = 200;
   FrameDrag m_frameDrag;
-  std::array<BOOL, 4> m_bStrokeActive{};  // VOL, PIT, VIA, VIF
+  StrokeDrag m_strokeDrag;
   int m_nPressedWhiteKey = -1;
   int m_nPressedBlackKey = -1;
   unsigned long long m_nAnchorSerial = 0;  // the Shift-range anchor, by serial
@@ -270,8 +270,6 @@ private:
   LineStroke m_viaStroke;
   LineStroke m_vifStroke;
   ParamLine m_pitBaseContour;
-  CPoint m_ptPitRubberStart;
-  CPoint m_ptPitRubberPoint;
   std::array<std::unique_ptr<LibUIDK::CWLButton>, PIANO_WHITE_KEYS> m_whiteKeys;
   std::array<std::unique_ptr<LibUIDK::CWLButton>, PIANO_BLACK_KEYS> m_blackKeys;
   LibUIDK::HKITIMAGE m_pHeaderImage = nullptr;

@@ -2,6 +2,8 @@
 // its defaults are the state between gestures.
 #pragma once
 
+#include <array>
+
 #include "note.h"
 #include "note_controls.h"
 
@@ -27,4 +29,12 @@ struct FrameDrag {
   bool drawingNote = false;
   CRect rect;  // in client points
   bool shown = false;
+};
+
+// A stroke on the line lanes; the PIT lane's rubber also shows the span it
+// sweeps.
+struct StrokeDrag {
+  std::array<bool, 4> active{};  // by lane: VOL, PIT, VIA, VIF
+  CPoint rubberStart;
+  CPoint rubberPoint;
 };

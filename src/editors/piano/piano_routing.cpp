@@ -245,7 +245,7 @@ LRESULT CPianoEditorWnd::OnLButtonUp(WPARAM wParam, LPARAM lParam) {
     if (m_nTool != TOOL_RUBBER && !m_frameDrag.selecting && !HitTestNote(pt.x, pt.y)) SelectAllNotes(FALSE);
   }
   if (!CWnd::FromHandle(self)) return 0;
-  m_bStrokeActive.fill(FALSE);
+  m_strokeDrag = {};
   EndFrameDrag();
   return CLineWnd::OnLButtonUp(wParam, lParam);
 }
