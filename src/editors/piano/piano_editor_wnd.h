@@ -277,9 +277,7 @@ private:
   std::array<LibUIDK::HKITIMAGE, PIANO_LANE_COUNT> m_laneImages{};
   COLORREF m_crTmgB = RGB(179, 149, 255);
   COLORREF m_crTmgA = RGB(255, 174, 201);
-  Note* m_pTmgDragNote = nullptr;  // while one of its marks is dragged
-  int m_nTmgDragIndex = -1;
-  int m_nTmgDragOldValue = -1;
+  MarkDrag m_markDrag;
   HACCEL m_hAccel = nullptr;
   CBitmap m_bmpScene;  // the rendered view; the play cursor goes over a copy
 };

@@ -38,3 +38,9 @@ struct StrokeDrag {
   CPoint rubberStart;
   CPoint rubberPoint;
 };
+
+// The drag of a movable timing mark, recorded as one undo step at its end.
+struct MarkDrag {
+  Note* note = nullptr;  // its marks stay while the view scrolls
+  int oldValue = -1;     // the mark's tick when it was picked up
+};
