@@ -10,7 +10,8 @@
 // geometry and the document notices in piano_editor_wnd.cpp; the keyboard in
 // piano_keyboard.cpp; note editing in note_editing.cpp; the line lanes in
 // piano_lines.cpp; the timing lane in timing_lane.cpp; painting in
-// piano_drawing.cpp.
+// piano_drawing.cpp. The state of each mouse gesture is a struct of
+// piano_gestures.h.
 #pragma once
 
 #include <array>
@@ -250,8 +251,11 @@ private:
   std::array<int, 10> m_rowHeightTable{4, 8, 10, 14, 18, 20, 24, 28, 32, 36};
   int m_nScaleWidth = 12;
   int m_nScaleHeight = 200;
+  // One struct per mouse gesture, reset where the gesture ends.
+  NoteDrag m_noteDrag;
   FrameDrag m_frameDrag;
   StrokeDrag m_strokeDrag;
+  MarkDrag m_markDrag;
   int m_nPressedWhiteKey = -1;
   int m_nPressedBlackKey = -1;
   unsigned long long m_nAnchorSerial = 0;  // the Shift-range anchor, by serial
@@ -264,7 +268,6 @@ private:
   std::unordered_map<const Note*, Note> m_pendingCut;  // each cut note's values when it was cut
   CNoteWLCtrl* m_pLyricNoteCtrl = nullptr;
   std::unique_ptr<CEdit> m_pLyricEdit;
-  NoteDrag m_noteDrag;
   LineStroke m_volStroke;
   LineStroke m_pitStroke;
   LineStroke m_viaStroke;
@@ -277,7 +280,6 @@ private:
   std::array<LibUIDK::HKITIMAGE, PIANO_LANE_COUNT> m_laneImages{};
   COLORREF m_crTmgB = RGB(179, 149, 255);
   COLORREF m_crTmgA = RGB(255, 174, 201);
-  MarkDrag m_markDrag;
   HACCEL m_hAccel = nullptr;
   CBitmap m_bmpScene;  // the rendered view; the play cursor goes over a copy
 };
