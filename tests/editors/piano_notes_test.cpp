@@ -77,6 +77,22 @@ TEST_F(PianoNotes, ThePencilDrawsANoteWithItsSolfegeLyric) {
   EXPECT_NE(editor.FindNoteCtrl(existing), nullptr);
 }
 
+// The box of a note being drawn starts afresh with each press: the same
+// stretch drawn again on another row in one move lands on that row.
+TEST_F(PianoNotes, ANoteDrawnAgainOverTheSameTicksTakesItsOwnRow) {
+  Load(segment);
+  editor.SetTool(TOOL_PENCIL);
+  const int x = X(480) + 3;
+  for (const int row : {62, 66}) {
+    SCOPED_TRACE(row);
+    press(CPoint(x, RowY(row)));
+    moveTo(CPoint(x + Px(960), RowY(row)));
+    release(CPoint(x + Px(960), RowY(row)));
+    EXPECT_EQ(Placements(segment), (std::vector<Placed>{{480, 960, row}}));
+    doc.Undo();
+  }
+}
+
 TEST_F(PianoNotes, ANoteIsNeverDrawnBelowTheLastKey) {
   AddNote(segment, 0, 480, 0);
   // Small rows in a tall window leave room below the keyboard.
@@ -178,6 +194,35 @@ TEST_F(PianoNotes, DragsMoveAndResizeOnTheGridWithOneUndoStep) {
     doc.Redo();
     EXPECT_EQ(Placements(segment), c.expected);
   }
+}
+
+// A resize keeps the rows, so its ghost stands on the note's own row
+// whatever the move before it did.
+TEST_F(PianoNotes, AResizeAfterAMoveShowsItsGhostOnTheNotesRow) {
+  Note* a = AddNote(segment, 960, 480, 62);
+  Load(segment, 56);
+  editor.SetTool(TOOL_ARROW);
+  const CPoint body = NoteBody(a);
+  drag(body, CPoint(body.x, body.y - 2 * editor.RowHeight()));
+  ASSERT_EQ(a->key, 60);
+  editor.UpdateWindow();
+  const QImage before = editor.GetBackBuffer()->copy();
+  const CRect box = NoteBox(a);
+  const CPoint edge(box.right - 2, box.top + 4);
+  press(edge);
+  moveTo(CPoint(edge.x + Px(240), edge.y));
+  moveTo(CPoint(edge.x + Px(480), edge.y));
+  editor.UpdateWindow();
+  const QImage resizing = editor.GetBackBuffer()->copy();
+  release(CPoint(edge.x + Px(480), edge.y));
+  EXPECT_EQ(a->length, 960);
+  const int x = box.right + Px(240);  // in the added length, away from the guide at its end
+  const auto ghostOn = [&](int row) {
+    const int y = editor.RowToY(row) + editor.RowHeight() / 2;
+    return resizing.pixel(x, y) != before.pixel(x, y);
+  };
+  EXPECT_TRUE(ghostOn(60)) << "on the note's row";
+  EXPECT_FALSE(ghostOn(58)) << "not where the move went";
 }
 
 TEST_F(PianoNotes, DeleteKeyAndRubberTakeNotesOutUndoably) {

@@ -79,6 +79,9 @@ TEST_F(PianoTiming, AMarkDraggedWhileTheViewScrollsAwayStaysAndIsRecorded) {
   EXPECT_EQ(record.timingMoves[0].oldCurrent, 200);
   EXPECT_EQ(record.timingMoves[0].newCurrent, note->timing[2].current);
   EXPECT_NE(note->timing[2].current, 200);
+  wheel(CPoint(600, 300), 120, Qt::ShiftModifier);
+  ASSERT_LT(editor.FindNoteCtrl(note)->GetRectInHost().right + kWidth, 0) << "still more than a screen away";
+  EXPECT_EQ(editor.FindNoteCtrl(note)->GetTimingLine(0), nullptr) << "put down, they go like the others";
 }
 
 TEST_F(PianoTiming, TheRubberResetsAMarkAndTheNeighboursOutOfOrder) {

@@ -147,7 +147,7 @@ int CPianoEditorWnd::SelectNotesInBand() {
   for (CNoteWLCtrl* control : m_noteCtrls.Items()) {
     CRect meet;
     const CRect box = control->GetRectInHost();
-    control->SetCheck(meet.IntersectRect(&box, &m_rcBand) ? 1 : 0);
+    control->SetCheck(meet.IntersectRect(&box, &m_frameDrag.rect) ? 1 : 0);
   }
   Redraw();
   return 0;
@@ -159,16 +159,15 @@ void CPianoEditorWnd::UpdateBand(CPoint pt) {
   band.NormalizeRect();
   band.left = std::max(band.left, area.left);
   band.top = std::max(band.top, area.top);
-  InvalidateRect(&m_rcBand, FALSE);
-  m_rcBand = band;
-  m_bBandShown = true;
-  InvalidateRect(&m_rcBand, FALSE);
+  InvalidateRect(&m_frameDrag.rect, FALSE);
+  m_frameDrag.rect = band;
+  m_frameDrag.shown = true;
+  InvalidateRect(&m_frameDrag.rect, FALSE);
 }
 
-void CPianoEditorWnd::EraseFrames() {
-  if (m_bBandShown) InvalidateRect(&m_rcBand, FALSE);
-  m_bBandShown = false;
-  m_rcBand.SetRectEmpty();
+void CPianoEditorWnd::EndFrameDrag() {
+  if (m_frameDrag.shown) InvalidateRect(&m_frameDrag.rect, FALSE);
+  m_frameDrag = {};
 }
 
 // --- drawing a note -------------------------------------------------------------
@@ -183,22 +182,23 @@ void CPianoEditorWnd::UpdateNewNoteFrame(CPoint pt) {
   rect.bottom = rect.top + h;
   rect.left = static_cast<int>(SendMessage(WM_SNAP_X, static_cast<WPARAM>(m_ptPress.x)));
   rect.right = rect.left + std::max(0, SnapX(pt.x - m_ptPress.x));
-  if (rect.right == m_rcBand.right || rect.IsRectEmpty()) return;
-  InvalidateRect(&m_rcBand, FALSE);
-  m_rcBand = rect;
-  m_bBandShown = true;
-  InvalidateRect(&m_rcBand, FALSE);
+  if (rect.right == m_frameDrag.rect.right || rect.IsRectEmpty()) return;
+  InvalidateRect(&m_frameDrag.rect, FALSE);
+  m_frameDrag.rect = rect;
+  m_frameDrag.shown = true;
+  InvalidateRect(&m_frameDrag.rect, FALSE);
 }
 
 void CPianoEditorWnd::DrawNewNote() {
-  if (m_rcBand.Width() <= 4) return;
+  const CRect& box = m_frameDrag.rect;
+  if (box.Width() <= 4) return;
   CPoint scroll;
   GetScrollPosition(&scroll);
-  const int row = (m_rcBand.top + m_rcBand.Height() / 2 + scroll.y - GetHeaderHeight()) / RowHeight();
+  const int row = (box.top + box.Height() / 2 + scroll.y - GetHeaderHeight()) / RowHeight();
   // A window taller than the keyboard has room below the last key.
   if (row < 0 || row >= PIANO_KEY_COUNT) return;
   auto* note = new Note;
-  RectToNote(m_rcBand, note);
+  RectToNote(box, note);
   note->key = row;
   SetSolfegeLyric(note, PIANO_KEY_COUNT - 1 - row);
   NMNOTEDRAWN record{};
@@ -234,28 +234,28 @@ void CPianoEditorWnd::UpdateNoteDrag(CNoteWLCtrl* control, CPoint q) {
   const int g = GridTicks();
   const int ppw = std::max(1, GetPixelsPerWholeNote());
   const int d = static_cast<int>(1LL * (q.x - p.x) * TICKS_PER_WHOLE / ppw);
-  switch (m_nDragMode) {
+  switch (m_noteDrag.mode) {
     case HTCAPTION: {
-      m_nDragDeltaTicks = ControlPosToTick(control, q.x, q.y) - m_pEditSegment->pos - note->start;
+      m_noteDrag.deltaTicks = ControlPosToTick(control, q.x, q.y) - m_pEditSegment->pos - note->start;
       // Every selected note stays on the keyboard.
       int low = 1 - PIANO_KEY_COUNT, high = PIANO_KEY_COUNT - 1;
       for (CNoteWLCtrl* c : SelectedCtrls()) {
         low = std::max(low, -c->GetNote()->key);
         high = std::min(high, PIANO_KEY_COUNT - 1 - c->GetNote()->key);
       }
-      m_nDragDeltaRows = std::clamp((q.y - p.y) / RowHeight(), low, std::max(low, high));
+      m_noteDrag.deltaRows = std::clamp((q.y - p.y) / RowHeight(), low, std::max(low, high));
       break;
     }
     case HTRIGHT:
-      m_nDragDeltaTicks = std::max(g, (note->length + d) / g * g) - note->length;
+      m_noteDrag.deltaTicks = std::max(g, (note->length + d) / g * g) - note->length;
       break;
     case HTLEFT:
-      m_nDragDeltaTicks = std::max(g, (note->length - d) / g * g) - note->length;
+      m_noteDrag.deltaTicks = std::max(g, (note->length - d) / g * g) - note->length;
       break;
     default:
       return;
   }
-  m_bDragging = TRUE;
+  m_noteDrag.moving = true;
   // The ghosts are drawn over the rendered view, which stays as it is.
   Invalidate(FALSE);
 }
@@ -281,12 +281,12 @@ int CPianoEditorWnd::FinishNoteDrag(CNoteWLCtrl* note, int deltaTicks, int delta
   for (CNoteWLCtrl* control : SelectedCtrls()) {
     Note* n = control->GetNote();
     NotePlacement place{n, n->start, n->length, n->key};
-    if (m_nDragMode == HTCAPTION) {
+    if (m_noteDrag.mode == HTCAPTION) {
       place.start = n->start + deltaTicks;
       place.key = std::clamp(n->key + deltaRows, 0, PIANO_KEY_COUNT - 1);
     } else {
       place.length = std::max(g, n->length + deltaTicks);
-      if (m_nDragMode == HTLEFT) place.start = n->start + n->length - place.length;
+      if (m_noteDrag.mode == HTLEFT) place.start = n->start + n->length - place.length;
     }
     if (m_pEditSegment->pos + place.start < earliest) return -1;
     CNoteMove move{m_pEditSegment, n, *n, *n};
@@ -307,14 +307,12 @@ int CPianoEditorWnd::FinishNoteDrag(CNoteWLCtrl* note, int deltaTicks, int delta
 
 void CPianoEditorWnd::EndNoteDrag(CNoteWLCtrl* control, CPoint host) {
   const HWND self = GetSafeHwnd();
-  if (m_nTool != TOOL_RUBBER && FinishNoteDrag(control, m_nDragDeltaTicks, m_nDragDeltaRows, host) == 0) {
+  if (m_nTool != TOOL_RUBBER && FinishNoteDrag(control, m_noteDrag.deltaTicks, m_noteDrag.deltaRows, host) == 0) {
     if (CZovaDoc* doc = Doc()) doc->InvalidateViews(self);
   }
   if (!CWnd::FromHandle(self)) return;
   if (LibUIDK::GetWindowlessCapture()) LibUIDK::ReleaseWindowlessCapture();
-  m_nDragMode = HTCLIENT;
-  m_nDragDeltaTicks = m_nDragDeltaRows = 0;
-  m_bDragging = FALSE;
+  m_noteDrag.End();
   m_pPressedCtrl = nullptr;
   Redraw();
 }

@@ -82,15 +82,15 @@ void CPianoEditorWnd::OnDraw(CDC* pDC) {
   pDC->GetClipBox(&paint);
   if (paint.IsRectEmpty()) paint = client;
   CopyImage(pDC, *m_bmpScene.GetQImage(), paint.TopLeft(), paint);
-  if (m_bDragging) {
+  if (m_noteDrag.moving) {
     const int saved = pDC->SaveDC();
     const CRect area = GetNoteAreaRect();
     pDC->IntersectClipRect(&area);
-    DrawDragPreview(pDC, m_nDragDeltaTicks, m_nDragDeltaRows);
+    DrawDragPreview(pDC, m_noteDrag.deltaTicks, m_noteDrag.deltaRows);
     pDC->RestoreDC(saved);
   }
   DrawPlayCursor(pDC, scroll.x);
-  if (m_bBandShown) DrawBandFrame(pDC, m_rcBand);
+  if (m_frameDrag.shown) DrawBandFrame(pDC, m_frameDrag.rect);
 }
 
 int CPianoEditorWnd::RenderBackBuffer(int scrollX, int) {
@@ -393,22 +393,22 @@ int CPianoEditorWnd::DrawDragPreview(CDC* pDC, int deltaTicks, int deltaRows) {
     ghost.top = RowToY(n->key + deltaRows);
     ghost.bottom = ghost.top + r.Height() / 2;
     const int length = std::max(g, n->length + deltaTicks);
-    if (m_nDragMode == HTLEFT) {
+    if (m_noteDrag.mode == HTLEFT) {
       ghost.left = TickToX(pos + n->start + n->length - length);
       ghost.right = TickToX(pos + n->start + n->length);
-    } else if (m_nDragMode == HTRIGHT) {
+    } else if (m_noteDrag.mode == HTRIGHT) {
       ghost.left = TickToX(pos + n->start);
       ghost.right = TickToX(pos + n->start + length);
     } else {
       ghost.left = TickToX(pos + n->start + deltaTicks);
       ghost.right = ghost.left + r.Width();
     }
-    if (control == m_pPressedNoteCtrl) {
+    if (control == m_noteDrag.note) {
       CPen* old = pDC->SelectObject(&guide);
-      const int gx = m_nDragMode == HTRIGHT ? ghost.right : ghost.left;
+      const int gx = m_noteDrag.mode == HTRIGHT ? ghost.right : ghost.left;
       pDC->MoveTo(gx, H);
       pDC->LineTo(gx, client.bottom - m_nScrollBarSize);
-      if (m_nDragMode == HTCAPTION) {
+      if (m_noteDrag.mode == HTCAPTION) {
         const int gy = ghost.top + r.Height() / 4;
         pDC->MoveTo(m_nHeaderWidth, gy);
         pDC->LineTo(ghost.left, gy);
@@ -493,10 +493,10 @@ int CPianoEditorWnd::DrawPITLines(CDC* pDC) {
     if (stroke.size() >= 4) points.pop_back();
     PolylineAbove(pDC, points, bottom, STROKE_COLOR, 2);
   }
-  if (m_bStrokeActive[1] && m_nTool == TOOL_RUBBER) {
+  if (m_strokeDrag.active[1] && m_nTool == TOOL_RUBBER) {
     const CRect area = GetNoteAreaRect();
-    const CRect span(std::min(m_ptPitRubberStart.x, m_ptPitRubberPoint.x), area.top,
-                     std::max(m_ptPitRubberStart.x, m_ptPitRubberPoint.x), area.bottom);
+    const CRect span(std::min(m_strokeDrag.rubberStart.x, m_strokeDrag.rubberPoint.x), area.top,
+                     std::max(m_strokeDrag.rubberStart.x, m_strokeDrag.rubberPoint.x), area.bottom);
     pDC->InvertRect(&span);
   }
   return 0;

@@ -68,28 +68,6 @@ CPianoEditorWnd::~CPianoEditorWnd() {
   for (LibUIDK::HKITIMAGE& image : m_laneImages) LibUIDK::ReleaseImage(image);
 }
 
-const AFX_MSGMAP* CPianoEditorWnd::GetThisMessageMap() {
-  static const AFX_MSGMAP map{
-      CLineWnd::GetThisMessageMap(),
-      {
-          MapMessage(WM_CREATE, &CPianoEditorWnd::OnCreate),
-          MapMessage(WM_DESTROY, &CPianoEditorWnd::OnDestroy),
-          MapMessage(WM_LBUTTONDOWN, &CPianoEditorWnd::OnLButtonDown),
-          MapMessage(WM_LBUTTONUP, &CPianoEditorWnd::OnLButtonUp),
-          MapMessage(WM_MOUSEMOVE, &CPianoEditorWnd::OnMouseMove),
-          MapMessage(WM_KEYDOWN, &CPianoEditorWnd::OnKeyDown),
-          MapMessage(WM_HSCROLL, &CPianoEditorWnd::OnHScroll),
-          MapMessage(WM_VSCROLL, &CPianoEditorWnd::OnVScroll),
-          MapControl(EN_KILLFOCUS, IDC_LYRIC_EDIT, &CPianoEditorWnd::OnLyricKillFocus),
-          MapMessage(WM_IUI_WL_CREATED, &CPianoEditorWnd::OnNoteCtrlCreated),
-          MapMessage(WM_DOC_NOTE_TIMING_CHANGED, &CPianoEditorWnd::OnNoteTimingChanged),
-          MapMessage(WM_IUI_INITIALUPDATE, &CPianoEditorWnd::OnInitialScroll),
-          MapMessage(WM_SIZE, &CPianoEditorWnd::OnSize),
-          MapMessage(WM_IUI_WLBUTTON_CLICKED, &CPianoEditorWnd::OnButtonClicked),
-      }};
-  return &map;
-}
-
 BOOL CPianoEditorWnd::Create(DWORD style, const RECT& rect, CWnd* parent, UINT id) {
   return CLineWnd::Create(style, rect, parent, id);
 }
@@ -505,7 +483,7 @@ void CPianoEditorWnd::PlaceNoteCtrl(CNoteWLCtrl* control, bool invalidate) {
 int CPianoEditorWnd::RemoveNoteCtrlAt(int index) {
   if (CNoteWLCtrl* control = m_noteCtrls.GetAt(index)) {
     m_noteCtrls.RemoveAt(index);
-    if (m_pPressedNoteCtrl == control) m_pPressedNoteCtrl = nullptr;
+    if (m_noteDrag.note == control) m_noteDrag.note = nullptr;
     if (m_pLyricNoteCtrl == control) m_pLyricNoteCtrl = nullptr;
     if (m_pPressedCtrl == control) m_pPressedCtrl = nullptr;
     delete control;
@@ -517,7 +495,7 @@ int CPianoEditorWnd::RemoveNoteCtrlAt(int index) {
 int CPianoEditorWnd::RemoveAllNoteCtrls() {
   for (CNoteWLCtrl* control : m_noteCtrls.Items()) delete control;
   m_noteCtrls.RemoveAll();
-  m_pPressedNoteCtrl = nullptr;
+  m_noteDrag = {};
   m_pLyricNoteCtrl = nullptr;
   m_pPressedCtrl = nullptr;
   return 0;

@@ -4,11 +4,14 @@
 // two labels; the view works in one of six lanes: notes, timing marks, and
 // the pitch, volume, vibrato-depth and vibrato-rate lines.
 //
-// The window, its geometry and the document notices are in
-// piano_editor_wnd.cpp; the keyboard in piano_keyboard.cpp; note editing in
-// note_editing.cpp; the line lanes in piano_lines.cpp; the timing lane in
-// timing_lane.cpp; painting in piano_drawing.cpp; the mouse routing in
-// piano_routing.cpp.
+// Every message enters in piano_routing.cpp (the message map,
+// PreTranslateMessage, OnCommand, WindowProc, OnChildNotify and the mouse
+// routing), which hands it to the file holding the work: the window, its
+// geometry and the document notices in piano_editor_wnd.cpp; the keyboard in
+// piano_keyboard.cpp; note editing in note_editing.cpp; the line lanes in
+// piano_lines.cpp; the timing lane in timing_lane.cpp; painting in
+// piano_drawing.cpp. The state of each mouse gesture is a struct of
+// piano_gestures.h.
 #pragma once
 
 #include <array>
@@ -24,6 +27,7 @@
 #include "note_controls.h"
 #include "note.h"
 #include "order_notes.h"
+#include "piano_gestures.h"
 #include "segment.h"
 #include "zova_doc.h"
 
@@ -203,6 +207,9 @@ private:
   CZovaDoc* Doc() const { return GetDocument(); }
   // Keyboard.
   void OnKeyMouse(UINT id, UINT message);
+  // A key released on the computer keyboard stops every previewed key.
+  void ReleasePlayedKeys();
+  void PlayKeyCommand(UINT command);
   bool KeyReachable(const CRect& rect) const;
   void SendToParent(UINT message, WPARAM wParam);
   // Note editing.
@@ -214,7 +221,7 @@ private:
   void DrawNewNote();
   LRESULT OnNoteDrawn(Note* note);
   void UpdateBand(CPoint pt);
-  void EraseFrames();
+  void EndFrameDrag();
   void CancelPendingCut();
   // WM_NOTIFY to the parent, which reflects it back.
   LRESULT SendNotify(int code, NMHDR* header);
@@ -244,11 +251,11 @@ private:
   std::array<int, 10> m_rowHeightTable{4, 8, 10, 14, 18, 20, 24, 28, 32, 36};
   int m_nScaleWidth = 12;
   int m_nScaleHeight = 200;
-  BOOL m_bBandSelecting = FALSE;
-  BOOL m_bDrawingNote = FALSE;
-  CRect m_rcBand;
-  bool m_bBandShown = false;
-  std::array<BOOL, 4> m_bStrokeActive{};  // VOL, PIT, VIA, VIF
+  // One struct per mouse gesture, reset where the gesture ends.
+  NoteDrag m_noteDrag;
+  FrameDrag m_frameDrag;
+  StrokeDrag m_strokeDrag;
+  MarkDrag m_markDrag;
   int m_nPressedWhiteKey = -1;
   int m_nPressedBlackKey = -1;
   unsigned long long m_nAnchorSerial = 0;  // the Shift-range anchor, by serial
@@ -261,18 +268,11 @@ private:
   std::unordered_map<const Note*, Note> m_pendingCut;  // each cut note's values when it was cut
   CNoteWLCtrl* m_pLyricNoteCtrl = nullptr;
   std::unique_ptr<CEdit> m_pLyricEdit;
-  int m_nDragMode = HTCLIENT;
-  int m_nDragDeltaTicks = 0;
-  int m_nDragDeltaRows = 0;
-  BOOL m_bDragging = FALSE;
-  CNoteWLCtrl* m_pPressedNoteCtrl = nullptr;
   LineStroke m_volStroke;
   LineStroke m_pitStroke;
   LineStroke m_viaStroke;
   LineStroke m_vifStroke;
   ParamLine m_pitBaseContour;
-  CPoint m_ptPitRubberStart;
-  CPoint m_ptPitRubberPoint;
   std::array<std::unique_ptr<LibUIDK::CWLButton>, PIANO_WHITE_KEYS> m_whiteKeys;
   std::array<std::unique_ptr<LibUIDK::CWLButton>, PIANO_BLACK_KEYS> m_blackKeys;
   LibUIDK::HKITIMAGE m_pHeaderImage = nullptr;
@@ -280,9 +280,6 @@ private:
   std::array<LibUIDK::HKITIMAGE, PIANO_LANE_COUNT> m_laneImages{};
   COLORREF m_crTmgB = RGB(179, 149, 255);
   COLORREF m_crTmgA = RGB(255, 174, 201);
-  Note* m_pTmgDragNote = nullptr;  // while one of its marks is dragged
-  int m_nTmgDragIndex = -1;
-  int m_nTmgDragOldValue = -1;
   HACCEL m_hAccel = nullptr;
   CBitmap m_bmpScene;  // the rendered view; the play cursor goes over a copy
 };

@@ -183,37 +183,27 @@ void CPianoEditorWnd::OnKeyMouse(UINT id, UINT message) {
   }
 }
 
-BOOL CPianoEditorWnd::PreTranslateMessage(MSG* pMsg) {
-  if (!pMsg || pMsg->message < WM_KEYFIRST || pMsg->message > WM_DEADCHAR) return CLineWnd::PreTranslateMessage(pMsg);
-  if (pMsg->message == WM_KEYUP) {
-    m_nPressedWhiteKey = m_nPressedBlackKey = -1;
-    Redraw();
-    SendToParent(WM_STOP_WHITE_KEY, 0);
-    SendToParent(WM_STOP_BLACK_KEY, 0);
-  }
-  // Typing in an edit box never plays keys.
-  if (GetCaretOwner()) return CLineWnd::PreTranslateMessage(pMsg);
-  return TranslateAccelerator(GetSafeHwnd(), m_hAccel, pMsg) != 0;
+void CPianoEditorWnd::ReleasePlayedKeys() {
+  m_nPressedWhiteKey = m_nPressedBlackKey = -1;
+  Redraw();
+  SendToParent(WM_STOP_WHITE_KEY, 0);
+  SendToParent(WM_STOP_BLACK_KEY, 0);
 }
 
-BOOL CPianoEditorWnd::OnCommand(WPARAM wParam, LPARAM lParam) {
-  const UINT command = LOWORD(wParam);
-  if (command >= ID_PIANO_KEY_FIRST && command <= ID_PIANO_KEY_LAST) {
-    for (int i = 0; i < PIANO_WHITE_KEYS; ++i) {
-      for (const bool white : {true, false}) {
-        if (!white && i >= PIANO_BLACK_KEYS) continue;
-        LibUIDK::CWLButton* key = white ? m_whiteKeys[i].get() : m_blackKeys[i].get();
-        if (static_cast<UINT>(key->GetProp(ACCEL_PROP)) != command) continue;
-        CRect rect;
-        key->GetRectInParent(&rect);
-        if (KeyReachable(rect)) {
-          (white ? m_nPressedWhiteKey : m_nPressedBlackKey) = static_cast<int>(key->GetDlgCtrlID());
-          Redraw();
-        }
-        SendToParent(white ? WM_PREVIEW_WHITE_KEY : WM_PREVIEW_BLACK_KEY, i);
-        return CLineWnd::OnCommand(wParam, lParam);
+void CPianoEditorWnd::PlayKeyCommand(UINT command) {
+  for (int i = 0; i < PIANO_WHITE_KEYS; ++i) {
+    for (const bool white : {true, false}) {
+      if (!white && i >= PIANO_BLACK_KEYS) continue;
+      LibUIDK::CWLButton* key = white ? m_whiteKeys[i].get() : m_blackKeys[i].get();
+      if (static_cast<UINT>(key->GetProp(ACCEL_PROP)) != command) continue;
+      CRect rect;
+      key->GetRectInParent(&rect);
+      if (KeyReachable(rect)) {
+        (white ? m_nPressedWhiteKey : m_nPressedBlackKey) = static_cast<int>(key->GetDlgCtrlID());
+        Redraw();
       }
+      SendToParent(white ? WM_PREVIEW_WHITE_KEY : WM_PREVIEW_BLACK_KEY, i);
+      return;
     }
   }
-  return CLineWnd::OnCommand(wParam, lParam);
 }

@@ -58,8 +58,8 @@ void CPianoEditorWnd::BeginStroke(CPoint pt) {
   if (!m_pEditSegment || !IsStrokeLane(lane) || !GetNoteAreaRect().PtInRect(pt)) return;
   if (lane == LANE_PIT && m_pEditSegment->notes->IsEmpty()) return;
   SetCapture();
-  m_bStrokeActive[StrokeIndex(lane)] = TRUE;
-  if (lane == LANE_PIT && m_nTool == TOOL_RUBBER) m_ptPitRubberStart = m_ptPitRubberPoint = pt;
+  m_strokeDrag.active[StrokeIndex(lane)] = true;
+  if (lane == LANE_PIT && m_nTool == TOOL_RUBBER) m_strokeDrag.rubberStart = m_strokeDrag.rubberPoint = pt;
   const CPoint p = LanePoint(lane, pt);
   if (p.x < 0 || p.x > m_pEditSegment->width) return;
   if (m_nTool == TOOL_PENCIL || m_nTool == TOOL_LINE) {
@@ -72,11 +72,11 @@ void CPianoEditorWnd::BeginStroke(CPoint pt) {
 void CPianoEditorWnd::ContinueStrokes(CPoint pt) {
   if (!m_pEditSegment) return;
   for (int i = 0; i < 4; ++i) {
-    if (!m_bStrokeActive[i]) continue;
+    if (!m_strokeDrag.active[i]) continue;
     const int lane = STROKE_LANES[i];
     bool changed = false;
     if (lane == LANE_PIT && m_nTool == TOOL_RUBBER) {
-      m_ptPitRubberPoint = pt;
+      m_strokeDrag.rubberPoint = pt;
       changed = true;
     }
     const CPoint p = LanePoint(lane, pt);
@@ -93,12 +93,12 @@ void CPianoEditorWnd::ContinueStrokes(CPoint pt) {
 void CPianoEditorWnd::FinishStrokes() {
   if (m_nTool != TOOL_ARROW) {
     for (int i = 0; i < 4; ++i) {
-      if (!m_bStrokeActive[i]) continue;
+      if (!m_strokeDrag.active[i]) continue;
       NMHDR header{};
       SendNotify(STROKE_CODES[i], &header);
     }
   }
-  m_bStrokeActive.fill(FALSE);
+  m_strokeDrag = {};
 }
 
 void CPianoEditorWnd::ApplyStroke(int lane) {

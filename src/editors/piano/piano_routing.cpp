@@ -1,5 +1,7 @@
-// Where each mouse message, windowless message and notification of the
-// piano editor goes, by lane, tool and the control under the mouse.
+// Every door into the piano editor: the message map, the keys before
+// translation, commands, the window procedure and the notifications
+// reflected back; and where each mouse message, windowless message and
+// notification goes, by lane, tool and the control under the mouse.
 #include <algorithm>
 
 #include "Resource.h"
@@ -27,6 +29,42 @@ int DivisionTicks(int division, bool triplet) {
 }
 
 }  // namespace
+
+const AFX_MSGMAP* CPianoEditorWnd::GetThisMessageMap() {
+  static const AFX_MSGMAP map{
+      CLineWnd::GetThisMessageMap(),
+      {
+          MapMessage(WM_CREATE, &CPianoEditorWnd::OnCreate),
+          MapMessage(WM_DESTROY, &CPianoEditorWnd::OnDestroy),
+          MapMessage(WM_LBUTTONDOWN, &CPianoEditorWnd::OnLButtonDown),
+          MapMessage(WM_LBUTTONUP, &CPianoEditorWnd::OnLButtonUp),
+          MapMessage(WM_MOUSEMOVE, &CPianoEditorWnd::OnMouseMove),
+          MapMessage(WM_KEYDOWN, &CPianoEditorWnd::OnKeyDown),
+          MapMessage(WM_HSCROLL, &CPianoEditorWnd::OnHScroll),
+          MapMessage(WM_VSCROLL, &CPianoEditorWnd::OnVScroll),
+          MapControl(EN_KILLFOCUS, IDC_LYRIC_EDIT, &CPianoEditorWnd::OnLyricKillFocus),
+          MapMessage(WM_IUI_WL_CREATED, &CPianoEditorWnd::OnNoteCtrlCreated),
+          MapMessage(WM_DOC_NOTE_TIMING_CHANGED, &CPianoEditorWnd::OnNoteTimingChanged),
+          MapMessage(WM_IUI_INITIALUPDATE, &CPianoEditorWnd::OnInitialScroll),
+          MapMessage(WM_SIZE, &CPianoEditorWnd::OnSize),
+          MapMessage(WM_IUI_WLBUTTON_CLICKED, &CPianoEditorWnd::OnButtonClicked),
+      }};
+  return &map;
+}
+
+BOOL CPianoEditorWnd::PreTranslateMessage(MSG* pMsg) {
+  if (!pMsg || pMsg->message < WM_KEYFIRST || pMsg->message > WM_DEADCHAR) return CLineWnd::PreTranslateMessage(pMsg);
+  if (pMsg->message == WM_KEYUP) ReleasePlayedKeys();
+  // Typing in an edit box never plays keys.
+  if (GetCaretOwner()) return CLineWnd::PreTranslateMessage(pMsg);
+  return TranslateAccelerator(GetSafeHwnd(), m_hAccel, pMsg) != 0;
+}
+
+BOOL CPianoEditorWnd::OnCommand(WPARAM wParam, LPARAM lParam) {
+  const UINT command = LOWORD(wParam);
+  if (command >= ID_PIANO_KEY_FIRST && command <= ID_PIANO_KEY_LAST) PlayKeyCommand(command);
+  return CLineWnd::OnCommand(wParam, lParam);
+}
 
 LRESULT CPianoEditorWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
@@ -120,20 +158,24 @@ bool CPianoEditorWnd::OnNoteMouse(UINT message, LibUIDK::WLMOUSE* mouse) {
         }
         return true;
       }
-      m_pPressedNoteCtrl = note;
-      m_nDragMode = note->HitTestDragZone(local.x, local.y, FALSE) - HIT_DRAG_OFFSET;
-      if (m_nDragMode != HTCAPTION && m_nDragMode != HTLEFT && m_nDragMode != HTRIGHT) m_nDragMode = HTCLIENT;
+      m_noteDrag.note = note;
+      if (const int mode = note->HitTestDragZone(local.x, local.y, FALSE) - HIT_DRAG_OFFSET;
+          mode == HTCAPTION || mode == HTLEFT || mode == HTRIGHT) {
+        m_noteDrag.mode = mode;
+      } else {
+        m_noteDrag.mode = HTCLIENT;
+      }
       ClickNote(Held(VK_CONTROL), Held(VK_SHIFT), note, TRUE);
       return false;
     case WM_MOUSEMOVE:
-      if ((mouse->wParam & MK_LBUTTON) && note && note == m_pPressedNoteCtrl && m_pPressedCtrl == note &&
+      if ((mouse->wParam & MK_LBUTTON) && note && note == m_noteDrag.note && m_pPressedCtrl == note &&
           m_pEditSegment) {
         UpdateNoteDrag(note, local);
       }
       return false;
     case WM_LBUTTONUP:
-      if (note || LibUIDK::GetWindowlessCapture() == m_pPressedNoteCtrl) {
-        EndNoteDrag(m_pPressedNoteCtrl ? m_pPressedNoteCtrl : note, host);
+      if (note || LibUIDK::GetWindowlessCapture() == m_noteDrag.note) {
+        EndNoteDrag(m_noteDrag.note ? m_noteDrag.note : note, host);
       }
       return false;
     case WM_LBUTTONDBLCLK:
@@ -156,12 +198,12 @@ LRESULT CPianoEditorWnd::OnLButtonDown(WPARAM wParam, LPARAM lParam) {
   const CRect area = GetNoteAreaRect();
   if (m_pEditSegment) {
     if ((m_nTool == TOOL_ARROW || m_nTool == TOOL_RUBBER) && area.PtInRect(pt)) {
-      m_bBandSelecting = TRUE;
+      m_frameDrag.selecting = true;
       SetCapture();
     }
     if (m_nLane == LANE_NOR) {
       if ((m_nTool == TOOL_PENCIL || m_nTool == TOOL_LINE) && area.PtInRect(pt) && pt.x >= GetSegmentStartX()) {
-        m_bDrawingNote = TRUE;
+        m_frameDrag.drawingNote = true;
         SetCapture();
       }
     } else if (IsStrokeLane(m_nLane)) {
@@ -174,15 +216,15 @@ LRESULT CPianoEditorWnd::OnLButtonDown(WPARAM wParam, LPARAM lParam) {
 LRESULT CPianoEditorWnd::OnMouseMove(WPARAM wParam, LPARAM lParam) {
   const CPoint pt(lParam);
   const bool held = (wParam & MK_LBUTTON) != 0;
-  if ((m_nTool == TOOL_ARROW || m_nTool == TOOL_RUBBER) && m_bBandSelecting && m_nLane == LANE_NOR && held) {
+  if ((m_nTool == TOOL_ARROW || m_nTool == TOOL_RUBBER) && m_frameDrag.selecting && m_nLane == LANE_NOR && held) {
     UpdateBand(pt);
   }
-  if ((m_nTool == TOOL_PENCIL || m_nTool == TOOL_LINE) && m_bDrawingNote && held) UpdateNewNoteFrame(pt);
+  if ((m_nTool == TOOL_PENCIL || m_nTool == TOOL_LINE) && m_frameDrag.drawingNote && held) UpdateNewNoteFrame(pt);
   if (held) ContinueStrokes(pt);
   // A drag that left its note before the note took the capture.
-  if (held && m_nLane == LANE_NOR && m_pPressedNoteCtrl && m_pPressedCtrl == m_pPressedNoteCtrl && m_pEditSegment) {
-    const CRect box = m_pPressedNoteCtrl->GetRectInHost();
-    UpdateNoteDrag(m_pPressedNoteCtrl, CPoint(pt.x - box.left, pt.y - box.top));
+  if (held && m_nLane == LANE_NOR && m_noteDrag.note && m_pPressedCtrl == m_noteDrag.note && m_pEditSegment) {
+    const CRect box = m_noteDrag.note->GetRectInHost();
+    UpdateNoteDrag(m_noteDrag.note, CPoint(pt.x - box.left, pt.y - box.top));
   }
   return Default();
 }
@@ -192,21 +234,19 @@ LRESULT CPianoEditorWnd::OnLButtonUp(WPARAM wParam, LPARAM lParam) {
   const HWND self = GetSafeHwnd();
   ReleaseCapture();
   if (m_pEditSegment) {
-    if ((m_nTool == TOOL_ARROW || m_nTool == TOOL_RUBBER) && m_bBandSelecting) {
+    if ((m_nTool == TOOL_ARROW || m_nTool == TOOL_RUBBER) && m_frameDrag.selecting) {
       NMSELECTDONE record{};
-      record.band = m_rcBand;
+      record.band = m_frameDrag.rect;
       SendNotify(VN_SELECT_DONE, &record.hdr);
     }
     if (!CWnd::FromHandle(self)) return 0;
-    if ((m_nTool == TOOL_PENCIL || m_nTool == TOOL_LINE) && m_bDrawingNote) DrawNewNote();
+    if ((m_nTool == TOOL_PENCIL || m_nTool == TOOL_LINE) && m_frameDrag.drawingNote) DrawNewNote();
     FinishStrokes();
-    if (m_nTool != TOOL_RUBBER && !m_bBandSelecting && !HitTestNote(pt.x, pt.y)) SelectAllNotes(FALSE);
+    if (m_nTool != TOOL_RUBBER && !m_frameDrag.selecting && !HitTestNote(pt.x, pt.y)) SelectAllNotes(FALSE);
   }
   if (!CWnd::FromHandle(self)) return 0;
-  m_bBandSelecting = FALSE;
-  m_bDrawingNote = FALSE;
-  m_bStrokeActive.fill(FALSE);
-  EraseFrames();
+  m_strokeDrag = {};
+  EndFrameDrag();
   return CLineWnd::OnLButtonUp(wParam, lParam);
 }
 
@@ -217,7 +257,7 @@ BOOL CPianoEditorWnd::OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, 
     switch (static_cast<int>(header->code)) {
       case VN_SELECT_DONE:
         if (m_nTool == TOOL_ARROW || m_nTool == TOOL_RUBBER) {
-          m_rcBand = reinterpret_cast<const NMSELECTDONE*>(lParam)->band;
+          m_frameDrag.rect = reinterpret_cast<const NMSELECTDONE*>(lParam)->band;
           SelectNotesInBand();
           if (m_nTool == TOOL_RUBBER) DeleteSelectedNotes();
         }

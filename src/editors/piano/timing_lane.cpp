@@ -80,7 +80,7 @@ void CPianoEditorWnd::ShowTimingMarks(int lane) {
       const bool near = NearView(control);
       if (near && !control->GetTimingLine(0)) CreateTimingMarks(control);
       // The marks of the note being dragged stay under the pointer.
-      if (!near && control->GetTimingLine(0) && control->GetNote() != m_pTmgDragNote) DropTimingMarks(control);
+      if (!near && control->GetTimingLine(0) && control->GetNote() != m_markDrag.note) DropTimingMarks(control);
     }
     const Note* note = control->GetNote();
     if (control->GetTimingLine(0)) {
@@ -178,19 +178,18 @@ void CPianoEditorWnd::OnTimingNotify(UINT code, NMHDR* header) {
   const MarkInfo info = MovableMark(record->pCtrl);
   if (!info.note) return;
   if (code == WLN_BEGIN_DRAG) {
-    m_pTmgDragNote = info.note;
-    m_nTmgDragIndex = info.index;
-    m_nTmgDragOldValue = info.note->timing[info.index].current;
+    m_markDrag = {info.note, info.note->timing[info.index].current};
     return;
   }
-  m_pTmgDragNote = nullptr;
+  const int old = m_markDrag.oldValue;
+  m_markDrag = {};
   CZovaDoc* doc = Doc();
   const int now = info.note->timing[info.index].current;
   // A mark put down where it was picked up changes nothing.
-  if (doc && now != m_nTmgDragOldValue) {
+  if (doc && now != old) {
     CZovaAction action;
     action.kind = ACTION_TMG_MOVE;
-    action.timingMoves.push_back({info.note, info.index, m_nTmgDragOldValue, now});
+    action.timingMoves.push_back({info.note, info.index, old, now});
     doc->PushAction(action);
     doc->SetModifiedFlag(TRUE);
   }
