@@ -187,6 +187,93 @@ TEST_F(PianoLines, EffectiveLinesFollowTheUserLineWhereItLeavesItsDefault) {
   EXPECT_TRUE(std::any_of(out.begin(), out.end(), [&](const CPoint& p) { return p.y == mid - 50; }));
 }
 
+// Worked examples at this window's size and zoom: tick 0 of the segment
+// stands at x 83, a pixel is 6 ticks, and the note area's middle line is at
+// y 331, where VOL rests; VIA and VIF rest at y 431. The user lines' end
+// points (ticks -1 and width + 1) fall at x 82 and 2643.
+TEST_F(PianoLines, EffectiveLinesWorkedExamples) {
+  ASSERT_EQ(X(0), 83);
+  ASSERT_EQ(X(600), 183);
+  ASSERT_EQ(X(-1), 82);
+  ASSERT_EQ(editor.GetNoteAreaMidY(), 331);
+  struct Case {
+    const char* what;
+    int lane;
+    ParamLine user;
+    std::vector<CPoint> generated;
+    std::vector<CPoint> expected;
+  };
+  const int end = kSegmentWidth + 1;
+  const std::vector<CPoint> volGenerated{{73, 341}, {283, 341}, {583, 361}, {683, 361}};
+  const std::vector<CPoint> vibratoGenerated{{73, 411}, {283, 411}, {483, 451}, {683, 451}};
+  const Case cases[] = {
+      {"a stretch steps off the generated line and back where the user line returns to its default",
+       LANE_VOL,
+       Line({{-1, 0}, {600, 0}, {600, -50}, {1800, -50}, {1800, 0}, {end, 0}}),
+       volGenerated,
+       {{73, 341}, {82, 341}, {183, 341}, {183, 341}, {183, 281}, {383, 281}, {383, 347}, {583, 361}, {683, 361}}},
+      {"a user point on the generated line starts a stretch without a step",
+       LANE_VOL,
+       Line({{-1, 0}, {600, 0}, {600, 10}, {1800, -50}, {1800, 0}, {end, 0}}),
+       volGenerated,
+       {{73, 341}, {82, 341}, {183, 341}, {183, 341}, {383, 281}, {383, 347}, {583, 361}, {683, 361}}},
+      {"default points between two stretches are passed over",
+       LANE_VOL,
+       Line({{-1, 0}, {600, 0}, {600, -50}, {1200, -50}, {1200, 0}, {1800, 0}, {1800, -30}, {2400, -30}, {2400, 0},
+             {end, 0}}),
+       {{73, 341}, {283, 341}, {483, 361}, {683, 361}},
+       {{73, 341}, {82, 341}, {183, 341}, {183, 341}, {183, 281}, {283, 281}, {283, 341}, {283, 341}, {383, 351},
+        {383, 301}, {483, 301}, {483, 361}, {483, 361}, {683, 361}}},
+      {"a stretch that touches the default between two of its points goes on",
+       LANE_VOL,
+       Line({{-1, 0}, {600, 0}, {600, -50}, {1200, 0}, {1800, -50}, {1800, 0}, {end, 0}}),
+       volGenerated,
+       {{73, 341}, {82, 341}, {183, 341}, {183, 341}, {183, 281}, {283, 331}, {383, 281}, {383, 347}, {583, 361},
+        {683, 361}}},
+      {"before the generated line begins it has its first value",
+       LANE_VOL,
+       Line({{-1, 0}, {0, 0}, {0, -50}, {600, -50}, {600, 0}, {end, 0}}),
+       {{133, 341}, {283, 341}, {583, 361}, {683, 361}},
+       {{82, 341}, {83, 341}, {83, 341}, {83, 281}, {183, 281}, {183, 341}, {283, 341}, {583, 361}, {683, 361}}},
+      {"a vibrato line on its default shows the generated line",
+       LANE_VIA,
+       Line({{-1, 100}, {end, 100}}),
+       vibratoGenerated,
+       vibratoGenerated},
+      {"a point below the neutral line is shown on it and does not end the stretch",
+       LANE_VIA,
+       Line({{-1, 100}, {600, 100}, {600, 50}, {1200, 150}, {1800, 50}, {1800, 100}, {end, 100}}),
+       vibratoGenerated,
+       {{73, 411}, {183, 411}, {183, 411}, {183, 381}, {283, 431}, {383, 381}, {383, 431}, {483, 451}, {683, 451}}},
+      {"a stretch wholly below the neutral line shows the generated line",
+       LANE_VIA,
+       Line({{-1, 100}, {600, 100}, {600, 150}, {1200, 150}, {1200, 100}, {end, 100}}),
+       vibratoGenerated,
+       {{73, 411}, {183, 411}, {183, 411}, {283, 411}, {283, 411}, {283, 411}, {483, 451}, {683, 451}}},
+      {"a point below the neutral line starts no stretch, the next one above it does",
+       LANE_VIF,
+       Line({{-1, 100}, {600, 100}, {600, 200}, {1200, 50}, {1200, 100}, {end, 100}}),
+       vibratoGenerated,
+       {{73, 411}, {183, 411}, {183, 411}, {283, 411}, {283, 381}, {283, 431}, {283, 411}, {283, 411}, {483, 451},
+        {683, 451}}},
+      {"where the generated line ends inside a stretch the stretch stops at its next point",
+       LANE_VIF,
+       Line({{-1, 100}, {600, 100}, {600, 50}, {1800, 50}, {1800, 100}, {end, 100}}),
+       {{73, 411}, {283, 411}},
+       {{73, 411}, {183, 411}, {183, 411}, {183, 381}, {383, 381}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    *UserLine(c.lane) = c.user;
+    std::vector<CPoint> out;
+    const int result = c.lane == LANE_VOL   ? editor.BuildEffectiveVOLLine(out, c.generated)
+                       : c.lane == LANE_VIA ? editor.BuildEffectiveVIALine(out, c.generated)
+                                            : editor.BuildEffectiveVIFLine(out, c.generated);
+    EXPECT_EQ(result, 0);
+    EXPECT_EQ(out, c.expected);
+  }
+}
+
 TEST_F(PianoLines, ThePitchDisplayLaysPitchedStretchesOverTheGeneratedLine) {
   const std::vector<CPoint> generated{{X(0), 300}, {X(960), 300}, {X(1920), 300}};
   std::vector<CPoint> out;
