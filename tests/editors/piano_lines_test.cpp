@@ -187,6 +187,202 @@ TEST_F(PianoLines, EffectiveLinesFollowTheUserLineWhereItLeavesItsDefault) {
   EXPECT_TRUE(std::any_of(out.begin(), out.end(), [&](const CPoint& p) { return p.y == mid - 50; }));
 }
 
+// Worked examples at this window's size and zoom: tick 0 of the segment
+// stands at x 83, a pixel is 6 ticks, and the note area's middle line is at
+// y 331, where VOL rests; VIA and VIF rest at y 431. The user lines' end
+// points (ticks -1 and width + 1) fall at x 82 and 2643.
+TEST_F(PianoLines, EffectiveLinesWorkedExamples) {
+  ASSERT_EQ(X(0), 83);
+  ASSERT_EQ(X(600), 183);
+  ASSERT_EQ(X(-1), 82);
+  ASSERT_EQ(editor.GetNoteAreaMidY(), 331);
+  struct Case {
+    const char* what;
+    int lane;
+    ParamLine user;
+    std::vector<CPoint> generated;
+    std::vector<CPoint> expected;
+  };
+  const int end = kSegmentWidth + 1;
+  const std::vector<CPoint> volGenerated{{73, 341}, {283, 341}, {583, 361}, {683, 361}};
+  const std::vector<CPoint> vibratoGenerated{{73, 411}, {283, 411}, {483, 451}, {683, 451}};
+  const Case cases[] = {
+      {"a stretch steps off the generated line and back where the user line returns to its default",
+       LANE_VOL,
+       Line({{-1, 0}, {600, 0}, {600, -50}, {1800, -50}, {1800, 0}, {end, 0}}),
+       volGenerated,
+       {{73, 341}, {82, 341}, {183, 341}, {183, 341}, {183, 281}, {383, 281}, {383, 347}, {583, 361}, {683, 361}}},
+      {"a user point on the generated line starts a stretch without a step",
+       LANE_VOL,
+       Line({{-1, 0}, {600, 0}, {600, 10}, {1800, -50}, {1800, 0}, {end, 0}}),
+       volGenerated,
+       {{73, 341}, {82, 341}, {183, 341}, {183, 341}, {383, 281}, {383, 347}, {583, 361}, {683, 361}}},
+      {"default points between two stretches are passed over",
+       LANE_VOL,
+       Line({{-1, 0}, {600, 0}, {600, -50}, {1200, -50}, {1200, 0}, {1800, 0}, {1800, -30}, {2400, -30}, {2400, 0},
+             {end, 0}}),
+       {{73, 341}, {283, 341}, {483, 361}, {683, 361}},
+       {{73, 341}, {82, 341}, {183, 341}, {183, 341}, {183, 281}, {283, 281}, {283, 341}, {283, 341}, {383, 351},
+        {383, 301}, {483, 301}, {483, 361}, {483, 361}, {683, 361}}},
+      {"a stretch that touches the default between two of its points goes on",
+       LANE_VOL,
+       Line({{-1, 0}, {600, 0}, {600, -50}, {1200, 0}, {1800, -50}, {1800, 0}, {end, 0}}),
+       volGenerated,
+       {{73, 341}, {82, 341}, {183, 341}, {183, 341}, {183, 281}, {283, 331}, {383, 281}, {383, 347}, {583, 361},
+        {683, 361}}},
+      {"before the generated line begins it has its first value",
+       LANE_VOL,
+       Line({{-1, 0}, {0, 0}, {0, -50}, {600, -50}, {600, 0}, {end, 0}}),
+       {{133, 341}, {283, 341}, {583, 361}, {683, 361}},
+       {{82, 341}, {83, 341}, {83, 341}, {83, 281}, {183, 281}, {183, 341}, {283, 341}, {583, 361}, {683, 361}}},
+      {"a vibrato line on its default shows the generated line",
+       LANE_VIA,
+       Line({{-1, 100}, {end, 100}}),
+       vibratoGenerated,
+       vibratoGenerated},
+      {"a point below the neutral line is shown on it and does not end the stretch",
+       LANE_VIA,
+       Line({{-1, 100}, {600, 100}, {600, 50}, {1200, 50}, {1800, 150}, {2400, 50}, {2400, 100}, {end, 100}}),
+       vibratoGenerated,
+       {{73, 411}, {183, 411}, {183, 411}, {183, 381}, {283, 381}, {383, 431}, {483, 381}, {483, 451}, {483, 451},
+        {683, 451}}},
+      {"a stretch wholly below the neutral line shows the generated line",
+       LANE_VIA,
+       Line({{-1, 100}, {600, 100}, {600, 150}, {1200, 150}, {1200, 100}, {end, 100}}),
+       vibratoGenerated,
+       {{73, 411}, {183, 411}, {183, 411}, {283, 411}, {283, 411}, {283, 411}, {483, 451}, {683, 451}}},
+      {"a point below the neutral line starts no stretch, the next one above it does",
+       LANE_VIF,
+       Line({{-1, 100}, {600, 100}, {600, 200}, {1200, 50}, {1200, 100}, {end, 100}}),
+       vibratoGenerated,
+       {{73, 411}, {183, 411}, {183, 411}, {283, 411}, {283, 381}, {283, 431}, {283, 411}, {283, 411}, {483, 451},
+        {683, 451}}},
+      {"where the generated line ends inside a stretch the stretch stops at its next point",
+       LANE_VIF,
+       Line({{-1, 100}, {600, 100}, {600, 50}, {1800, 50}, {1800, 100}, {end, 100}}),
+       {{73, 411}, {283, 411}},
+       {{73, 411}, {183, 411}, {183, 411}, {183, 381}, {383, 381}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    *UserLine(c.lane) = c.user;
+    std::vector<CPoint> out;
+    const int result = c.lane == LANE_VOL   ? editor.BuildEffectiveVOLLine(out, c.generated)
+                       : c.lane == LANE_VIA ? editor.BuildEffectiveVIALine(out, c.generated)
+                                            : editor.BuildEffectiveVIFLine(out, c.generated);
+    EXPECT_EQ(result, 0);
+    EXPECT_EQ(out, c.expected);
+  }
+}
+
+// Pencil and line strokes in lane VOL that turn back over points already
+// drawn or over the line's own points, through real input. A pixel is 6
+// ticks and every tick here a multiple of 6, so each mouse point lands on
+// its tick.
+TEST_F(PianoLines, StrokesThatTurnBackReplaceOnlyWhatTheyLastSpan) {
+  ASSERT_EQ(X(600) - X(0), 100);
+  struct Case {
+    const char* what;
+    int tool;
+    ParamLine before;
+    LinePoint pressAt;
+    std::vector<LinePoint> moves;
+    ParamLine after;
+  };
+  const int end = kSegmentWidth + 1;
+  const ParamLine flat = Line({{-1, 0}, {end, 0}});
+  // A stretch drawn before, with its vertical steps at 600 and 1800.
+  const ParamLine drawn = Line({{-1, 0}, {600, 0}, {600, -20}, {1800, -40}, {1800, 0}, {end, 0}});
+  const Case cases[] = {
+      {"right, then back left across one drawn point",
+       TOOL_PENCIL,
+       flat,
+       {600, -20},
+       {{1200, -40}, {1800, -60}, {900, -10}},
+       Line({{-1, 0}, {600, 0}, {600, -20}, {900, -30}, {900, -10}, {1800, -60}, {1800, 0}, {end, 0}})},
+      {"right, then back left across several drawn points and past the start",
+       TOOL_PENCIL,
+       flat,
+       {1800, -20},
+       {{2400, -40}, {3000, -60}, {3600, -80}, {1200, -10}},
+       Line({{-1, 0}, {1200, 0}, {1200, -10}, {3600, -80}, {3600, 0}, {end, 0}})},
+      {"left, then back right across several drawn points and past the start",
+       TOOL_PENCIL,
+       flat,
+       {3600, -20},
+       {{3000, -40}, {2400, -60}, {1800, -80}, {4200, -10}},
+       Line({{-1, 0}, {1800, 0}, {1800, -80}, {4200, -10}, {4200, 0}, {end, 0}})},
+      {"left, then back right across one drawn point",
+       TOOL_PENCIL,
+       flat,
+       {3600, -20},
+       {{3000, -40}, {2400, -60}, {3300, -10}},
+       Line({{-1, 0}, {2400, 0}, {2400, -60}, {3300, -10}, {3300, -30}, {3600, -20}, {3600, 0}, {end, 0}})},
+      {"back left exactly onto a drawn point",
+       TOOL_PENCIL,
+       flat,
+       {600, -20},
+       {{1200, -40}, {1800, -60}, {1200, -10}},
+       Line({{-1, 0}, {600, 0}, {600, -20}, {1200, -40}, {1200, -10}, {1800, -60}, {1800, 0}, {end, 0}})},
+      {"back left exactly onto the start",
+       TOOL_PENCIL,
+       flat,
+       {600, -20},
+       {{1800, -40}, {600, -60}},
+       Line({{-1, 0}, {600, 0}, {600, -60}, {1800, -40}, {1800, 0}, {end, 0}})},
+      {"right, left, then right again past the turn",
+       TOOL_PENCIL,
+       flat,
+       {600, -20},
+       {{1800, -40}, {1200, -60}, {2400, -80}},
+       Line({{-1, 0}, {600, 0}, {600, -20}, {1200, -30}, {1200, -60}, {2400, -80}, {2400, 0}, {end, 0}})},
+      {"the line tool swung back across its start keeps the last stretch",
+       TOOL_LINE,
+       flat,
+       {1200, -20},
+       {{2400, -40}, {600, -60}},
+       Line({{-1, 0}, {600, 0}, {600, -60}, {1200, -20}, {1200, 0}, {end, 0}})},
+      {"right across the line's step, then back left over the stroke and the line",
+       TOOL_PENCIL,
+       drawn,
+       {1200, -50},
+       {{2400, -60}, {1500, -70}, {900, -80}},
+       Line({{-1, 0}, {600, 0}, {600, -20}, {900, -25}, {900, -80}, {1500, -70}, {2400, -60}, {2400, 0}, {end, 0}})},
+      {"on from the end of the drawn stretch keeps that stretch's last value",
+       TOOL_PENCIL,
+       drawn,
+       {1800, -50},
+       {{2400, -60}},
+       Line({{-1, 0}, {600, 0}, {600, -20}, {1800, -40}, {1800, -50}, {2400, -60}, {2400, 0}, {end, 0}})},
+      {"leftwards onto the end of the drawn stretch keeps that stretch's last value",
+       TOOL_PENCIL,
+       drawn,
+       {3000, -50},
+       {{1800, -60}},
+       Line({{-1, 0}, {600, 0}, {600, -20}, {1800, -40}, {1800, -60}, {3000, -50}, {3000, 0}, {end, 0}})},
+      {"leftwards from the start of the drawn stretch keeps that stretch's first value",
+       TOOL_PENCIL,
+       drawn,
+       {600, -50},
+       {{300, -60}},
+       Line({{-1, 0}, {300, 0}, {300, -60}, {600, -50}, {600, -20}, {1800, -40}, {1800, 0}, {end, 0}})},
+  };
+  editor.SetLane(LANE_VOL);
+  const auto at = [&](const LinePoint& p) { return CPoint(X(p.x), editor.GetNoteAreaMidY() + p.y); };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    editor.SetTool(c.tool);
+    *segment->volUser = c.before;
+    const std::size_t records = doc.GetUndoList().size();
+    press(at(c.pressAt));
+    for (const LinePoint& p : c.moves) moveTo(at(p));
+    release(at(c.moves.back()));
+    EXPECT_EQ(doc.GetUndoList().size(), records + 1);
+    EXPECT_EQ(std::vector<LinePoint>(segment->volUser->begin(), segment->volUser->end()),
+              std::vector<LinePoint>(c.after.begin(), c.after.end()));
+  }
+}
+
 TEST_F(PianoLines, ThePitchDisplayLaysPitchedStretchesOverTheGeneratedLine) {
   const std::vector<CPoint> generated{{X(0), 300}, {X(960), 300}, {X(1920), 300}};
   std::vector<CPoint> out;

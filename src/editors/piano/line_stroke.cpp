@@ -13,13 +13,32 @@ int InterpolateAt(const LinePoint& a, const LinePoint& b, int x) {
   return static_cast<int>((1 - t) * b.y + t * a.y);
 }
 
+namespace {
+
+// The line's value at x on the piece of it that ends at `next` (the end of
+// the list: past its last point).
+int ValueUpTo(const ParamLine& line, ParamLine::const_iterator next, int x) {
+  if (next == line.begin()) return next->y;
+  if (next == line.end()) return line.back().y;
+  return InterpolateAt(*std::prev(next), *next, x);
+}
+
+// The line's value at x as it reaches x from the left: at a vertical step
+// at x, the value before the step.
+int LineValueFromLeft(const ParamLine& line, int x) {
+  if (line.empty()) return 0;
+  auto at = line.begin();
+  while (at != line.end() && at->x < x) ++at;
+  return ValueUpTo(line, at, x);
+}
+
+}  // namespace
+
 int LineValueAt(const ParamLine& line, int x) {
   if (line.empty()) return 0;
   auto after = line.begin();
   while (after != line.end() && after->x <= x) ++after;
-  if (after == line.begin()) return after->y;
-  if (after == line.end()) return line.back().y;
-  return InterpolateAt(*std::prev(after), *after, x);
+  return ValueUpTo(line, after, x);
 }
 
 void LineStroke::Bind(ParamLine* line) {
@@ -51,8 +70,12 @@ bool LineStroke::InsertPoint(int x, int y, const ParamLine& run) {
     return false;
   }
   const bool first = m_points.size() < 2;
-  const LinePoint p0{m_last.x, LineValueAt(*m_line, m_last.x)};
-  if (x > m_last.x) {
+  // Each end of the stroke joins the line on its own side, so that a step
+  // of the line where the stroke ends keeps the line beyond it as it was.
+  const bool rightwards = x > m_last.x;
+  const int under = rightwards ? LineValueFromLeft(*m_line, m_last.x) : LineValueAt(*m_line, m_last.x);
+  const LinePoint p0{m_last.x, under};
+  if (rightwards) {
     InsertRightwards(x, y, run, first, p0);
   } else {
     InsertLeftwards(x, y, run, first, p0);
@@ -82,7 +105,7 @@ void LineStroke::InsertRightwards(int x, int y, const ParamLine& run, bool first
 void LineStroke::InsertLeftwards(int x, int y, const ParamLine& run, bool first, LinePoint p0) {
   int under;
   if (x <= m_points.front().x) {
-    under = LineValueAt(*m_line, x);
+    under = LineValueFromLeft(*m_line, x);
   } else {
     Pos before = m_cursor;
     while (before != m_points.begin() && std::prev(before)->x >= x) --before;

@@ -39,5 +39,6 @@ ParamLine::iterator FindPointAfter(ParamLine::iterator from, int x, ParamLine::i
 // The straight line through a and b at x, truncated; a's value when both
 // stand at the same x.
 int InterpolateAt(const LinePoint& a, const LinePoint& b, int x);
-// The line's value at x; its end values outside its span, 0 when empty.
+// The line's value at x; its end values outside its span, 0 when empty. At
+// a vertical step at x, the value after the step.
 int LineValueAt(const ParamLine& line, int x);
