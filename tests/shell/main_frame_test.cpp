@@ -84,6 +84,8 @@ TEST_F(MainFrameTest, StartsWithTheDefaultProject) {
   EXPECT_TRUE(view->IsActive());
   EXPECT_EQ(frame->GetCurrentTrack(), Doc().GetTrack(0));
   EXPECT_FALSE(frame->laneRadios[0]->IsWindowEnabled());
+  EXPECT_FALSE(frame->stopButton->IsWindowEnabled()) << "nothing plays yet";
+  EXPECT_TRUE(frame->playButton->IsWindowEnabled());
   EXPECT_EQ(frame->GetWidget()->size(), QSize(1280, 500));
   // The voice popup lists the voices of the runnable tree.
   CMenu* voices = CMenu::FromHandle(GetMenu(frame->GetSafeHwnd()))->GetSubMenu(2);
