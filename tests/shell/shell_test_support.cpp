@@ -141,7 +141,7 @@ const std::vector<LibUIDK::UIWNDHANDLERENTRY>& RecordingHandler::GetHandlerTable
 
 int RecordingHandler::RecordCommand(CWnd*, WPARAM wParam, LPARAM) {
   reached.push_back({WM_COMMAND, LOWORD(wParam), HIWORD(wParam)});
-  return 0;
+  return swallowCommands ? 1 : 0;
 }
 
 int RecordingHandler::RecordOpen(CWnd*, WPARAM, LPARAM lParam) {
