@@ -67,7 +67,8 @@ public:
   void OnStartFlag();
   void OnEndFlag();
   void OnTrackCommand(UINT id);
-  bool IsTrackCommandEnabled(UINT id) const;
+  // What the command table says of the command now (command_states.h).
+  bool IsCommandEnabled(UINT id) const;
   void OnAbout();
   void OnQuantizeButton();
   void OnSegmentDelete();
@@ -142,7 +143,9 @@ private:
   void LayOutViews();
   void BuildDefaultProject();
   void SetQuantizeText();
+  unsigned CommandFacts() const;
   void UpdateMenuItems(CMenu* popup);
+  void CheckQuantizeItems(CMenu* popup, unsigned holding);
   bool KeyDown(MSG* pMsg);
   void RightButtonUp(MSG* pMsg);
   void PianoRightButtonUp(MSG* pMsg);

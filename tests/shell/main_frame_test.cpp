@@ -258,7 +258,7 @@ TEST_F(MainFrameTest, TrackCommandsAddAndDeleteAndMarkTheProjectModified) {
   EXPECT_EQ(CString(Doc().GetTrack(1)->name), u"Audio1");
   for (int i = 0; i < 4; ++i) frame->SendMessage(WM_COMMAND, ID_TRACK_APPEND_SING);
   EXPECT_EQ(Doc().GetSingTrackCount(), 4);
-  EXPECT_FALSE(frame->IsTrackCommandEnabled(ID_TRACK_APPEND_SING));
+  EXPECT_FALSE(frame->IsCommandEnabled(ID_TRACK_APPEND_SING));
 
   struct Case {
     const char16_t* current;
@@ -270,7 +270,7 @@ TEST_F(MainFrameTest, TrackCommandsAddAndDeleteAndMarkTheProjectModified) {
     Doc().SetModifiedFlag(0);
     const int before = Doc().GetTrackCount();
     frame->CurrentTrackChanged(TrackNamed(c.current)->key);
-    EXPECT_EQ(frame->IsTrackCommandEnabled(ID_TRACK_DELETE), c.deletable);
+    EXPECT_EQ(frame->IsCommandEnabled(ID_TRACK_DELETE), c.deletable);
     frame->SendMessage(WM_COMMAND, ID_TRACK_DELETE);
     EXPECT_EQ(Doc().GetTrackCount(), c.deletable ? before - 1 : before);
     EXPECT_EQ(TrackNamed(c.current) == nullptr, c.deletable);
