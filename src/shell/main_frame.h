@@ -41,7 +41,6 @@ public:
   int IsBusyMode() const { return busyMode; }
   // 1 the speech grid below the multi-track view, 2 the piano editor.
   int ShowEditor(int kind);
-  int EnableLaneButtons(int enable);
 
   // The multi-track view's current row; what its VN_CURRENT_TRACK_CHANGED
   // tells the main window.
@@ -143,6 +142,7 @@ private:
   void LayOutViews();
   void BuildDefaultProject();
   void SetQuantizeText();
+  void UpdateToolBar();
   unsigned CommandFacts() const;
   void UpdateMenuItems(CMenu* popup);
   void CheckQuantizeItems(CMenu* popup, unsigned holding);

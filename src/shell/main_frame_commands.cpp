@@ -123,12 +123,11 @@ void CMainFrame::OnToolButton(UINT id) {
   if (pianoEditor) pianoEditor->SetTool(tool);
 }
 
-// A key acts as a click on its button, which a disabled button ignores.
+// A key acts as a click on its button, and is enabled as the button is.
 void CMainFrame::OnToolOrLaneKey(UINT command) {
   const bool tool = InRange(command, ID_TOOL_ARROW, ID_TOOL_RUBBER);
   const UINT button = command - (tool ? TOOL_KEY_TO_BUTTON : LANE_KEY_TO_BUTTON);
-  CWnd* control = GetDlgItem(static_cast<int>(button));
-  if (!control || !control->IsWindowEnabled()) return;
+  if (!GetDlgItem(static_cast<int>(button)) || !IsCommandEnabled(command)) return;
   if (tool) {
     CheckRadioButton(this, IDC_RAD_ARROW, IDC_RAD_RUBBER, static_cast<int>(button));
   } else {
