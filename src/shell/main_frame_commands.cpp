@@ -42,6 +42,43 @@ void ReturnFocus(CWnd* view) {
   if (view && view->GetSafeHwnd()) view->SetFocus();
 }
 
+// True when the mark went into its list; false when its values went into
+// the mark already in its place.
+bool AddToList(CZovaDoc& doc, Tempo* tempo) { return doc.GetTempo(doc.AddTempo(tempo)) == tempo; }
+bool AddToList(CZovaDoc& doc, Beat* beat) { return doc.GetBeat(doc.AddBeat(beat)) == beat; }
+
+CZovaAction Added(Tempo* tempo) {
+  CZovaAction action;
+  action.kind = ACTION_TEMPO_ADD;
+  action.tempo = tempo;
+  return action;
+}
+
+CZovaAction Added(Beat* beat) {
+  CZovaAction action;
+  action.kind = ACTION_BEAT_ADD;
+  action.beat = beat;
+  return action;
+}
+
+// The add dialog of a tempo or time-signature mark, the focus back to the
+// view, and the mark made from the dialog's values added. On an existing
+// mark the values went into that mark: nothing new to undo.
+template <typename Dialog, typename MakeMark>
+int AddMarkFromDialog(CZovaDoc& doc, Dialog& dialog, CWnd* view, MakeMark make) {
+  const INT_PTR result = dialog.DoModal();
+  ReturnFocus(view);
+  if (result != DIALOG_OK) return -1;
+  auto* mark = make(dialog);
+  if (AddToList(doc, mark)) {
+    doc.PushAction(Added(mark));
+  } else {
+    delete mark;
+  }
+  doc.SetModifiedFlag(1);
+  return 0;
+}
+
 }  // namespace
 
 LRESULT CMainFrame::OnCommandMessage(WPARAM wParam, LPARAM) {
@@ -201,42 +238,18 @@ int CMainFrame::AddTempoAt(int bar, int beat, CWnd* view) {
   dialog.bar = bar;
   dialog.beat = beat;
   FillPositionLimits(doc, bar, dialog);
-  const INT_PTR result = dialog.DoModal();
-  ReturnFocus(view);
-  if (result != DIALOG_OK) return -1;
-  auto* tempo = new Tempo{doc.BarBeatToTick(dialog.bar, dialog.beat) + dialog.tickOffset,
-                          static_cast<int>(dialog.bpm * 100.0f)};
-  // On an existing mark the values went into that mark: nothing new to undo.
-  if (doc.GetTempo(doc.AddTempo(tempo)) != tempo) {
-    delete tempo;
-  } else {
-    CZovaAction action;
-    action.kind = ACTION_TEMPO_ADD;
-    action.tempo = tempo;
-    doc.PushAction(action);
-  }
-  doc.InvalidateViews(nullptr);
-  doc.SetModifiedFlag(1);
-  return 0;
+  const int result = AddMarkFromDialog(doc, dialog, view, [this](const CAddTempoDlg& d) {
+    return new Tempo{doc.BarBeatToTick(d.bar, d.beat) + d.tickOffset, static_cast<int>(d.bpm * 100.0f)};
+  });
+  if (result == 0) doc.InvalidateViews(nullptr);
+  return result;
 }
 
 int CMainFrame::AddBeatAt(int bar, CWnd* view) {
   CAddBeatDlg dialog(0);
   dialog.bar = bar;
-  const INT_PTR result = dialog.DoModal();
-  ReturnFocus(view);
-  if (result != DIALOG_OK) return -1;
-  auto* beat = new Beat{dialog.bar, dialog.numerator, dialog.denominator};
-  if (doc.GetBeat(doc.AddBeat(beat)) != beat) {
-    delete beat;
-  } else {
-    CZovaAction action;
-    action.kind = ACTION_BEAT_ADD;
-    action.beat = beat;
-    doc.PushAction(action);
-  }
-  doc.SetModifiedFlag(1);
-  return 0;
+  return AddMarkFromDialog(doc, dialog, view,
+                           [](const CAddBeatDlg& d) { return new Beat{d.bar, d.numerator, d.denominator}; });
 }
 
 // The active view is told of each division that changed, so that it
