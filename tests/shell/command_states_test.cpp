@@ -81,18 +81,9 @@ const Ids COARSE_QUANTIZE = {ID_QUANTIZE_1, ID_QUANTIZE_2};
 
 class CommandStatesTest : public ShellTest {
 protected:
-  void TearDown() override {
-    kit::SetPopupResponder(nullptr);
-    ShellTest::TearDown();
-  }
-
   // A new main window for each state, as the program starts.
   void Fresh() {
-    frame.reset();
-    messages.clear();
-    SetQuantizeSetting(16);
-    SetGridSetting(16);
-    OpenMainFrame();
+    ReopenMainFrame();
     view = dynamic_cast<CMultiTrackWnd*>(frame->GetDlgItem(IDC_VIEW_MULTI_TRACK));
     editor = frame->GetPianoEditor();
     ASSERT_TRUE(view && editor);
@@ -117,14 +108,6 @@ protected:
   void AddLine(const char16_t* track, int pos) {
     ASSERT_GE(Track(track)->AddSegment(SpeakSegment::Create(nullptr, pos, 960).release()), 0);
     view->UpdateWindow();
-  }
-  void AddUndoStep() {
-    auto* tempo = new Tempo{3840, 9000};
-    Doc().AddTempo(tempo);
-    CZovaAction added;
-    added.kind = ACTION_TEMPO_ADD;
-    added.tempo = tempo;
-    Doc().PushAction(added);
   }
   // The piano editor over Song1, its cursor at a point of it.
   CPoint PianoPoint(int tickInSong) {
@@ -291,10 +274,10 @@ TEST_F(CommandStatesTest, EachCommandIsAvailableWhereItsStateSays) {
          Pick(u"Song2");
        },
        {ID_TRACK_DELETE}, Join({TRACK_INSERTS, TRACK_APPENDS})},
-      {"a step to undo", [&] { AddUndoStep(); }, {ID_EDIT_UNDO}, {ID_EDIT_REDO}},
+      {"a step to undo", [&] { AddUndoableTempo(Doc(), 3840, 9000); }, {ID_EDIT_UNDO}, {ID_EDIT_REDO}},
       {"a step to redo",
        [&] {
-         AddUndoStep();
+         AddUndoableTempo(Doc(), 3840, 9000);
          Doc().Undo();
        },
        {ID_EDIT_REDO}, {ID_EDIT_UNDO}},

@@ -37,19 +37,9 @@ namespace {
 
 class CrossingTest : public ShellTest {
 protected:
-  void TearDown() override {
-    kit::SetPopupResponder(nullptr);
-    ShellTest::TearDown();
-  }
-
   // A new main window for each row, as the program starts.
   void Fresh() {
-    frame.reset();
-    messages.clear();
-    answer = IDOK;
-    SetQuantizeSetting(16);
-    SetGridSetting(16);
-    OpenMainFrame();
+    ReopenMainFrame();
     view = dynamic_cast<CMultiTrackWnd*>(frame->GetDlgItem(IDC_VIEW_MULTI_TRACK));
     grid = dynamic_cast<CSpeakGridWnd*>(frame->GetDlgItem(IDC_VIEW_SPEAK_GRID));
     editor = frame->GetPianoEditor();

@@ -137,14 +137,7 @@ TEST_F(MainFrameTest, EveryKeyReachesItsHandler) {
   frame->CurrentTrackChanged(TrackNamed(u"Song1")->key);
   // Two edits to undo, so that the undo keys, and then redo, have work; an
   // accelerator whose menu item is disabled is refused.
-  for (int tick : {3840, 5760}) {
-    auto* tempo = new Tempo{tick, 9000};
-    Doc().AddTempo(tempo);
-    CZovaAction added;
-    added.kind = ACTION_TEMPO_ADD;
-    added.tempo = tempo;
-    Doc().PushAction(added);
-  }
+  for (int tick : {3840, 5760}) AddUndoableTempo(Doc(), tick, 9000);
   // The file commands then stop at the save question or their dialog.
   Doc().SetModifiedFlag(1);
   answer = IDCANCEL;
@@ -416,12 +409,7 @@ TEST_F(MainFrameTest, MenuItemsFollowTheProject) {
   };
   EXPECT_FALSE(enabled(1, ID_EDIT_UNDO));
   EXPECT_FALSE(enabled(1, ID_EDIT_REDO));
-  auto* tempo = new Tempo{3840, 9000};
-  Doc().AddTempo(tempo);
-  CZovaAction added;
-  added.kind = ACTION_TEMPO_ADD;
-  added.tempo = tempo;
-  Doc().PushAction(added);
+  AddUndoableTempo(Doc(), 3840, 9000);
   EXPECT_TRUE(enabled(1, ID_EDIT_UNDO));
   Key(frame.get(), Qt::Key_Z, Qt::ControlModifier);
   EXPECT_FALSE(enabled(1, ID_EDIT_UNDO));
