@@ -250,7 +250,7 @@ void CMainFrame::SetBusyMode(int busy) {
 
 // Each control of the tool bar shows the state of the command it gives.
 void CMainFrame::UpdateToolBar() {
-  const unsigned holding = CommandFacts();
+  const unsigned holding = HeldNeeds();
   for (const CommandState& row : CommandStates()) {
     for (UINT id = row.first; id <= row.last; ++id) {
       if (CWnd* control = GetDlgItem(static_cast<int>(id))) control->EnableWindow(row.EnabledBy(holding));

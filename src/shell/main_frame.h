@@ -143,7 +143,7 @@ private:
   void BuildDefaultProject();
   void SetQuantizeText();
   void UpdateToolBar();
-  unsigned CommandFacts() const;
+  unsigned HeldNeeds() const;
   void UpdateMenuItems(CMenu* popup);
   void CheckQuantizeItems(CMenu* popup, unsigned holding);
   bool KeyDown(MSG* pMsg);

@@ -371,8 +371,8 @@ void CMainFrame::OnTrackCommand(UINT id) {
   }
 }
 
-// What holds now of all the table's commands need.
-unsigned CMainFrame::CommandFacts() const {
+// Which of the needs the command table names hold now.
+unsigned CMainFrame::HeldNeeds() const {
   unsigned holding = busyMode ? NEED_RUNNING : NEED_IDLE;
   auto hold = [&holding](bool condition, unsigned need) {
     if (condition) holding |= need;
@@ -396,7 +396,7 @@ unsigned CMainFrame::CommandFacts() const {
   return holding;
 }
 
-bool CMainFrame::IsCommandEnabled(UINT id) const { return ::IsCommandEnabled(id, CommandFacts()); }
+bool CMainFrame::IsCommandEnabled(UINT id) const { return ::IsCommandEnabled(id, HeldNeeds()); }
 
 void CMainFrame::OnAbout() {
   CAboutDlg about;
@@ -475,7 +475,7 @@ void CMainFrame::OnTripletCommand() {
 // quantize items their marks.
 void CMainFrame::UpdateMenuItems(CMenu* popup) {
   if (!popup) return;
-  const unsigned holding = CommandFacts();
+  const unsigned holding = HeldNeeds();
   for (const CommandState& row : CommandStates()) {
     for (UINT id = row.first; id <= row.last; ++id) {
       popup->EnableMenuItem(id, MF_BYCOMMAND | (row.EnabledBy(holding) ? MF_ENABLED : MF_GRAYED));
