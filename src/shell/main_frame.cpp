@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "command_states.h"
 #include "dialogs.h"
 #include "editor_frame.h"
 #include "main_frame_handler.h"
@@ -233,23 +234,9 @@ void CMainFrame::UpdateStatusTexts() {
 
 void CMainFrame::SetBusyMode(int busy) {
   const BOOL e = !busy;
-  for (CButton* b : {toBeginButton, playButton, repeatCheck, startFlagCheck, endFlagCheck}) {
-    if (b) b->EnableWindow(e);
-  }
-  if (stopButton) stopButton->EnableWindow(busy != 0);
-  if (busy) {
-    EnableLaneButtons(0);
-  } else if (pianoEditor && pianoEditor->IsWindowVisible()) {
-    EnableLaneButtons(1);
-  }
-  for (CButton* b : toolRadios) {
-    if (b) b->EnableWindow(e);
-  }
   if (multiTrack) multiTrack->EnableTracks(e);
-  for (CButton* b : {bpmValue, beatValue}) {
-    if (b) b->EnableWindow(e);
-  }
   busyMode = busy;
+  UpdateToolBar();
   if (CMenu* menu = CMenu::FromHandle(GetMenu(GetSafeHwnd()))) {
     for (UINT i = 0; i < menu->GetMenuItemCount(); ++i) {
       menu->EnableMenuItem(i, MF_BYPOSITION | (busy ? MF_DISABLED : MF_ENABLED));
@@ -258,6 +245,16 @@ void CMainFrame::SetBusyMode(int busy) {
   }
   for (CWnd* view : {static_cast<CWnd*>(speakGrid), static_cast<CWnd*>(pianoEditor)}) {
     if (view) view->EnableWindow(e);
+  }
+}
+
+// Each control of the tool bar shows the state of the command it gives.
+void CMainFrame::UpdateToolBar() {
+  const unsigned holding = HeldNeeds();
+  for (const CommandState& row : CommandStates()) {
+    for (UINT id = row.first; id <= row.last; ++id) {
+      if (CWnd* control = GetDlgItem(static_cast<int>(id))) control->EnableWindow(row.EnabledBy(holding));
+    }
   }
 }
 
@@ -279,13 +276,6 @@ int CMainFrame::ShowEditor(int kind) {
   return 0;
 }
 
-int CMainFrame::EnableLaneButtons(int enable) {
-  for (CButton* b : laneRadios) {
-    if (b) b->EnableWindow(enable);
-  }
-  return 0;
-}
-
 TrackData* CMainFrame::GetCurrentTrack() const { return currentTrack.IsNull() ? nullptr : doc.FindTrack(currentTrack); }
 
 void CMainFrame::CurrentTrackChanged(const TrackKey& key) {
@@ -295,11 +285,11 @@ void CMainFrame::CurrentTrackChanged(const TrackKey& key) {
   if (track->GetType() == SEGMENT_SPEAK) {
     ShowEditor(1);
     ShowSpeechTrack(key);
-    EnableLaneButtons(0);
   } else if (track->GetType() == SEGMENT_SING) {
     ShowEditor(2);
-    if (!busyMode) EnableLaneButtons(1);
   }
+  // The lanes follow the piano editor.
+  UpdateToolBar();
 }
 
 // The grid lists the row's lines, and takes input while no run plays

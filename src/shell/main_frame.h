@@ -41,7 +41,6 @@ public:
   int IsBusyMode() const { return busyMode; }
   // 1 the speech grid below the multi-track view, 2 the piano editor.
   int ShowEditor(int kind);
-  int EnableLaneButtons(int enable);
 
   // The multi-track view's current row; what its VN_CURRENT_TRACK_CHANGED
   // tells the main window.
@@ -67,7 +66,8 @@ public:
   void OnStartFlag();
   void OnEndFlag();
   void OnTrackCommand(UINT id);
-  bool IsTrackCommandEnabled(UINT id) const;
+  // What the command table says of the command now (command_states.h).
+  bool IsCommandEnabled(UINT id) const;
   void OnAbout();
   void OnQuantizeButton();
   void OnSegmentDelete();
@@ -142,7 +142,10 @@ private:
   void LayOutViews();
   void BuildDefaultProject();
   void SetQuantizeText();
+  void UpdateToolBar();
+  unsigned HeldNeeds() const;
   void UpdateMenuItems(CMenu* popup);
+  void CheckQuantizeItems(CMenu* popup, unsigned holding);
   bool KeyDown(MSG* pMsg);
   void RightButtonUp(MSG* pMsg);
   void PianoRightButtonUp(MSG* pMsg);

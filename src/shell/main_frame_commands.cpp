@@ -7,6 +7,7 @@
 #include "about_dlg.h"
 #include "bat_input_lyrics_dlg.h"
 #include "beat_dlg.h"
+#include "command_states.h"
 #include "editor_frame.h"
 #include "main_frame.h"
 #include "main_frame_handler.h"
@@ -33,25 +34,49 @@ void FillPositionLimits(const CZovaDoc& doc, int bar, CAddTempoDlg& dialog) {
   dialog.maxTickOffset = std::max(TICKS_PER_WHOLE / std::max(denominator, 1) - 1, 0);
 }
 
-int KindOfTrackCommand(UINT id) {
-  switch (id) {
-    case ID_TRACK_INSERT_SPEAK:
-    case ID_TRACK_APPEND_SPEAK:
-      return SEGMENT_SPEAK;
-    case ID_TRACK_INSERT_SING:
-    case ID_TRACK_APPEND_SING:
-      return SEGMENT_SING;
-    default:
-      return SEGMENT_AUDIO;
-  }
-}
-
 int CountOfKind(const CZovaDoc& doc, int kind) {
   return kind == SEGMENT_SPEAK ? doc.GetSpeakTrackCount() : kind == SEGMENT_SING ? doc.GetSingTrackCount() : doc.GetAudioTrackCount();
 }
 
 void ReturnFocus(CWnd* view) {
   if (view && view->GetSafeHwnd()) view->SetFocus();
+}
+
+// True when the mark went into its list; false when its values went into
+// the mark already in its place.
+bool AddToList(CZovaDoc& doc, Tempo* tempo) { return doc.GetTempo(doc.AddTempo(tempo)) == tempo; }
+bool AddToList(CZovaDoc& doc, Beat* beat) { return doc.GetBeat(doc.AddBeat(beat)) == beat; }
+
+CZovaAction Added(Tempo* tempo) {
+  CZovaAction action;
+  action.kind = ACTION_TEMPO_ADD;
+  action.tempo = tempo;
+  return action;
+}
+
+CZovaAction Added(Beat* beat) {
+  CZovaAction action;
+  action.kind = ACTION_BEAT_ADD;
+  action.beat = beat;
+  return action;
+}
+
+// The add dialog of a tempo or time-signature mark, the focus back to the
+// view, and the mark made from the dialog's values added. On an existing
+// mark the values went into that mark: nothing new to undo.
+template <typename Dialog, typename MakeMark>
+int AddMarkFromDialog(CZovaDoc& doc, Dialog& dialog, CWnd* view, MakeMark make) {
+  const INT_PTR result = dialog.DoModal();
+  ReturnFocus(view);
+  if (result != DIALOG_OK) return -1;
+  auto* mark = make(dialog);
+  if (AddToList(doc, mark)) {
+    doc.PushAction(Added(mark));
+  } else {
+    delete mark;
+  }
+  doc.SetModifiedFlag(1);
+  return 0;
 }
 
 }  // namespace
@@ -135,12 +160,11 @@ void CMainFrame::OnToolButton(UINT id) {
   if (pianoEditor) pianoEditor->SetTool(tool);
 }
 
-// A key acts as a click on its button, which a disabled button ignores.
+// A key acts as a click on its button, and is enabled as the button is.
 void CMainFrame::OnToolOrLaneKey(UINT command) {
   const bool tool = InRange(command, ID_TOOL_ARROW, ID_TOOL_RUBBER);
   const UINT button = command - (tool ? TOOL_KEY_TO_BUTTON : LANE_KEY_TO_BUTTON);
-  CWnd* control = GetDlgItem(static_cast<int>(button));
-  if (!control || !control->IsWindowEnabled()) return;
+  if (!GetDlgItem(static_cast<int>(button)) || !IsCommandEnabled(command)) return;
   if (tool) {
     CheckRadioButton(this, IDC_RAD_ARROW, IDC_RAD_RUBBER, static_cast<int>(button));
   } else {
@@ -214,42 +238,18 @@ int CMainFrame::AddTempoAt(int bar, int beat, CWnd* view) {
   dialog.bar = bar;
   dialog.beat = beat;
   FillPositionLimits(doc, bar, dialog);
-  const INT_PTR result = dialog.DoModal();
-  ReturnFocus(view);
-  if (result != DIALOG_OK) return -1;
-  auto* tempo = new Tempo{doc.BarBeatToTick(dialog.bar, dialog.beat) + dialog.tickOffset,
-                          static_cast<int>(dialog.bpm * 100.0f)};
-  // On an existing mark the values went into that mark: nothing new to undo.
-  if (doc.GetTempo(doc.AddTempo(tempo)) != tempo) {
-    delete tempo;
-  } else {
-    CZovaAction action;
-    action.kind = ACTION_TEMPO_ADD;
-    action.tempo = tempo;
-    doc.PushAction(action);
-  }
-  doc.InvalidateViews(nullptr);
-  doc.SetModifiedFlag(1);
-  return 0;
+  const int result = AddMarkFromDialog(doc, dialog, view, [this](const CAddTempoDlg& d) {
+    return new Tempo{doc.BarBeatToTick(d.bar, d.beat) + d.tickOffset, static_cast<int>(d.bpm * 100.0f)};
+  });
+  if (result == 0) doc.InvalidateViews(nullptr);
+  return result;
 }
 
 int CMainFrame::AddBeatAt(int bar, CWnd* view) {
   CAddBeatDlg dialog(0);
   dialog.bar = bar;
-  const INT_PTR result = dialog.DoModal();
-  ReturnFocus(view);
-  if (result != DIALOG_OK) return -1;
-  auto* beat = new Beat{dialog.bar, dialog.numerator, dialog.denominator};
-  if (doc.GetBeat(doc.AddBeat(beat)) != beat) {
-    delete beat;
-  } else {
-    CZovaAction action;
-    action.kind = ACTION_BEAT_ADD;
-    action.beat = beat;
-    doc.PushAction(action);
-  }
-  doc.SetModifiedFlag(1);
-  return 0;
+  return AddMarkFromDialog(doc, dialog, view,
+                           [](const CAddBeatDlg& d) { return new Beat{d.bar, d.numerator, d.denominator}; });
 }
 
 // The active view is told of each division that changed, so that it
@@ -339,7 +339,7 @@ int CMainFrame::OnTabKey() {
 }
 
 void CMainFrame::OnTrackCommand(UINT id) {
-  if (!IsTrackCommandEnabled(id)) return;
+  if (!IsCommandEnabled(id)) return;
   const TrackData* current = GetCurrentTrack();
   const TrackKey before = current ? current->key : TrackKey{};
   switch (id) {
@@ -371,16 +371,32 @@ void CMainFrame::OnTrackCommand(UINT id) {
   }
 }
 
-bool CMainFrame::IsTrackCommandEnabled(UINT id) const {
-  const TrackData* current = GetCurrentTrack();
-  if (id == ID_TRACK_DELETE) {
-    if (!current) return false;
-    return current->GetType() == SEGMENT_AUDIO || CountOfKind(doc, current->GetType()) >= 2;
+// Which of the needs the command table names hold now.
+unsigned CMainFrame::HeldNeeds() const {
+  unsigned holding = busyMode ? NEED_RUNNING : NEED_IDLE;
+  auto hold = [&holding](bool condition, unsigned need) {
+    if (condition) holding |= need;
+  };
+  if (const TrackData* current = GetCurrentTrack()) {
+    const int kind = current->GetType();
+    hold(true, NEED_CURRENT_TRACK);
+    hold(kind == SEGMENT_SING, NEED_SINGING_TRACK);
+    hold(kind == SEGMENT_AUDIO || CountOfKind(doc, kind) >= 2, NEED_DELETABLE_TRACK);
   }
-  const bool inserts = id == ID_TRACK_INSERT_SPEAK || id == ID_TRACK_INSERT_SING || id == ID_TRACK_INSERT_AUDIO;
-  if (inserts && !current) return false;
-  return CountOfKind(doc, KindOfTrackCommand(id)) < MAX_TRACKS_PER_KIND;
+  hold(doc.GetSpeakTrackCount() < MAX_TRACKS_PER_KIND, NEED_ROOM_FOR_SPEAK_TRACK);
+  hold(doc.GetSingTrackCount() < MAX_TRACKS_PER_KIND, NEED_ROOM_FOR_SING_TRACK);
+  hold(doc.GetAudioTrackCount() < MAX_TRACKS_PER_KIND, NEED_ROOM_FOR_AUDIO_TRACK);
+  hold(!doc.GetUndoList().empty(), NEED_UNDO_STEP);
+  hold(!doc.GetRedoList().empty(), NEED_REDO_STEP);
+  const CTrack* clicked = multiTrack ? multiTrack->GetTrackAt(rightClickRow) : nullptr;
+  hold(clicked && clicked->GetType() != SEGMENT_SING, NEED_UNSUNG_ROW_CLICKED);
+  hold(pianoEditor && rightClickNote && pianoEditor->FindNoteCtrl(rightClickNote), NEED_NOTE_CLICKED);
+  holding |= IsPianoEditorActive() ? NEED_PIANO_ACTIVE : NEED_PIANO_INACTIVE;
+  hold(pianoEditor && (pianoEditor->GetStyle() & WS_VISIBLE), NEED_PIANO_SHOWN);
+  return holding;
 }
+
+bool CMainFrame::IsCommandEnabled(UINT id) const { return ::IsCommandEnabled(id, HeldNeeds()); }
 
 void CMainFrame::OnAbout() {
   CAboutDlg about;
@@ -455,30 +471,28 @@ void CMainFrame::OnTripletCommand() {
   pianoEditor->Redraw();
 }
 
+// Every item of the popup that the table lists shows its state, and the
+// quantize items their marks.
 void CMainFrame::UpdateMenuItems(CMenu* popup) {
   if (!popup) return;
-  auto enable = [popup](UINT id, bool on) { popup->EnableMenuItem(id, MF_BYCOMMAND | (on ? MF_ENABLED : MF_GRAYED)); };
-  const TrackData* current = GetCurrentTrack();
-  const bool singing = current && current->GetType() == SEGMENT_SING;
-  enable(ID_FILE_IMPORT_MIDI, singing);
-  enable(ID_FILE_IMPORT_NN, singing);
-  enable(ID_EDIT_UNDO, !doc.GetUndoList().empty());
-  enable(ID_EDIT_REDO, !doc.GetRedoList().empty());
-  for (UINT id = ID_TRACK_DELETE; id <= ID_TRACK_APPEND_AUDIO; ++id) enable(id, IsTrackCommandEnabled(id));
-  const CTrack* clicked = multiTrack ? multiTrack->GetTrackAt(rightClickRow) : nullptr;
-  enable(ID_SEGMENT_DELETE, clicked && clicked->GetType() != SEGMENT_SING);
-  enable(ID_NOTE_BATCH_LYRICS, pianoEditor && rightClickNote && pianoEditor->FindNoteCtrl(rightClickNote));
-  // The piano editor has no whole or half notes to snap to.
-  const bool piano = IsPianoEditorActive();
+  const unsigned holding = HeldNeeds();
+  for (const CommandState& row : CommandStates()) {
+    for (UINT id = row.first; id <= row.last; ++id) {
+      popup->EnableMenuItem(id, MF_BYCOMMAND | (row.EnabledBy(holding) ? MF_ENABLED : MF_GRAYED));
+    }
+  }
+  CheckQuantizeItems(popup, holding);
+}
+
+// The division in use is marked among those the active view can snap to;
+// the triplet mark is the piano editor's.
+void CMainFrame::CheckQuantizeItems(CMenu* popup, unsigned holding) {
   for (UINT id = ID_QUANTIZE_1; id <= ID_QUANTIZE_64; ++id) {
-    const bool coarse = piano && id <= ID_QUANTIZE_2;
-    enable(id, !coarse);
-    if (!coarse && IsQuantize(QUANTIZE_DIVISIONS[id - ID_QUANTIZE_1])) {
+    if (::IsCommandEnabled(id, holding) && IsQuantize(QUANTIZE_DIVISIONS[id - ID_QUANTIZE_1])) {
       popup->CheckMenuRadioItem(ID_QUANTIZE_1, ID_QUANTIZE_64, id, MF_BYCOMMAND);
     }
   }
-  // The triplets are the piano editor's.
-  enable(ID_QUANTIZE_TRIPLET, piano);
+  const bool piano = IsPianoEditorActive();
   const BOOL triplet = piano && (quantizeTarget ? pianoEditor->GetQuantizeTriplet() : pianoEditor->GetGridTriplet());
   popup->CheckMenuItem(ID_QUANTIZE_TRIPLET, MF_BYCOMMAND | (triplet ? MF_CHECKED : MF_UNCHECKED));
 }

@@ -5,6 +5,7 @@
 
 #include "Resource.h"
 #include "add_segment_dlg.h"
+#include "command_states.h"
 #include "dialogs.h"
 #include "drop_files.h"
 #include "edit.h"
@@ -19,26 +20,6 @@
 namespace {
 
 bool InRange(UINT id, UINT first, UINT last) { return id >= first && id <= last; }
-
-// While a run plays or exports, only what leaves the document and the
-// tracks it reads alone gets through: stop, help, the quantize setting
-// and exit (which stops the run first).
-bool IsAllowedWhileBusy(UINT id) {
-  switch (id) {
-    case IDC_BTN_PLAY:  // refuses by itself while a run is on
-    case IDC_BTN_STOP:
-    case IDC_BTN_LOGO:
-    case IDC_BTN_AD:
-    case IDC_BTN_QUANTIZE_VALUE:
-    case ID_APP_EXIT:
-    case ID_APP_ABOUT:
-    case ID_HELP:
-    case ID_HELP_CHECK_UPDATE:
-      return true;
-    default:
-      return InRange(id, ID_QUANTIZE_1, ID_QUANTIZE_TRIPLET);
-  }
-}
 
 bool IsProjectPath(const CString& path) {
   const int dot = path.ReverseFind(u'.');
@@ -81,7 +62,7 @@ LRESULT CMainFrame::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
     case WM_COMMAND: {
       const UINT id = LOWORD(wParam);
-      if (busyMode && !IsAllowedWhileBusy(id)) return 0;
+      if (busyMode && !RunsWhileBusy(id)) return 0;
       if (HIWORD(wParam) == 0 && InRange(id, IDC_RAD_ARROW, IDC_RAD_RUBBER)) OnToolButton(id);
       if (HIWORD(wParam) == 1 && (InRange(id, ID_TOOL_ARROW, ID_TOOL_RUBBER) || InRange(id, ID_LANE_NOR, ID_LANE_VIF))) {
         OnToolOrLaneKey(id);

@@ -37,19 +37,9 @@ namespace {
 
 class CrossingTest : public ShellTest {
 protected:
-  void TearDown() override {
-    kit::SetPopupResponder(nullptr);
-    ShellTest::TearDown();
-  }
-
   // A new main window for each row, as the program starts.
   void Fresh() {
-    frame.reset();
-    messages.clear();
-    answer = IDOK;
-    SetQuantizeSetting(16);
-    SetGridSetting(16);
-    OpenMainFrame();
+    ReopenMainFrame();
     view = dynamic_cast<CMultiTrackWnd*>(frame->GetDlgItem(IDC_VIEW_MULTI_TRACK));
     grid = dynamic_cast<CSpeakGridWnd*>(frame->GetDlgItem(IDC_VIEW_SPEAK_GRID));
     editor = frame->GetPianoEditor();
@@ -271,6 +261,34 @@ TEST_F(CrossingTest, EveryCrossingMeetsItsRealReceiver) {
          ASSERT_EQ(Doc().GetUndoList().size(), 1u);
          EXPECT_EQ(Doc().GetUndoList().front().kind, ACTION_BEAT_ADD);
          EXPECT_EQ(CWnd::GetFocus(), editor);
+       }},
+      {"WM_ADD_TEMPO_AT on the first mark's place: its values go into that mark, with nothing to undo",
+       [&] {
+         Pick(u"Song1");
+         editor->UpdateWindow();
+         AnswerDialog({{IDC_EDT_BAR, QStringLiteral("0")}, {IDC_EDT_BEAT, QStringLiteral("1")}, {IDC_EDT_TEMPO, QStringLiteral("100")}},
+                      IDC_BTN_OK);
+         ClickAt(editor, BandPoint(true, 3 * 1920));
+       },
+       [&] {
+         ASSERT_EQ(Doc().GetTempoCount(), 1);
+         EXPECT_EQ(Doc().GetTempo(0)->bpmX100, 10000);
+         EXPECT_TRUE(Doc().GetUndoList().empty());
+         EXPECT_TRUE(Doc().IsModified());
+         EXPECT_EQ(CWnd::GetFocus(), editor);
+       }},
+      {"WM_ADD_BEAT_AT on the first mark's place: its values go into that mark, with nothing to undo",
+       [&] {
+         Pick(u"Song1");
+         editor->UpdateWindow();
+         AnswerDialog({{IDC_EDT_BAR_POS, QStringLiteral("0")}, {IDC_EDT_BEAT_NUMERATOR, QStringLiteral("3")}}, IDC_BTN_OK);
+         ClickAt(editor, BandPoint(false, 2 * 1920));
+       },
+       [&] {
+         ASSERT_EQ(Doc().GetBeatCount(), 1);
+         EXPECT_EQ(Doc().GetBeat(0)->numerator, 3);
+         EXPECT_TRUE(Doc().GetUndoList().empty());
+         EXPECT_TRUE(Doc().IsModified());
        }},
       {"WM_EDIT_TEMPO and WM_DOC_TEMPO_CHANGED: a double click on the first tempo mark",
        [&] {

@@ -84,6 +84,8 @@ TEST_F(MainFrameTest, StartsWithTheDefaultProject) {
   EXPECT_TRUE(view->IsActive());
   EXPECT_EQ(frame->GetCurrentTrack(), Doc().GetTrack(0));
   EXPECT_FALSE(frame->laneRadios[0]->IsWindowEnabled());
+  EXPECT_FALSE(frame->stopButton->IsWindowEnabled()) << "nothing plays yet";
+  EXPECT_TRUE(frame->playButton->IsWindowEnabled());
   EXPECT_EQ(frame->GetWidget()->size(), QSize(1280, 500));
   // The voice popup lists the voices of the runnable tree.
   CMenu* voices = CMenu::FromHandle(GetMenu(frame->GetSafeHwnd()))->GetSubMenu(2);
@@ -135,14 +137,7 @@ TEST_F(MainFrameTest, EveryKeyReachesItsHandler) {
   frame->CurrentTrackChanged(TrackNamed(u"Song1")->key);
   // Two edits to undo, so that the undo keys, and then redo, have work; an
   // accelerator whose menu item is disabled is refused.
-  for (int tick : {3840, 5760}) {
-    auto* tempo = new Tempo{tick, 9000};
-    Doc().AddTempo(tempo);
-    CZovaAction added;
-    added.kind = ACTION_TEMPO_ADD;
-    added.tempo = tempo;
-    Doc().PushAction(added);
-  }
+  for (int tick : {3840, 5760}) AddUndoableTempo(Doc(), tick, 9000);
   // The file commands then stop at the save question or their dialog.
   Doc().SetModifiedFlag(1);
   answer = IDCANCEL;
@@ -256,7 +251,7 @@ TEST_F(MainFrameTest, TrackCommandsAddAndDeleteAndMarkTheProjectModified) {
   EXPECT_EQ(CString(Doc().GetTrack(1)->name), u"Audio1");
   for (int i = 0; i < 4; ++i) frame->SendMessage(WM_COMMAND, ID_TRACK_APPEND_SING);
   EXPECT_EQ(Doc().GetSingTrackCount(), 4);
-  EXPECT_FALSE(frame->IsTrackCommandEnabled(ID_TRACK_APPEND_SING));
+  EXPECT_FALSE(frame->IsCommandEnabled(ID_TRACK_APPEND_SING));
 
   struct Case {
     const char16_t* current;
@@ -268,7 +263,7 @@ TEST_F(MainFrameTest, TrackCommandsAddAndDeleteAndMarkTheProjectModified) {
     Doc().SetModifiedFlag(0);
     const int before = Doc().GetTrackCount();
     frame->CurrentTrackChanged(TrackNamed(c.current)->key);
-    EXPECT_EQ(frame->IsTrackCommandEnabled(ID_TRACK_DELETE), c.deletable);
+    EXPECT_EQ(frame->IsCommandEnabled(ID_TRACK_DELETE), c.deletable);
     frame->SendMessage(WM_COMMAND, ID_TRACK_DELETE);
     EXPECT_EQ(Doc().GetTrackCount(), c.deletable ? before - 1 : before);
     EXPECT_EQ(TrackNamed(c.current) == nullptr, c.deletable);
@@ -414,12 +409,7 @@ TEST_F(MainFrameTest, MenuItemsFollowTheProject) {
   };
   EXPECT_FALSE(enabled(1, ID_EDIT_UNDO));
   EXPECT_FALSE(enabled(1, ID_EDIT_REDO));
-  auto* tempo = new Tempo{3840, 9000};
-  Doc().AddTempo(tempo);
-  CZovaAction added;
-  added.kind = ACTION_TEMPO_ADD;
-  added.tempo = tempo;
-  Doc().PushAction(added);
+  AddUndoableTempo(Doc(), 3840, 9000);
   EXPECT_TRUE(enabled(1, ID_EDIT_UNDO));
   Key(frame.get(), Qt::Key_Z, Qt::ControlModifier);
   EXPECT_FALSE(enabled(1, ID_EDIT_UNDO));

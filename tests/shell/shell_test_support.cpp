@@ -141,7 +141,7 @@ const std::vector<LibUIDK::UIWNDHANDLERENTRY>& RecordingHandler::GetHandlerTable
 
 int RecordingHandler::RecordCommand(CWnd*, WPARAM wParam, LPARAM) {
   reached.push_back({WM_COMMAND, LOWORD(wParam), HIWORD(wParam)});
-  return 0;
+  return swallowCommands ? 1 : 0;
 }
 
 int RecordingHandler::RecordOpen(CWnd*, WPARAM, LPARAM lParam) {
@@ -186,6 +186,24 @@ void ShellTest::OpenMainFrame() {
   frame->Recorder().reached.clear();
 }
 
+void ShellTest::ReopenMainFrame() {
+  frame.reset();
+  messages.clear();
+  answer = IDOK;
+  SetQuantizeSetting(16);
+  SetGridSetting(16);
+  OpenMainFrame();
+}
+
+void AddUndoableTempo(CZovaDoc& doc, int tick, int bpmX100) {
+  auto* tempo = new Tempo{tick, bpmX100};
+  doc.AddTempo(tempo);
+  CZovaAction added;
+  added.kind = ACTION_TEMPO_ADD;
+  added.tempo = tempo;
+  doc.PushAction(added);
+}
+
 void ShellTest::WriteSettings(const std::vector<std::pair<QString, QByteArray>>& values) {
   QDir().mkpath(configHome.filePath(QStringLiteral("Zova")));
   QFile file(configHome.filePath(QStringLiteral("Zova/settings.ini")));
@@ -200,6 +218,7 @@ void ShellTest::TearDown() {
   ReleaseKitSkin();
   kit::SetMessageBoxResponder(nullptr);
   kit::SetFileDialogResponder(nullptr);
+  kit::SetPopupResponder(nullptr);
   qputenv("HOME", realHome);
 }
 

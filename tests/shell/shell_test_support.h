@@ -63,6 +63,9 @@ public:
   int RecordOpen(CWnd* pWnd, WPARAM wParam, LPARAM lParam);
   int RecordVersion(CWnd* pWnd, WPARAM wParam, LPARAM lParam);
   std::vector<Reached> reached;
+  // Commands heard stop here, so that none runs: what reaches the table is
+  // what the window let through.
+  bool swallowCommands = false;
   std::vector<int> versionsHeard;  // WM_VERSION_CHECKED, kept from creation on
   std::vector<CString> openedPaths;  // WM_OPEN_PROJECT_FILE, WM_OPEN_DOCUMENT_FILE
 };
@@ -74,14 +77,19 @@ public:
   RecordingHandler& Recorder() { return *static_cast<RecordingHandler*>(GetHandler()); }
 };
 
+// A tempo mark added to the document as an edit that can be undone.
+void AddUndoableTempo(CZovaDoc& doc, int tick, int bpmX100);
+
 // Every message box is written down and answered with `answer`; every file
-// dialog is cancelled.
+// dialog is cancelled; a popup responder a test sets goes when it ends.
 class ShellTest : public ::testing::Test {
 protected:
   void SetUp() override;
   void TearDown() override;
   // The main window, shown and exposed.
   void OpenMainFrame();
+  // A new main window in place of the last, as the program starts.
+  void ReopenMainFrame();
   std::vector<Reached>& Heard() { return frame->Recorder().reached; }
   // The user's home (HOME), an empty temporary folder.
   QString Home() const { return home.path(); }
