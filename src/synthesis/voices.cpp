@@ -5,6 +5,8 @@
 #include <system_error>
 
 #include "ansi_text.h"
+#include "song_parameter.h"
+#include "speech_line.h"
 
 std::u16string g_appFolder;
 std::vector<std::u16string> g_songVoiceNames;
@@ -115,4 +117,14 @@ SpeechEngineHandle LoadSpeechVoice(int /*index*/) {
                                 ToEngine(folder + u"vemio_sad.voice")};
   const char* voiceFiles[3] = {files[0].c_str(), files[1].c_str(), files[2].c_str()};
   return createSpeechEngine(3, voiceFiles, ToEngine(g_appFolder + u"/dict/").c_str());
+}
+
+void FreeSegmentEngine(Segment& segment) {
+  if (segment.GetType() == SEGMENT_SPEAK) {
+    freeSpeechEngine(SpeechEngineOf(segment));
+  } else if (segment.GetType() == SEGMENT_SING) {
+    freeSongEngine(SongEngineOf(segment), SongBankOf(segment));
+  }
+  segment.engine = nullptr;
+  segment.bank = nullptr;
 }
