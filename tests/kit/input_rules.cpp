@@ -266,6 +266,30 @@ const std::vector<Rule>& Table() {
          EXPECT_EQ(b.top.Messages({WM_LBUTTONDOWN}).size(), Controls::PressPoints().size());
          EXPECT_EQ(b.top.Messages({WM_MOUSEWHEEL}).size(), Controls::PressPoints().size());
        }},
+      {"a windowless control going out of input ends its capture",
+       [](Bench& b, Driver& d) {
+         Controls c(b.top);
+         const QPoint thumb(368, 160);
+         d.Press(b.Top(), thumb);
+         ASSERT_EQ(LibUIDK::GetWindowlessCapture(), &c.wlSlider);
+         c.wlSlider.EnableWindow(FALSE);
+         EXPECT_EQ(LibUIDK::GetWindowlessCapture(), nullptr);
+         EXPECT_EQ(GetCapture(), nullptr);
+         b.top.got.clear();
+         d.Move(b.Top(), thumb + QPoint(20, 0));
+         d.Release(b.Top(), thumb + QPoint(20, 0));
+         EXPECT_TRUE(b.top.Messages(kActed).empty());
+         EXPECT_EQ(c.wlSlider.GetPos(), 50);
+         const QPoint button = Controls::PressPoints().back();
+         d.Press(b.Top(), button);
+         ASSERT_EQ(LibUIDK::GetWindowlessCapture(), &c.button);
+         c.button.EnableWindow(FALSE);
+         EXPECT_EQ(LibUIDK::GetWindowlessCapture(), nullptr);
+         b.top.got.clear();
+         d.Release(b.Top(), button);
+         EXPECT_TRUE(b.top.Messages(kActed).empty());
+         EXPECT_TRUE(b.top.Messages(kWindowless).empty());
+       }},
       {"the window's own capture beats the windowless control under the pointer",
        [](Bench& b, Driver& d) {
          b.top.captureOnPress = true;
