@@ -20,13 +20,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-bool CanOpen(const std::u16string& path) {
-  std::FILE* file = OpenFile(path, "rb");
-  if (!file) return false;
-  std::fclose(file);
-  return true;
-}
-
 bool HasVoiceFile(const std::u16string& folder) {
   std::error_code error;
   for (fs::directory_iterator it(ToUtf8(folder), error), end; !error && it != end; it.increment(error)) {
@@ -68,7 +61,7 @@ int ScanSongVoices(std::vector<std::u16string>& names, std::vector<std::u16strin
     const std::u16string base = root + u"/" + f + u"/" + f;
     bool complete = true;
     for (const char16_t* ext : {u".inf", u".voice", u".bnk", u".chr"}) {
-      if (!CanOpen(base + ext)) {
+      if (!CanOpenFile(base + ext)) {
         complete = false;
         break;
       }
