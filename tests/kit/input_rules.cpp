@@ -247,13 +247,13 @@ const std::vector<Rule>& Table() {
              QTest::qWait(QGuiApplication::styleHints()->mouseDoubleClickInterval() + 50);
            }
            c.slider.SetFocus();
-           d.Key(b.Top(), Qt::Key_Right);
+           d.Key(b.Top(), Qt::Key_Left);
          };
          work();
          // Enabled, each acts: both sliders page from 50 toward their start
          // and the window slider steps on by the key, the spin steps up, the
          // button is clicked.
-         ASSERT_EQ(c.Positions(), (std::vector<int>{31, 51, 30}));
+         ASSERT_EQ(c.Positions(), (std::vector<int>{29, 51, 30}));
          ASSERT_TRUE(b.top.Got(WM_IUI_WLBUTTON_CLICKED));
          c.Reset();
          c.Enable(FALSE);
