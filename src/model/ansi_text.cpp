@@ -159,3 +159,10 @@ void WideToAnsi(const char16_t* wide, char* ansi, std::size_t capacity) {
 std::FILE* OpenFile(std::u16string_view path, const char* mode) {
   return std::fopen(ToUtf8(path).c_str(), mode);
 }
+
+bool CanOpenFile(std::u16string_view path) {
+  std::FILE* file = OpenFile(path, "rb");
+  if (!file) return false;
+  std::fclose(file);
+  return true;
+}

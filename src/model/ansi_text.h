@@ -31,3 +31,5 @@ std::u16string FromUtf8(std::string_view text);
 // The same; exact tells whether the text was valid UTF-8 throughout.
 std::u16string FromUtf8(std::string_view text, bool& exact);
 std::FILE* OpenFile(std::u16string_view path, const char* mode);
+// Whether the file opens for reading.
+bool CanOpenFile(std::u16string_view path);

@@ -5,6 +5,8 @@
 #include <system_error>
 
 #include "ansi_text.h"
+#include "song_parameter.h"
+#include "speech_line.h"
 
 std::u16string g_appFolder;
 std::vector<std::u16string> g_songVoiceNames;
@@ -17,13 +19,6 @@ int g_speechVoice = 0;
 namespace {
 
 namespace fs = std::filesystem;
-
-bool CanOpen(const std::u16string& path) {
-  std::FILE* file = OpenFile(path, "rb");
-  if (!file) return false;
-  std::fclose(file);
-  return true;
-}
 
 bool HasVoiceFile(const std::u16string& folder) {
   std::error_code error;
@@ -66,7 +61,7 @@ int ScanSongVoices(std::vector<std::u16string>& names, std::vector<std::u16strin
     const std::u16string base = root + u"/" + f + u"/" + f;
     bool complete = true;
     for (const char16_t* ext : {u".inf", u".voice", u".bnk", u".chr"}) {
-      if (!CanOpen(base + ext)) {
+      if (!CanOpenFile(base + ext)) {
         complete = false;
         break;
       }
@@ -115,4 +110,14 @@ SpeechEngineHandle LoadSpeechVoice(int /*index*/) {
                                 ToEngine(folder + u"vemio_sad.voice")};
   const char* voiceFiles[3] = {files[0].c_str(), files[1].c_str(), files[2].c_str()};
   return createSpeechEngine(3, voiceFiles, ToEngine(g_appFolder + u"/dict/").c_str());
+}
+
+void FreeSegmentEngine(Segment& segment) {
+  if (segment.GetType() == SEGMENT_SPEAK) {
+    freeSpeechEngine(SpeechEngineOf(segment));
+  } else if (segment.GetType() == SEGMENT_SING) {
+    freeSongEngine(SongEngineOf(segment), SongBankOf(segment));
+  }
+  segment.engine = nullptr;
+  segment.bank = nullptr;
 }

@@ -8,6 +8,8 @@
 
 #include "sinvox.h"
 
+class Segment;
+
 // The executable's folder, without a trailing separator.
 extern std::u16string g_appFolder;
 // Parallel lists: entry i of both belongs to voice i, whose index is its
@@ -32,3 +34,6 @@ int ReadVoiceName(std::u16string_view chrPath, std::string& name);
 int LoadSongVoice(SongEngineHandle* engine, SongBankHandle* bank, int index);
 // Always the built-in voice, whatever the index; 0 on failure.
 SpeechEngineHandle LoadSpeechVoice(int index);
+// Frees the segment's engine, and a singing segment's bank with it, and
+// clears both handles; a recording holds none.
+void FreeSegmentEngine(Segment& segment);

@@ -122,13 +122,7 @@ TEST_F(Conversions, BarsOverSignatures) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "bar " << c.bar << " ppw " << c.ppw);
-    while (doc.GetBeatCount() > 1) {
-      Beat* extra = doc.GetBeat(1);
-      doc.RemoveBeatAt(1);
-      delete extra;
-    }
-    *doc.GetBeat(0) = c.beats[0];
-    for (std::size_t i = 1; i < c.beats.size(); ++i) doc.AddBeat(new Beat(c.beats[i]));
+    setBeats(c.beats);
     view.ppw = c.ppw;
     EXPECT_EQ(view.BarToX(c.bar), c.x);
   }
@@ -185,13 +179,7 @@ TEST_F(Conversions, BarLinesOfAGridAlwaysEnd) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    while (doc.GetBeatCount() > 1) {
-      Beat* extra = doc.GetBeat(1);
-      doc.RemoveBeatAt(1);
-      delete extra;
-    }
-    *doc.GetBeat(0) = c.beats[0];
-    for (std::size_t i = 1; i < c.beats.size(); ++i) doc.AddBeat(new Beat(c.beats[i]));
+    setBeats(c.beats);
     view.ppw = c.ppw;
     view.UpdateScrollSizes();
     view.ScrollToPosition(c.scrollX, 0);

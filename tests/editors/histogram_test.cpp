@@ -120,6 +120,29 @@ TEST_F(Histogram, AModeShowsItsByteOfTheSameBars) {
   EXPECT_EQ(histogram.GetBar(1)->slider->GetPos(), 71);
 }
 
+// Made disabled or disabled once made, the bars are greyed and a press or
+// a drag across them changes no byte.
+TEST_F(Histogram, ADisabledHistogramTakesNoPressOrDrag) {
+  for (const bool disabledFirst : {true, false}) {
+    SCOPED_TRACE(disabledFirst ? "disabled, then filled" : "filled, then disabled");
+    histogram.Clear();
+    line.ClearPhonemes();
+    histogram.EnableWindow(TRUE);
+    histogram.SetMode(HISTOGRAM_MODE_VOLUME);
+    if (disabledFirst) histogram.EnableWindow(FALSE);
+    Fill(2);
+    histogram.EnableWindow(FALSE);
+    ASSERT_FALSE(histogram.GetBar(1)->slider->IsWindowEnabled());
+    QTest::mousePress(histogram.GetWidget(), Qt::LeftButton, Qt::NoModifier, QPoint(60, 0));
+    QTest::mouseMove(histogram.GetWidget(), QPoint(30, 50));
+    QTest::mouseMove(histogram.GetWidget(), QPoint(6, 120));
+    QTest::mouseRelease(histogram.GetWidget(), Qt::LeftButton, Qt::NoModifier, QPoint(6, 120));
+    EXPECT_EQ(line.phonemes[0]->volume, 10);
+    EXPECT_EQ(line.phonemes[1]->volume, 11);
+    EXPECT_EQ(histogram.GetBar(1)->slider->GetPos(), 11);
+  }
+}
+
 // Eight bars are 432 wide in 424: the scroll bar's arrow steps a tenth of a
 // tenth (4) and holds at the end (8).
 TEST_F(Histogram, TheScrollBarMovesBarsThatDoNotFit) {

@@ -2,6 +2,7 @@
 // degrees, a thumb on a 24-pixel orbit, the value written in the middle),
 // driven by clicks, drags around its arc and keys.
 #include <QDir>
+#include <QWindow>
 
 #include "circular_slider.h"
 #include "timeline_fixture.h"
@@ -177,6 +178,23 @@ TEST_F(Knob, KeysStepTheValue) {
     QTest::keyClick(widget(), key);
     EXPECT_EQ(knob.GetPos(), value) << key;
   }
+}
+
+// Through the top-level QWindow, as the window system delivers input: the
+// kit's input path keeps it from a disabled knob.
+TEST_F(Knob, ADisabledKnobTakesNoPressDragOrKey) {
+  knob.SetPos(50);
+  knob.SetFocus();
+  knob.EnableWindow(FALSE);
+  parent.told.clear();
+  QWindow* window = parent.GetWidget()->windowHandle();
+  const auto at = [&](CPoint p) { return window->mapFromGlobal(widget()->mapToGlobal(QPoint(p.x, p.y))); };
+  QTest::mousePress(window, Qt::LeftButton, {}, at(CPoint(4, 31)));
+  QTest::mouseMove(window, at(CPoint(33, 3)));
+  QTest::mouseRelease(window, Qt::LeftButton, {}, at(CPoint(60, 33)));
+  QTest::keyClick(window, Qt::Key_End);
+  EXPECT_EQ(knob.GetPos(), 50);
+  EXPECT_TRUE(parent.told.empty());
 }
 
 TEST_F(Knob, AnglesAreMeasuredFromTheMiddleOfEachAxis) {

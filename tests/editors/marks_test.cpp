@@ -167,11 +167,7 @@ TEST_F(Marks, TimeSignatureDraggedWhereNoBarLiesStaysPut) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    while (doc.GetBeatCount() > 1) {
-      Beat* extra = doc.GetBeat(1);
-      doc.RemoveBeatAt(1);
-      delete extra;
-    }
+    setBeats({*doc.GetBeat(0)});
     view.ppw = c.ppw;
     view.UpdateScrollSizes();
     view.ScrollToPosition(c.scrolledToEnd ? INT_MAX : 0, 0);

@@ -110,17 +110,12 @@ public:
     kit::SetMessageBoxResponder({});
     ReleaseLiveMixer();
     // The main window frees the engines of the lines it made.
-    for (int i = 0; i < track->GetCount(); ++i) FreeEngine(track->GetAt(i));
-    for (const auto& [segment, owner] : doc.GetRecycleBin().GetParkedSegments()) FreeEngine(segment);
+    for (int i = 0; i < track->GetCount(); ++i) FreeSegmentEngine(*track->GetAt(i));
+    for (const auto& [segment, owner] : doc.GetRecycleBin().GetParkedSegments()) FreeSegmentEngine(*segment);
     grid.DestroyWindow();
     rows.DestroyWindow();
     frame.DestroyWindow();
     SetEditorDocument(nullptr);
-  }
-
-  static void FreeEngine(Segment* segment) {
-    if (segment && segment->engine) freeSpeechEngine(static_cast<SpeechEngineHandle>(segment->engine));
-    if (segment) segment->engine = nullptr;
   }
 
   SpeakSegment* AddLine(int tick, const char16_t* text) {

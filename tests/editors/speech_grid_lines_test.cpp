@@ -164,7 +164,7 @@ TEST_F(SpeechGridLines, ADeletedLineLeavesNothingThatPointsAtIt) {
   answerPopup(ID_SPEAK_DELETE_LINE);
   clickCell(0, 0, Qt::RightButton);
   ASSERT_EQ(track->GetCount(), 2);
-  FreeEngine(doc.GetRecycleBin().GetParkedSegments().begin()->first);
+  FreeSegmentEngine(*doc.GetRecycleBin().GetParkedSegments().begin()->first);
   doc.ClearUndoHistory();  // frees the parked line
   EXPECT_EQ(grid.GetSelectedLine(), nullptr);
   EXPECT_EQ(grid.GetHistogram().m_pSegment, nullptr);
@@ -190,7 +190,7 @@ TEST_F(SpeechGridLines, OnlyTheRemovalOfTheShownTrackEmptiesAndDisablesTheGrid) 
   EXPECT_TRUE(grid.IsWindowEnabled());
   EXPECT_EQ(grid.GetSelectedLine(), Line(0));
 
-  for (int i = 0; i < track->GetCount(); ++i) FreeEngine(track->GetAt(i));
+  for (int i = 0; i < track->GetCount(); ++i) FreeSegmentEngine(*track->GetAt(i));
   doc.DeleteTrack(track->key);
   track = new SpeakTrackData(&doc);  // for the fixture's clean-up
   doc.AddTrack(track, TrackKey{});

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "editor_fixture.h"
 #include "skin.h"
 #include "test_view.h"
@@ -28,6 +30,17 @@ protected:
     CPoint p;
     view.GetScrollPosition(&p);
     return p;
+  }
+  // A case's time signatures: the first, which the document always holds,
+  // takes the first one's values; the others are freed and the rest added.
+  void setBeats(const std::vector<Beat>& beats) {
+    while (doc.GetBeatCount() > 1) {
+      Beat* extra = doc.GetBeat(1);
+      doc.RemoveBeatAt(1);
+      delete extra;
+    }
+    *doc.GetBeat(0) = beats.front();
+    for (std::size_t i = 1; i < beats.size(); ++i) doc.AddBeat(new Beat(beats[i]));
   }
 
   static constexpr int kWidth = 1200;

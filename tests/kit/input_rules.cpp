@@ -11,6 +11,10 @@
 #include <QWindow>
 #include <algorithm>
 
+#include "slider.h"
+#include "spin.h"
+#include "wl_slider.h"
+
 namespace rules {
 
 namespace {
@@ -54,6 +58,43 @@ QPoint CellCentre(const CListCtrl& list, int row) {
 }
 
 const QPoint kEmpty(360, 60);  // a point of the top's client area with nothing on it
+
+// The kit's controls that act on the pointer or the keys, windowed and
+// windowless, in the free column at the top's right edge.
+struct Controls {
+  explicit Controls(CWnd& top) {
+    EXPECT_TRUE(slider.Create(WS_CHILD | WS_VISIBLE | TBS_HORZ, CRect(340, 90, 396, 110), &top, 1100));
+    EXPECT_TRUE(spin.Create(WS_CHILD | WS_VISIBLE, CRect(340, 115, 356, 145), &top, 1101));
+    EXPECT_TRUE(wlSlider.Create(WS_VISIBLE | TBS_HORZ, CRect(340, 150, 396, 170), &top, 1102));
+    EXPECT_TRUE(button.Create(u"IUIWL_Button", u"", WS_VISIBLE, CRect(340, 175, 396, 195), &top, 1103));
+    Reset();
+  }
+  void Reset() {
+    slider.SetRange(0, 100);
+    slider.SetPos(50);
+    wlSlider.SetRange(0, 100);
+    wlSlider.SetPos(50);
+    spin.SetRange(0, 100);
+    spin.SetPos(50);
+  }
+  void Enable(BOOL enable) {
+    slider.EnableWindow(enable);
+    spin.EnableWindow(enable);
+    wlSlider.EnableWindow(enable);
+    button.EnableWindow(enable);
+  }
+  std::vector<int> Positions() const { return {slider.GetPos(), spin.GetPos(), wlSlider.GetPos()}; }
+  // Points of the top's client area: on each control, away from a thumb.
+  static std::vector<QPoint> PressPoints() { return {{343, 100}, {348, 120}, {343, 160}, {368, 185}}; }
+
+  LibUIDK::CSliderCtrlEx slider;
+  CSpinButtonCtrl spin;
+  LibUIDK::CWLSliderCtrl wlSlider;
+  LibUIDK::CWLButton button;
+};
+
+// What the controls tell their parent when they act.
+const std::set<UINT> kActed{WM_HSCROLL, WM_VSCROLL, WM_NOTIFY, WM_IUI_WLBUTTON_CLICKED};
 
 }  // namespace
 
@@ -194,6 +235,60 @@ const std::vector<Rule>& Table() {
          d.Click(b.Top(), Bench::Centre(b.sizer));
          EXPECT_TRUE(b.top.Messages(kWindowless).empty());
          EXPECT_TRUE(b.top.Got(WM_LBUTTONDOWN));
+       }},
+      {"a disabled control takes no press, key or wheel, windowed or windowless",
+       [](Bench& b, Driver& d) {
+         Controls c(b.top);
+         const auto work = [&] {
+           for (QPoint p : Controls::PressPoints()) {
+             d.Click(b.Top(), p);
+             d.Wheel(b.Top(), p, -1, {});
+             // Clicks apart, so that none is a double click.
+             QTest::qWait(QGuiApplication::styleHints()->mouseDoubleClickInterval() + 50);
+           }
+           c.slider.SetFocus();
+           d.Key(b.Top(), Qt::Key_Left);
+         };
+         work();
+         // Enabled, each acts: both sliders page from 50 toward their start
+         // and the window slider steps on by the key, the spin steps up, the
+         // button is clicked.
+         ASSERT_EQ(c.Positions(), (std::vector<int>{29, 51, 30}));
+         ASSERT_TRUE(b.top.Got(WM_IUI_WLBUTTON_CLICKED));
+         c.Reset();
+         c.Enable(FALSE);
+         b.top.got.clear();
+         work();
+         EXPECT_TRUE(b.top.Messages(kActed).empty());
+         EXPECT_TRUE(b.top.Messages(kWindowless).empty());
+         EXPECT_EQ(c.Positions(), (std::vector<int>{50, 50, 50}));
+         // The pointer went to the host instead.
+         EXPECT_EQ(b.top.Messages({WM_LBUTTONDOWN}).size(), Controls::PressPoints().size());
+         EXPECT_EQ(b.top.Messages({WM_MOUSEWHEEL}).size(), Controls::PressPoints().size());
+       }},
+      {"a windowless control going out of input ends its capture",
+       [](Bench& b, Driver& d) {
+         Controls c(b.top);
+         const QPoint thumb(368, 160);
+         d.Press(b.Top(), thumb);
+         ASSERT_EQ(LibUIDK::GetWindowlessCapture(), &c.wlSlider);
+         c.wlSlider.EnableWindow(FALSE);
+         EXPECT_EQ(LibUIDK::GetWindowlessCapture(), nullptr);
+         EXPECT_EQ(GetCapture(), nullptr);
+         b.top.got.clear();
+         d.Move(b.Top(), thumb + QPoint(20, 0));
+         d.Release(b.Top(), thumb + QPoint(20, 0));
+         EXPECT_TRUE(b.top.Messages(kActed).empty());
+         EXPECT_EQ(c.wlSlider.GetPos(), 50);
+         const QPoint button = Controls::PressPoints().back();
+         d.Press(b.Top(), button);
+         ASSERT_EQ(LibUIDK::GetWindowlessCapture(), &c.button);
+         c.button.EnableWindow(FALSE);
+         EXPECT_EQ(LibUIDK::GetWindowlessCapture(), nullptr);
+         b.top.got.clear();
+         d.Release(b.Top(), button);
+         EXPECT_TRUE(b.top.Messages(kActed).empty());
+         EXPECT_TRUE(b.top.Messages(kWindowless).empty());
        }},
       {"the window's own capture beats the windowless control under the pointer",
        [](Bench& b, Driver& d) {

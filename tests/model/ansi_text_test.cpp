@@ -79,6 +79,8 @@ TEST(AnsiText, PathsOpenAsUtf8) {
   ASSERT_NE(f, nullptr);
   std::fclose(f);
   EXPECT_TRUE(std::filesystem::exists(dir / u8"歌曲.txt"));
+  EXPECT_TRUE(CanOpenFile(path));
+  EXPECT_FALSE(CanOpenFile(FromUtf8(dir.string()) + u"/别的.txt"));
   std::filesystem::remove_all(dir);
 }
 

@@ -294,7 +294,7 @@ TEST_F(DialogTest, TheSpeechLineDialogSetsTheVoiceItNames) {
     EXPECT_EQ(CString(segment.name), CString(g_speechVoiceNames[0]));
     EXPECT_EQ(segment.roleIndex, 0);
     EXPECT_NE(segment.engine, nullptr);
-    freeSpeechEngine(SpeechEngineOf(segment));
+    FreeSegmentEngine(segment);
   }
 }
 

@@ -23,6 +23,7 @@
 #include "song_parameter.h"
 #include "speak_grid_wnd.h"
 #include "synthesis_test_support.h"
+#include "voices.h"
 #include "zova_app.h"
 
 namespace shell_test {
@@ -279,9 +280,7 @@ void MeasureLayout(MainLayout* layout, std::unique_ptr<RecordingMainFrame>& fram
   CRect splitter;
   ASSERT_EQ(grid->GetChart().GetSplitterRect(0, &splitter), 0);
   layout->moodSplitter = in(&grid->GetChart(), QPoint(splitter.CenterPoint().x, splitter.CenterPoint().y));
-  for (int i = 0; i < talk->GetCount(); ++i) {
-    if (talk->GetAt(i)->engine) freeSpeechEngine(static_cast<SpeechEngineHandle>(talk->GetAt(i)->engine));
-  }
+  for (int i = 0; i < talk->GetCount(); ++i) FreeSegmentEngine(*talk->GetAt(i));
   doc.SetModifiedFlag(0);
   frame.reset();
   kit::ProcessEvents();

@@ -10,7 +10,6 @@
 
 #include "ansi_text.h"
 #include "fixed_text.h"
-#include "song_parameter.h"
 #include "speech_line.h"
 #include "voices.h"
 
@@ -52,7 +51,7 @@ Project::Project() {
 
 Project::~Project() {
   for (SpeechEngineHandle e : speechEngines) freeSpeechEngine(e);
-  for (SingSegment* s : singing) freeSongEngine(SongEngineOf(*s), SongBankOf(*s));
+  for (SingSegment* s : singing) FreeSegmentEngine(*s);
 }
 
 SpeakTrackData* Project::AddSpeechTrack() {

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "ansi_text.h"
+#include "segment.h"
 #include "synthesis_test_support.h"
 #include "voices.h"
 
@@ -163,4 +164,29 @@ TEST(LoadVoice, EverySpeechEngineIsTheBuiltInVoice) {
   TempDir empty;
   AppFolderScope none(empty.Path(""));
   EXPECT_EQ(LoadSpeechVoice(0), nullptr);
+}
+
+TEST(FreeSegmentEngine, EachKindLetsGoOfWhatItHoldsAndForgetsIt) {
+  AppFolderScope scope(AppDir());
+  g_songVoiceFolders = {u"linxi"};
+  SpeakSegment line(0, 1920);
+  auto* speech = LoadSpeechVoice(0);
+  line.engine = speech;
+  SingSegment song(0, 1920);
+  SongEngineHandle engine = nullptr;
+  SongBankHandle bank = nullptr;
+  LoadSongVoice(&engine, &bank, 0);
+  song.engine = engine;
+  song.bank = bank;
+  ASSERT_TRUE(speech && engine && bank);
+  FreeSegmentEngine(line);
+  FreeSegmentEngine(song);
+  for (const Segment* segment : {static_cast<Segment*>(&line), static_cast<Segment*>(&song)}) {
+    EXPECT_EQ(segment->engine, nullptr);
+    EXPECT_EQ(segment->bank, nullptr);
+  }
+  // The engine no longer knows a freed handle.
+  EXPECT_LT(freeSpeechEngine(speech), 0);
+  EXPECT_LT(freeSongEngine(engine, nullptr), 0);
+  EXPECT_LT(freeSongEngine(nullptr, bank), 0);
 }

@@ -180,7 +180,6 @@ LRESULT CCircularSliderCtrl::WindowProc(UINT message, WPARAM wParam, LPARAM lPar
       });
       return 0;
     case WM_LBUTTONDOWN:
-      if (!IsWindowEnabled()) break;
       return OnPress(wParam, lParam);
     case WM_MOUSEMOVE: {
       const CPoint point(lParam);

@@ -287,7 +287,6 @@ void CHistogramCtrl::OnDragBeside(CPoint point) {
 }
 
 void CHistogramCtrl::SetBarFromPointer(CHistogramBarWLCtrl* slider, int y) {
-  if (!slider->IsWindowEnabled()) return;
   CRect rect;
   slider->GetRectInParent(&rect);
   const int h = rect.Height();

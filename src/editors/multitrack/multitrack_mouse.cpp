@@ -11,7 +11,7 @@
 #include "editor_frame.h"
 #include "menu.h"
 #include "multitrack_wnd.h"
-#include "sinvox.h"
+#include "voices.h"
 #include "zova_doc.h"
 
 namespace {
@@ -133,9 +133,7 @@ LRESULT CMultiTrackWnd::OnLButtonUp(WPARAM wParam, LPARAM lParam) {
 void CMultiTrackWnd::DiscardDrawnSegment() {
   // A line nobody took is referenced by nothing: it goes with the speech
   // engine the command layer made for it.
-  if (m_pDrawnSegment && m_pDrawnSegment->engine) {
-    freeSpeechEngine(static_cast<SpeechEngineHandle>(m_pDrawnSegment->engine));
-  }
+  if (m_pDrawnSegment) FreeSegmentEngine(*m_pDrawnSegment);
   m_pDrawnSegment.reset();
 }
 

@@ -165,7 +165,6 @@ void CWLButton::OnKitMouse(UINT message, WPARAM, CPoint pt, int) {
     m_hover = inside;
     Invalidate();
   }
-  if (!IsWindowEnabled()) return;
   if (message == WM_LBUTTONDOWN || message == WM_LBUTTONDBLCLK) {
     m_pressed = true;
     SetWindowlessCapture(this);

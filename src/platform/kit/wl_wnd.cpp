@@ -374,6 +374,9 @@ void CWLWnd::Invalidate() {
 BOOL CWLWnd::EnableWindow(BOOL enable) {
   const BOOL wasDisabled = (m_style & WS_DISABLED) != 0;
   m_style = enable ? (m_style & ~WS_DISABLED) : (m_style | WS_DISABLED);
+  // A control going out of input ends its capture, as a window does; then
+  // nothing routes the mouse to it.
+  if (!enable && g_wlCapture == this) ReleaseWindowlessCapture();
   if (static_cast<bool>(wasDisabled) == static_cast<bool>(enable)) Invalidate();
   return wasDisabled;
 }

@@ -34,13 +34,6 @@ std::u16string PreviewSamplePath(char16_t kind, int key) {
   return g_appFolder + u"/work/pwa/" + kind + FromUtf8(std::to_string(key));
 }
 
-bool FileExists(const std::u16string& path) {
-  std::FILE* file = OpenFile(path, "rb");
-  if (!file) return false;
-  std::fclose(file);
-  return true;
-}
-
 // Whether the file can be written, without emptying one that is there; a
 // file this test made is taken away again, so a refused or empty export
 // leaves nothing behind. Only a regular file is opened (a pipe would hold
@@ -65,7 +58,7 @@ int PreviewKey(CWnd* pWnd, char16_t kind, int keys, WPARAM wParam) {
   const std::u16string path = PreviewSamplePath(kind, key);
   bool exact = false;
   const std::string ansi = ToAnsi(path, exact);
-  if (!exact || !FileExists(path)) return -1;
+  if (!exact || !CanOpenFile(path)) return -1;
   if (!EnterBusy(FrameOf(pWnd))) return -1;
   if (PreviewWave(ansi.c_str()) == 1) {
     StartPreviewThread();

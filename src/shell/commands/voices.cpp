@@ -44,7 +44,7 @@ void GiveSongVoice(SingSegment& segment, int voice) {
 
 bool ReloadSongVoice(SingSegment& segment, int voice) {
   segment.songVoiceIndex = voice;
-  freeSongEngine(static_cast<SongEngineHandle>(segment.engine), static_cast<SongBankHandle>(segment.bank));
+  FreeSegmentEngine(segment);
   SongEngineHandle engine = nullptr;
   SongBankHandle bank = nullptr;
   LoadSongVoice(&engine, &bank, voice);
@@ -54,16 +54,7 @@ bool ReloadSongVoice(SingSegment& segment, int voice) {
 }
 
 void FreeTrackEngines(TrackData& track) {
-  for (int i = 0; i < track.GetCount(); ++i) {
-    Segment* segment = track.GetAt(i);
-    if (track.GetType() == SEGMENT_SPEAK) {
-      freeSpeechEngine(static_cast<SpeechEngineHandle>(segment->engine));
-    } else if (track.GetType() == SEGMENT_SING) {
-      freeSongEngine(static_cast<SongEngineHandle>(segment->engine), static_cast<SongBankHandle>(segment->bank));
-      segment->bank = nullptr;
-    }
-    segment->engine = nullptr;
-  }
+  for (int i = 0; i < track.GetCount(); ++i) FreeSegmentEngine(*track.GetAt(i));
 }
 
 int CMainFrameHandler::OnCreate(CWnd* pWnd, WPARAM, LPARAM) {
@@ -170,8 +161,7 @@ int CMainFrameHandler::OnDocSegmentChanged(CWnd* pWnd, WPARAM wParam, LPARAM lPa
     segment->pos = segment->owner->GetCount() * TICKS_PER_WHOLE;
     static_cast<CMainFrame*>(pWnd)->GetDocument()->NotifySegment(nullptr, notice->key, segment, DOC_OP_CHANGED);
   } else if (lParam == DOC_OP_REMOVED) {
-    freeSpeechEngine(static_cast<SpeechEngineHandle>(segment->engine));
-    segment->engine = nullptr;
+    FreeSegmentEngine(*segment);
   }
   return 0;
 }

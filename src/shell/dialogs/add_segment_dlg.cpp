@@ -20,7 +20,7 @@ void TakeVoice(SpeakSegment& segment, int role, const CString& name) {
   std::copy_n(name.GetString(), n, segment.name);
   segment.name[n] = 0;
   if (role < 0 || (role == segment.roleIndex && segment.engine)) return;
-  freeSpeechEngine(SpeechEngineOf(segment));
+  FreeSegmentEngine(segment);
   segment.roleIndex = role;
   segment.engine = LoadSpeechVoice(role);
 }

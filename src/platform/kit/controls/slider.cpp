@@ -158,7 +158,6 @@ LRESULT CSliderCtrlEx::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_IUI_GET_MEMBER:
       return reinterpret_cast<LRESULT>(MemberAddress(reinterpret_cast<const char16_t*>(wParam)));
     case WM_LBUTTONDOWN: {
-      if (!IsWindowEnabled()) return 0;
       const CRect thumb = ThumbRect(m_look.pos);
       if (thumb.PtInRect(point)) {
         m_bCaptureThumb = TRUE;

@@ -42,7 +42,6 @@ bool CSliderCtrlEx::OnSliderKey(UINT key) {
     default:
       return false;
   }
-  if (!IsWindowEnabled()) return true;
   SetPos(pos);
   const HWND self = GetSafeHwnd();
   Notify(code);

@@ -58,7 +58,6 @@ void CSpinButtonCtrl::ShowInBuddy() {
 LRESULT CSpinButtonCtrl::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
     case WM_LBUTTONDOWN: {
-      if (!IsWindowEnabled()) return 0;
       CRect client;
       GetClientRect(&client);
       const bool up = GET_Y_LPARAM(lParam) < client.Height() / 2;

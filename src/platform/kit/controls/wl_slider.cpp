@@ -62,7 +62,6 @@ void CWLSliderCtrl::OnKitMouse(UINT message, WPARAM, CPoint pt, int) {
     m_overThumb = !m_overThumb;
     Invalidate();
   }
-  if (!IsWindowEnabled()) return;
   switch (message) {
     case WM_LBUTTONDOWN:
     case WM_LBUTTONDBLCLK: {
