@@ -15,6 +15,7 @@
 #include "piano_editor_wnd.h"
 #include "song_parameter.h"
 #include "tempo_dlg.h"
+#include "voices.h"
 #include "window_messages.h"
 
 namespace {

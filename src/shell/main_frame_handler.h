@@ -90,7 +90,3 @@ int CheckLatestVersion(int ownVersion);
 void CheckVersionAtStartUp(CWnd* wnd);
 // Releases the engines the track's segments hold.
 void FreeTrackEngines(TrackData& track);
-// The segment sings with song voice `voice`: its index, and a new engine
-// and bank in place of the old pair, which go first. False when the voice
-// cannot be loaded.
-bool ReloadSongVoice(SingSegment& segment, int voice);

@@ -5,6 +5,7 @@
 #include <system_error>
 
 #include "ansi_text.h"
+#include "segment.h"
 #include "song_parameter.h"
 #include "speech_line.h"
 
@@ -120,4 +121,15 @@ void FreeSegmentEngine(Segment& segment) {
   }
   segment.engine = nullptr;
   segment.bank = nullptr;
+}
+
+bool ReloadSongVoice(SingSegment& segment, int voice) {
+  segment.songVoiceIndex = voice;
+  FreeSegmentEngine(segment);
+  SongEngineHandle engine = nullptr;
+  SongBankHandle bank = nullptr;
+  LoadSongVoice(&engine, &bank, voice);
+  segment.engine = engine;
+  segment.bank = bank;
+  return segment.engine != nullptr;
 }

@@ -9,6 +9,7 @@
 #include "sinvox.h"
 
 class Segment;
+class SingSegment;
 
 // The executable's folder, without a trailing separator.
 extern std::u16string g_appFolder;
@@ -37,3 +38,7 @@ SpeechEngineHandle LoadSpeechVoice(int index);
 // Frees the segment's engine, and a singing segment's bank with it, and
 // clears both handles; a recording holds none.
 void FreeSegmentEngine(Segment& segment);
+// The segment sings with song voice `voice`: its index, and a new engine
+// and bank in place of the old pair, which go first. False when the voice
+// cannot be loaded.
+bool ReloadSongVoice(SingSegment& segment, int voice);

@@ -113,6 +113,12 @@ TEST_F(TrackTag, ThePanKnobStandsInsideTheHeaderAndWritesThePan) {
 TEST_F(TrackTag, TheVoicePopupChoosesTheSingingSegmentsVoice) {
   ASSERT_GE(g_songVoiceNames.size(), 2u);
   auto* segment = dynamic_cast<SingSegment*>(singing->GetAt(0));
+  SongEngineHandle oldEngine = nullptr;
+  SongBankHandle oldBank = nullptr;
+  LoadSongVoice(&oldEngine, &oldBank, 0);
+  ASSERT_TRUE(oldEngine && oldBank);
+  segment->engine = oldEngine;
+  segment->bank = oldBank;
   UINT checkedBefore = 0;
   int items = 0;
   kit::SetPopupResponder([&](const kit::PopupRequest& r) {
@@ -127,6 +133,9 @@ TEST_F(TrackTag, TheVoicePopupChoosesTheSingingSegmentsVoice) {
   EXPECT_EQ(segment->songVoiceIndex, 1);
   EXPECT_EQ(std::u16string(segment->name), g_songVoiceNames[1]);
   EXPECT_NE(segment->engine, nullptr);
+  // The voice it leaves is freed, not kept beside the new one.
+  EXPECT_LT(freeSongEngine(oldEngine, nullptr), 0);
+  EXPECT_LT(freeSongEngine(nullptr, oldBank), 0);
   EXPECT_TRUE(doc.IsModified());
   EXPECT_TRUE(boxes.empty());
   // The popup opens with the voice in use checked.

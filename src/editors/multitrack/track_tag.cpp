@@ -297,14 +297,9 @@ int CCTrackTagHandler::OnVoiceCommand(CWnd*, WPARAM wParam, LPARAM) {
   SingSegment* segment = FirstSingSegment(g_voicePopupTrack);
   if (!segment || index < 0 || index >= static_cast<int>(g_songVoiceNames.size())) return 0;
   if (index == segment->songVoiceIndex && segment->engine) return 0;
-  segment->songVoiceIndex = index;
   SetSegmentName(*segment, g_songVoiceNames[index]);
-  auto engine = static_cast<SongEngineHandle>(segment->engine);
-  auto bank = static_cast<SongBankHandle>(segment->bank);
-  LoadSongVoice(&engine, &bank, index);
-  segment->engine = engine;
-  segment->bank = bank;
+  const bool loaded = ReloadSongVoice(*segment, index);
   if (CZovaDoc* doc = GetEditorDocument()) doc->SetModifiedFlag(1);
-  if (!segment->engine) AfxMessageBox(u"初始化唱歌音源失败（E20001）", MB_OK);
+  if (!loaded) AfxMessageBox(u"初始化唱歌音源失败（E20001）", MB_OK);
   return 0;
 }

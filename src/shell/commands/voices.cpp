@@ -42,17 +42,6 @@ void GiveSongVoice(SingSegment& segment, int voice) {
 
 }  // namespace
 
-bool ReloadSongVoice(SingSegment& segment, int voice) {
-  segment.songVoiceIndex = voice;
-  FreeSegmentEngine(segment);
-  SongEngineHandle engine = nullptr;
-  SongBankHandle bank = nullptr;
-  LoadSongVoice(&engine, &bank, voice);
-  segment.engine = engine;
-  segment.bank = bank;
-  return segment.engine != nullptr;
-}
-
 void FreeTrackEngines(TrackData& track) {
   for (int i = 0; i < track.GetCount(); ++i) FreeSegmentEngine(*track.GetAt(i));
 }
