@@ -1,0 +1,62 @@
+// Pictures of a window saved into the build folder to be looked at, and
+// checked: each spot is a small area of the picture that must be filled
+// with one colour, hold some pixel of it, or show something drawn over it
+// (a text over its ground).
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QImage>
+#include <QString>
+#include <vector>
+
+#include "editor_fixture.h"
+
+enum class Show {
+  Filled,  // every pixel is the colour
+  Holds,   // some pixel is the colour
+  Marked,  // some pixel differs from the colour
+};
+
+struct Spot {
+  const char* what;
+  CRect area;
+  QRgb colour;
+  Show show = Show::Filled;
+};
+
+inline QRgb Rgb(COLORREF c) { return qRgb(GetRValue(c), GetGValue(c), GetBValue(c)); }
+
+// A picture of the skin, as its file holds it.
+inline QImage SkinPicture(const char* name) {
+  return QImage(QString::fromStdU16String(AppDir() + u"/Skins/Zova/") + name);
+}
+
+// The window as shown, saved under `name` in the build's screenshot folder.
+inline QImage SaveShot(CWnd& wnd, const QString& name) {
+  QDir().mkpath(EDITORS_SCREENSHOT_DIR);
+  wnd.UpdateWindow();
+  const QImage picture = wnd.GetWidget()->grab().toImage();
+  EXPECT_TRUE(picture.save(QString(EDITORS_SCREENSHOT_DIR "/") + name)) << name.toStdString();
+  return picture;
+}
+
+inline void ExpectSpots(const QImage& picture, const std::vector<Spot>& spots, const QString& name) {
+  for (const Spot& s : spots) {
+    int pixels = 0;
+    int same = 0;
+    for (int y = s.area.top; y < s.area.bottom; ++y) {
+      for (int x = s.area.left; x < s.area.right; ++x) {
+        ++pixels;
+        same += (picture.pixel(x, y) & RGB_MASK) == (s.colour & RGB_MASK);
+      }
+    }
+    const char* hint = s.show == Show::Filled ? "filled with " : s.show == Show::Holds ? "holding " : "marked over ";
+    const bool shown = s.show == Show::Filled ? same == pixels : s.show == Show::Holds ? same > 0 : same < pixels;
+    EXPECT_TRUE(pixels > 0 && shown) << name.toStdString() << ": " << s.what << " at (" << s.area.left << ", "
+                                     << s.area.top << ", " << s.area.right << ", " << s.area.bottom << ") "
+                                     << hint << std::hex << (s.colour & RGB_MASK) << ", " << std::dec << same
+                                     << " of " << pixels << " pixels are";
+  }
+}
