@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "editor_fixture.h"
+#include "line_wnd.h"
 
 enum class Show {
   Filled,  // every pixel is the colour
@@ -59,4 +60,23 @@ inline void ExpectSpots(const QImage& picture, const std::vector<Spot>& spots, c
                                      << hint << std::hex << (s.colour & RGB_MASK) << ", " << std::dec << same
                                      << " of " << pixels << " pixels are";
   }
+}
+
+// The pole of a play flag, below its pennant: the inner of the pole's two
+// columns of its picture (a bar line may stand on the outer one).
+inline Spot FlagPole(const char* what, LibUIDK::CWLWnd& flag, const char* picture, bool atLeft) {
+  CRect r;
+  flag.GetRectInParent(&r);
+  const QImage image = SkinPicture(picture);
+  const int column = atLeft ? 1 : image.width() - 2;
+  const int x = atLeft ? r.left + 1 : r.right - 2;
+  return {what, CRect(x, r.top + 12, x + 1, r.bottom - 1), image.pixel(column, image.height() - 1)};
+}
+
+// The play cursor's line at a tick, from below the header down to `bottom`.
+inline Spot CursorLine(CLineWnd& view, int tick, int bottom) {
+  const int x = view.TickToX(tick);
+  const QImage cursor = SkinPicture("SongPos.png");
+  return {"the play cursor", CRect(x, view.GetHeaderHeight() + 10, x + 1, bottom),
+          cursor.pixel(cursor.width() / 2, cursor.height() - 1)};
 }

@@ -14,25 +14,8 @@ std::vector<Spot> MarkSpots(const CRect& r, COLORREF fill) {
           {"a mark's text", CRect(r.left + 10, r.top, r.right - 10, r.bottom), Rgb(fill), Show::Marked}};
 }
 
-// The pole of a flag, below its pennant: the pole's column of the picture.
-Spot FlagPole(const char* what, LibUIDK::CWLWnd& flag, const char* picture, bool atLeft) {
-  CRect r;
-  flag.GetRectInParent(&r);
-  const QImage image = SkinPicture(picture);
-  const int column = atLeft ? 0 : image.width() - 1;
-  const int x = atLeft ? r.left : r.right - 1;
-  return {what, CRect(x, r.top + 12, x + 1, r.bottom - 1), image.pixel(column, image.height() - 1)};
-}
-
 class TimelinePicture : public Screenshots {
 protected:
-  // The play cursor's line from below the header to above the scroll bar.
-  Spot CursorLine() {
-    const int x = view.TickToX(doc.GetPlayPos());
-    const QImage cursor = SkinPicture("SongPos.png");
-    return {"the play cursor", CRect(x, view.GetHeaderHeight() + 10, x + 1, kHeight - 40),
-            cursor.pixel(cursor.width() / 2, cursor.height() - 1)};
-  }
   // The ground of the rows, read in their lower left corner, fills the
   // rows between two client xs.
   Spot EmptyRows(const QImage& picture, int left, int right) {
@@ -81,7 +64,7 @@ TEST_F(TimelinePicture, BaseWithMarksAndFlagsAtTwoZooms) {
     add(beats[0], MARK_COLOR);
     add(beats[1], MARK_COLOR);
     spots.push_back(FlagPole("the start flag", view.GetStartFlag(), "MultiTrackStartFlag.png", true));
-    spots.push_back(CursorLine());
+    spots.push_back(CursorLine(view, doc.GetPlayPos(), kHeight - 40));
     CRect flag;
     view.GetStartFlag().GetRectInParent(&flag);
     spots.push_back(EmptyBand(picture, tempos[0], flag.right + 2, tempos[1]->GetRectInHost().left - 2));
