@@ -58,7 +58,8 @@ inline void ExpectSpots(const QImage& picture, const std::vector<Spot>& spots, c
     EXPECT_TRUE(pixels > 0 && shown) << name.toStdString() << ": " << s.what << " at (" << s.area.left << ", "
                                      << s.area.top << ", " << s.area.right << ", " << s.area.bottom << ") "
                                      << hint << std::hex << (s.colour & RGB_MASK) << ", " << std::dec << same
-                                     << " of " << pixels << " pixels are";
+                                     << " of " << pixels << " pixels are; the first is " << std::hex
+                                     << (picture.pixel(s.area.left, s.area.top) & RGB_MASK);
   }
 }
 
