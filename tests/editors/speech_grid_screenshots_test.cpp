@@ -1,7 +1,7 @@
 // Offscreen pictures of the speech grid: three lines with one selected,
 // and a line of 20 syllables in each histogram mode, saved into the build
-// folder and checked where the selected row, the texts, the knobs' arcs and
-// the bars' levels are.
+// folder and checked where the selected row, the texts, the knobs' arcs,
+// the chart's parts and the bars' levels are.
 #include <QScrollBar>
 #include <cmath>
 #include <numbers>
@@ -87,6 +87,25 @@ protected:
     }
     return CPoint(side / 2, side / 2);
   }
+  // The chart's parts meet at the splitters their shares place: just above
+  // and below each splitter the part on that side shows, in the colour it
+  // has further inside.
+  std::vector<Spot> ChartParts(const QImage& picture) {
+    std::vector<Spot> spots;
+    CPieChartCtrl& chart = grid.GetChart();
+    for (int n = 0; n + 1 < chart.GetPartCount(); ++n) {
+      CRect r;
+      EXPECT_EQ(chart.GetSplitterRect(n, &r), 0);
+      const CRect above = InFrame(chart.GetWidget(), CRect(r.left + 6, r.top - 4, r.right - 6, r.top - 1));
+      const CRect below = InFrame(chart.GetWidget(), CRect(r.left + 6, r.bottom + 1, r.right - 6, r.bottom + 4));
+      const QRgb upper = picture.pixel(above.left, above.top - 8);
+      const QRgb lower = picture.pixel(below.left, below.bottom + 8);
+      spots.push_back({"a part above its splitter", above, upper});
+      spots.push_back({"a part below its splitter", below, lower});
+      spots.push_back({"the next part", below, upper, Show::Marked});
+    }
+    return spots;
+  }
   // Each bar in view fills up to its syllable's value in the mode shown.
   std::vector<Spot> BarLevels() {
     std::vector<Spot> spots;
@@ -132,8 +151,7 @@ TEST_F(SpeechGridScreenshots, ThreeLinesAndALineOfTwentySyllablesInEachMode) {
       CellText("a line's text", lines, 0),
       CellText("the selected line's text", lines, 1),
   };
-  const std::vector<Spot> arcs = KnobArcs();
-  spots.insert(spots.end(), arcs.begin(), arcs.end());
+  for (const std::vector<Spot>& more : {KnobArcs(), ChartParts(lines)}) spots.insert(spots.end(), more.begin(), more.end());
   ExpectSpots(lines, spots, "speech_grid_three_lines.png");
 
   SpeakSegment* twenty = AddLine(23040, u"春天来了小草从地下探出头来花儿也都开了我");
