@@ -8,6 +8,23 @@
 
 namespace {
 
+// The inside of a segment's picture, away from its border.
+QRgb SegmentColour(bool selected) {
+  const QImage picture = SkinPicture(selected ? "SegmentS.png" : "SegmentN.png");
+  return picture.pixel(picture.width() / 2, picture.height() / 2);
+}
+
+// A segment's ground at its lower left or right, clear of its text.
+Spot SegmentFill(const char* what, const CRect& box, bool selected, bool atLeft) {
+  const int x = atLeft ? box.left + 6 : box.right - 10;
+  return {what, CRect(x, box.bottom - 10, x + 4, box.bottom - 6), SegmentColour(selected)};
+}
+
+Spot SegmentText(const CRect& box, bool selected) {
+  return {"a segment's text", CRect(box.left + 3, box.top + 3, box.left + 30, box.top + 14), SegmentColour(selected),
+          Show::Marked};
+}
+
 class MultiTrackScreenshots : public MultiTrackTest {
 protected:
   void AddTracks() override {
@@ -27,24 +44,7 @@ protected:
     doc.EnableEndMarker(1);
     doc.SetPlayPos(6240);
   }
-};
 
-// The inside of a segment's picture, clear of its text and its rounded
-// border, at its lower left or right.
-Spot SegmentFill(const char* what, const CRect& box, bool selected, bool atLeft) {
-  const QImage picture = SkinPicture(selected ? "SegmentS.png" : "SegmentN.png");
-  const int x = atLeft ? box.left + 6 : box.right - 10;
-  return {what, CRect(x, box.bottom - 10, x + 4, box.bottom - 6), picture.pixel(picture.width() / 2, picture.height() / 2)};
-}
-
-Spot SegmentText(const CRect& box, bool selected) {
-  const QImage picture = SkinPicture(selected ? "SegmentS.png" : "SegmentN.png");
-  return {"a segment's text", CRect(box.left + 3, box.top + 3, box.left + 30, box.top + 14),
-          picture.pixel(picture.width() / 2, picture.height() / 2), Show::Marked};
-}
-
-class MultiTrackPicture : public MultiTrackScreenshots {
-protected:
   // A segment's box, cut to the rows' area the view shows.
   CRect Box(const TrackData* track, const Segment* segment) {
     CRect r;
@@ -64,7 +64,7 @@ protected:
   }
 };
 
-TEST_F(MultiTrackPicture, FourTracksAtTwoZoomsAndRowHeights) {
+TEST_F(MultiTrackScreenshots, FourTracksAtTwoZoomsAndRowHeights) {
   SpeechRow()->controls[1]->SetCheck(1);
   const struct {
     int horZoom;
@@ -83,16 +83,18 @@ TEST_F(MultiTrackPicture, FourTracksAtTwoZoomsAndRowHeights) {
     const auto* song = static_cast<const SingSegment*>(singing->GetAt(0));
     const CRect songBox = Box(singing, song);
     const CRect talkBox = Box(speech, speech->GetAt(1));
+    const CRect audioBox = Box(audio, audio->GetAt(0));
+    const int inWave = view.TickToX(3840 + 480);
     std::vector<Spot> spots = {
         SegmentFill("a speech line", Box(speech, speech->GetAt(0)), false, false),
         SegmentFill("the selected speech line", talkBox, true, false),
         SegmentText(talkBox, true),
         SegmentText(Box(speech, speech->GetAt(0)), false),
-        SegmentFill("the recording", Box(audio, audio->GetAt(0)), false, false),
+        SegmentFill("the recording", audioBox, false, false),
         {"the current row", BeforeBarOne(songBox), ground, Show::Marked},
         {"a row that is not current", BeforeBarOne(Box(speech, speech->GetAt(0))), ground},
-        {"the recording's waveform", CRect(view.TickToX(3840 + 480), songBox.bottom, view.TickToX(3840 + 480) + 3,
-                                           songBox.bottom + songBox.Height()), Rgb(SEGMENT_DETAIL_COLOR), Show::Holds},
+        {"the recording's waveform", CRect(inWave, audioBox.top, inWave + 3, audioBox.bottom), Rgb(SEGMENT_DETAIL_COLOR),
+         Show::Holds},
         FlagPole("the start flag", view.GetStartFlag(), "MultiTrackStartFlag.png", true),
         CursorLine(view, doc.GetPlayPos(), kHeight - 40),
     };
@@ -108,7 +110,7 @@ TEST_F(MultiTrackPicture, FourTracksAtTwoZoomsAndRowHeights) {
   }
 }
 
-TEST_F(MultiTrackPicture, TwoLinesBeingDragged) {
+TEST_F(MultiTrackScreenshots, TwoLinesBeingDragged) {
   view.SetTool(TOOL_ARROW);
   click(Middle(speech->GetAt(0)));
   click(Middle(speech->GetAt(1)), Qt::ShiftModifier);
@@ -120,7 +122,8 @@ TEST_F(MultiTrackPicture, TwoLinesBeingDragged) {
   const CRect before[] = {Box(speech, speech->GetAt(0)), Box(speech, speech->GetAt(1))};
   release(from + CPoint(96, 0));
   // The pressed line's row became the current one: its ground is tinted.
-  const QRgb ground = picture.pixel(BeforeBarOne(before[0]).CenterPoint().x, BeforeBarOne(before[0]).CenterPoint().y);
+  const CPoint inRow = BeforeBarOne(before[0]).CenterPoint();
+  const QRgb ground = picture.pixel(inRow.x, inRow.y);
   std::vector<Spot> spots;
   // While dragged, each line stays in place, and a ghost stands over the
   // ground where it lands.
@@ -131,8 +134,8 @@ TEST_F(MultiTrackPicture, TwoLinesBeingDragged) {
                                              before[i].bottom - 6), ground, Show::Marked});
     spots.push_back({"a ghost", CRect(before[i].right + 4, landed.top + 4, landed.right - 4, landed.bottom - 4),
                      ground, Show::Marked});
-    spots.push_back({"ground past the ghost", CRect(landed.right + 4, landed.top + 4, landed.right + 8, landed.bottom - 4),
-                     ground});
+    spots.push_back({"ground past the ghost",
+                     CRect(landed.right + 4, landed.top + 4, landed.right + 8, landed.bottom - 4), ground});
   }
   ExpectSpots(picture, spots, "multitrack_dragging_lines.png");
 }

@@ -6,15 +6,13 @@
 
 namespace {
 
-using Screenshots = TimelineTest;
-
 // A mark's ground at its left end, clear of its centred text, and the text.
 std::vector<Spot> MarkSpots(const CRect& r, COLORREF fill) {
   return {{"a mark's ground", CRect(r.left + 1, r.top + 2, r.left + 5, r.bottom - 2), Rgb(fill)},
           {"a mark's text", CRect(r.left + 10, r.top, r.right - 10, r.bottom), Rgb(fill), Show::Marked}};
 }
 
-class TimelinePicture : public Screenshots {
+class Screenshots : public TimelineTest {
 protected:
   // The ground of the rows, read in their lower left corner, fills the
   // rows between two client xs.
@@ -32,7 +30,7 @@ protected:
   }
 };
 
-TEST_F(TimelinePicture, BaseWithMarksAndFlagsAtTwoZooms) {
+TEST_F(Screenshots, BaseWithMarksAndFlagsAtTwoZooms) {
   doc.AddTempo(new Tempo{3840, 9850});
   doc.AddTempo(new Tempo{13440, 14025});
   doc.AddBeat(new Beat{4, 3, 4});
@@ -80,7 +78,7 @@ TEST_F(TimelinePicture, BaseWithMarksAndFlagsAtTwoZooms) {
   }
 }
 
-TEST_F(TimelinePicture, TempoMarksBeingDragged) {
+TEST_F(Screenshots, TempoMarksBeingDragged) {
   doc.AddTempo(new Tempo{3840, 9850});
   doc.AddTempo(new Tempo{7680, 14025});
   view.ppw = 128;

@@ -151,7 +151,9 @@ TEST_F(SpeechGridScreenshots, ThreeLinesAndALineOfTwentySyllablesInEachMode) {
       CellText("a line's text", lines, 0),
       CellText("the selected line's text", lines, 1),
   };
-  for (const std::vector<Spot>& more : {KnobArcs(), ChartParts(lines)}) spots.insert(spots.end(), more.begin(), more.end());
+  for (const std::vector<Spot>& more : {KnobArcs(), ChartParts(lines)}) {
+    spots.insert(spots.end(), more.begin(), more.end());
+  }
   ExpectSpots(lines, spots, "speech_grid_three_lines.png");
 
   SpeakSegment* twenty = AddLine(23040, u"春天来了小草从地下探出头来花儿也都开了我");
