@@ -155,8 +155,10 @@ int CPianoEditorWnd::BuildEffectiveLine(std::vector<CPoint>& out, const std::vec
   if (vol) {
     if (u.size() > 2 && u[0].x == u[1].x) ri = 1;
   } else {
-    if (!u.empty()) u.pop_back();
-    ri = 1;
+    // The line's own first and last points stand at the segment's ends; a
+    // list the view cut short holds stretch points there instead.
+    if (!u.empty() && u.back() == LinePointToScreen(user->back().x, user->back().y)) u.pop_back();
+    ri = !u.empty() && u.front() == LinePointToScreen(user->front().x, user->front().y) ? 1 : 0;
   }
   const int neutral = GetNoteAreaMidY() + (vol ? 0 : 100);
   // A vibrato point below the neutral line is shown on it.
