@@ -237,6 +237,9 @@ public:
 TEST(SliderTip, TheParentRewritesTheTrackingTipAndMembersAreFoundByName) {
   TipParent parent;
   ASSERT_TRUE(parent.Create(nullptr, u"", WS_POPUP | WS_VISIBLE, CRect(0, 0, 200, 100), nullptr, 0));
+  // The pointer moves to whatever window the platform last saw there; a window
+  // an earlier test closed is gone only once the events have run.
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(parent.GetWidget()));
   LibUIDK::CSliderCtrlEx slider;
   ASSERT_TRUE(slider.Create(WS_CHILD | WS_VISIBLE, CRect(0, 0, 110, 20), &parent, 1100));
   slider.SetRange(0, 100);
