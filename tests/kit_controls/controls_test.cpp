@@ -1,6 +1,7 @@
 // The standard controls' messages to their parent, from real Qt input.
 #include <gtest/gtest.h>
 
+#include <QCursor>
 #include <QLineEdit>
 #include <QTest>
 #include <thread>
@@ -245,6 +246,9 @@ TEST(SliderTip, TheParentRewritesTheTrackingTipAndMembersAreFoundByName) {
   slider.SetRange(0, 100);
   slider.SetPos(40);
   slider.AddToolTip();
+  // QTest moves the pointer by setting the cursor, which is no move where an
+  // earlier test left it.
+  QCursor::setPos(300, 300);
   QTest::mouseMove(slider.GetWidget(), QPoint(20, 10));
   EXPECT_EQ(parent.seen, u"40");
   EXPECT_TRUE(slider.IsToolTipShown());
