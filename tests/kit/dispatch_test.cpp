@@ -188,13 +188,13 @@ public:
 TEST(KitWindows, ClassesRegisterOnceAndUnknownClassesFail) {
   WNDCLASS wc;
   wc.style = CS_DBLCLKS | CS_HREDRAW | CS_VREDRAW;
-  wc.lpszClassName = u"LineView32";
+  wc.lpszClassName = u"RegisteredOnce";  // a name no other test registers: classes live as long as the process
   EXPECT_TRUE(AfxRegisterClass(&wc));
   WNDCLASS second;
-  second.lpszClassName = u"LineView32";
+  second.lpszClassName = u"RegisteredOnce";
   EXPECT_TRUE(AfxRegisterClass(&second));
   WNDCLASS got;
-  ASSERT_TRUE(GetClassInfo(u"LineView32", &got));
+  ASSERT_TRUE(GetClassInfo(u"RegisteredOnce", &got));
   EXPECT_EQ(got.style, static_cast<UINT>(CS_DBLCLKS | CS_HREDRAW | CS_VREDRAW));
 
   CWnd unknown;

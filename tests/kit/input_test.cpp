@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QCursor>
 #include <QTest>
 #include <QWheelEvent>
 #include <QWidget>
@@ -54,6 +55,9 @@ std::vector<UINT> messagesOf(const std::vector<Got>& got) {
 class KitInput : public ::testing::Test {
 protected:
   void SetUp() override {
+    // QTest moves the pointer by setting the cursor, which is no move where
+    // an earlier test left it: start each test away from these windows.
+    QCursor::setPos(0, 0);
     WNDCLASS dbl;
     dbl.style = CS_DBLCLKS;
     dbl.lpszClassName = u"InputDbl";

@@ -170,6 +170,7 @@ TEST_F(KitWindowless, TheKitHitTestsOnlyWhatTheHostDidNotAnswer) {
   host.answer = 0;
   press(QPoint(60, 45));
   EXPECT_EQ(control.hitTests, 1);
+  release(QPoint(60, 45));  // QTest keeps a held button for the next test's moves
 }
 
 TEST_F(KitWindowless, KitDragsFollowTheirHitCode) {

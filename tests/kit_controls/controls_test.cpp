@@ -1,6 +1,7 @@
 // The standard controls' messages to their parent, from real Qt input.
 #include <gtest/gtest.h>
 
+#include <QCursor>
 #include <QLineEdit>
 #include <QTest>
 #include <thread>
@@ -237,11 +238,17 @@ public:
 TEST(SliderTip, TheParentRewritesTheTrackingTipAndMembersAreFoundByName) {
   TipParent parent;
   ASSERT_TRUE(parent.Create(nullptr, u"", WS_POPUP | WS_VISIBLE, CRect(0, 0, 200, 100), nullptr, 0));
+  // The pointer moves to whatever window the platform last saw there; a window
+  // an earlier test closed is gone only once the events have run.
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(parent.GetWidget()));
   LibUIDK::CSliderCtrlEx slider;
   ASSERT_TRUE(slider.Create(WS_CHILD | WS_VISIBLE, CRect(0, 0, 110, 20), &parent, 1100));
   slider.SetRange(0, 100);
   slider.SetPos(40);
   slider.AddToolTip();
+  // QTest moves the pointer by setting the cursor, which is no move where an
+  // earlier test left it.
+  QCursor::setPos(300, 300);
   QTest::mouseMove(slider.GetWidget(), QPoint(20, 10));
   EXPECT_EQ(parent.seen, u"40");
   EXPECT_TRUE(slider.IsToolTipShown());

@@ -144,6 +144,13 @@ TEST_F(PictureTest, MissingPictureDrawsNothingAndIsReportedOnce)
     dc.Flush();
     EXPECT_EQ(surface.pixel(20, 20), qRgb(255, 255, 255));
     EXPECT_EQ(ReleaseImage(first), -1);
+
+    // The same name in another skin folder is another file, reported again.
+    QTemporaryDir other;
+    SetSkinFolder(other.path().toStdU16String());
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(GetImage(u"Splash\\SS_loop-99.png"), nullptr);
+    EXPECT_NE(testing::internal::GetCapturedStderr().find(other.path().toStdString()), std::string::npos);
 }
 
 TEST_F(PictureTest, OnePictureIsSharedByNameUntilTheLastReleaseFreesIt)

@@ -56,7 +56,7 @@ private:
         if (!path.isEmpty() && !path.endsWith(u'/')) path += u'/';
         path += QString::fromStdU16String(key);
         QImage image(path);
-        if (image.isNull() && reported_.insert(key).second)
+        if (image.isNull() && reported_.insert(path).second)
             std::fprintf(stderr, "kit: picture \"%s\" cannot be loaded\n", path.toUtf8().constData());
         // Premultiplied pixels are what the painter blends fastest.
         if (!image.isNull() && image.hasAlphaChannel()) image.convertTo(QImage::Format_ARGB32_Premultiplied);
@@ -64,7 +64,7 @@ private:
     }
 
     std::map<std::u16string, std::unique_ptr<CKitImage>> images_;
-    std::set<std::u16string> reported_;
+    std::set<QString> reported_;  // by file: another skin folder's missing picture is another report
 };
 
 void SetSkinFolder(std::u16string_view folder)

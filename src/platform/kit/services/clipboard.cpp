@@ -36,8 +36,11 @@ struct ClipboardState {
   bool watching = false;
 };
 
+// Never destroyed, like the kit's other registries: what the clipboard holds
+// when the program ends stays the clipboard's, and a global may still free a
+// block after exit.
 ClipboardState& state() {
-  static ClipboardState s;
+  static auto& s = *new ClipboardState;
   return s;
 }
 
