@@ -134,10 +134,9 @@ void BM_NewJieba(benchmark::State& state) {
 
 void BM_NewExtractor(benchmark::State& state) {
   for (auto _ : state) {
-    ExtractorHandle extractor =
-        NewExtractor(DataFile("jieba.dict.utf8").c_str(), DataFile("hmm_model.utf8").c_str(),
-                     DataFile("idf.utf8").c_str(), DataFile("stop_words.utf8").c_str(),
-                     DataFile("user.dict.utf8").c_str());
+    ExtractorHandle extractor = NewExtractor(DataFile("jieba.dict.utf8").c_str(), DataFile("hmm_model.utf8").c_str(),
+                                             DataFile("idf.utf8").c_str(), DataFile("stop_words.utf8").c_str(),
+                                             DataFile("user.dict.utf8").c_str());
     benchmark::DoNotOptimize(extractor);
     FreeExtractor(extractor);
   }
@@ -201,7 +200,7 @@ BENCHMARK(BM_LoadSideBySide)->Unit(benchmark::kMillisecond)->Iterations(16);
 // The console table, then the figures that matter side by side: MB/s
 // (10^6 bytes) of each cut and the library's share of cppjieba's.
 class SummaryReporter : public benchmark::ConsoleReporter {
- public:
+public:
   void ReportRuns(const std::vector<Run>& runs) override {
     ConsoleReporter::ReportRuns(runs);
     for (const Run& run : runs) {
@@ -221,7 +220,7 @@ class SummaryReporter : public benchmark::ConsoleReporter {
     PrintLoadSideBySide();
   }
 
- private:
+private:
   double Seconds(const std::string& name) {
     const Run& run = runs_.at(name);
     return run.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(run.time_unit);
@@ -232,9 +231,8 @@ class SummaryReporter : public benchmark::ConsoleReporter {
       return;
     }
     const auto& counters = runs_.at(name).counters;
-    std::printf("Cut, %-13s lexcut %6.2f MB/s   cppjieba MixSegment::Cut %6.2f MB/s   ratio %.3f\n",
-                how, counters.at("lexcut_MB/s").value, counters.at("cppjieba_MB/s").value,
-                counters.at("ratio").value);
+    std::printf("Cut, %-13s lexcut %6.2f MB/s   cppjieba MixSegment::Cut %6.2f MB/s   ratio %.3f\n", how,
+                counters.at("lexcut_MB/s").value, counters.at("cppjieba_MB/s").value, counters.at("ratio").value);
   }
 
   void PrintStartUp(const char* what, const std::string& name) {
@@ -248,10 +246,10 @@ class SummaryReporter : public benchmark::ConsoleReporter {
       return;
     }
     const auto& counters = runs_.at("BM_LoadSideBySide").counters;
-    std::printf("load side by side, medians: NewJieba %.1f ms   cppjieba %.1f ms   ratio %.3f"
-                "   (target at most 1.05)\n",
-                counters.at("lexcut_ms").value, counters.at("cppjieba_ms").value,
-                counters.at("ratio").value);
+    std::printf(
+        "load side by side, medians: NewJieba %.1f ms   cppjieba %.1f ms   ratio %.3f"
+        "   (target at most 1.05)\n",
+        counters.at("lexcut_ms").value, counters.at("cppjieba_ms").value, counters.at("ratio").value);
   }
 
   std::map<std::string, Run> runs_;

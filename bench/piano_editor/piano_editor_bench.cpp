@@ -206,7 +206,6 @@ void BM_PianoDragMove(benchmark::State& state) {
 }
 BENCHMARK(BM_PianoDragMove)->Unit(benchmark::kMillisecond);
 
-
 // After the timing lane, the notes near the view carry their twelve mark
 // and label controls, which loading another segment takes down too.
 void BM_PianoSetSegmentAfterTimingLane(benchmark::State& state) {

@@ -69,7 +69,8 @@ void AddSpeech(CZovaDoc& doc) {
 
 void AddAccompaniment(CZovaDoc& doc, int index) {
   auto* track = new AudioTrackData(&doc);
-  (void)track->SetSingleSegment(new AudioSegment(0, 960000, u"/home/用户/音乐/伴奏" + std::u16string(1, u'1' + index) + u".wav"));
+  (void)track->SetSingleSegment(
+      new AudioSegment(0, 960000, u"/home/用户/音乐/伴奏" + std::u16string(1, u'1' + index) + u".wav"));
   doc.AddTrack(track, TrackKey{});
 }
 

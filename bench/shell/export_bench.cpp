@@ -93,7 +93,8 @@ struct ExportProject {
     const QString appDir = QStringLiteral(SHELL_BENCH_APP_DIR);
     SetProgramFolder(appDir.toStdU16String());
     const std::u16string skin = (appDir + QStringLiteral("/Skins/Zova/the.xui")).toStdU16String();
-    for (auto* list : {&g_songVoiceNames, &g_songVoiceFolders, &g_speechVoiceNames, &g_speechVoiceFolders}) list->clear();
+    for (auto* list : {&g_songVoiceNames, &g_songVoiceFolders, &g_speechVoiceNames, &g_speechVoiceFolders})
+      list->clear();
     ready = InitKitSkin(skin.c_str()) == 0 && CreateMainFrame(&frame);
     if (!ready) return;
     frame.ShowWindow(SW_SHOW);
@@ -152,7 +153,9 @@ void BM_ExportCommandUiBlock(benchmark::State& state) {
     return;
   }
   const std::u16string path = project.folder.Path("export.wav");
-  kit::SetFileDialogResponder([&](const kit::FileDialogRequest&) { return kit::FileDialogAnswer{IDOK, CString(path)}; });
+  kit::SetFileDialogResponder([&](const kit::FileDialogRequest&) {
+    return kit::FileDialogAnswer{IDOK, CString(path)};
+  });
   kit::SetMessageBoxResponder([](const kit::MessageBoxRequest&) { return IDYES; });
   LoopGapMeter meter;
   // Once the dialog has shown, the run is stopped as soon as its mixer runs.

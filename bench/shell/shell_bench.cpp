@@ -24,7 +24,8 @@ void BM_CreateMainFrame(benchmark::State& state) {
     return;
   }
   for (auto _ : state) {
-    for (auto* list : {&g_songVoiceNames, &g_songVoiceFolders, &g_speechVoiceNames, &g_speechVoiceFolders}) list->clear();
+    for (auto* list : {&g_songVoiceNames, &g_songVoiceFolders, &g_speechVoiceNames, &g_speechVoiceFolders})
+      list->clear();
     auto frame = std::make_unique<CMainFrame>();
     if (!CreateMainFrame(frame.get())) {
       state.SkipWithError("the main window was not made");

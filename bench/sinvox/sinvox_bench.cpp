@@ -177,15 +177,15 @@ void AddSpeechLine(MixerHandle m, int index, SpeechEngineHandle engine, int offs
 void AddSongPart(MixerHandle m, int index, float pan, const Engines& engines, const Song& s) {
   std::vector<float> userPitch(size_t(s.frames), 0.0f), userVolume(size_t(s.frames), 1.0f),
       userDepth(size_t(s.frames), 0.0f), userRate(size_t(s.frames), 0.0f);
-  addSong(m, index, 0.0f, pan, engines.song, engines.bank, s.Texts(), s.starts.data(), s.lengths.data(),
-          s.keys.data(), s.count(), nullptr, nullptr, nullptr, nullptr, nullptr, 0, userPitch.data(),
-          userVolume.data(), userDepth.data(), userRate.data(), s.frames);
+  addSong(m, index, 0.0f, pan, engines.song, engines.bank, s.Texts(), s.starts.data(), s.lengths.data(), s.keys.data(),
+          s.count(), nullptr, nullptr, nullptr, nullptr, nullptr, 0, userPitch.data(), userVolume.data(),
+          userDepth.data(), userRate.data(), s.frames);
 }
 
 // Four singing, four speech and four accompaniment parts over `frames`:
 // the songs as long as the mix, each speech part a quarter of it.
 class Project {
- public:
+public:
   Project(const Engines& engines, int frames, int waveChannels) : engines_(engines), frames_(frames) {
     for (int i = 0; i < 4; ++i) songs_.push_back(MakeSong(1 << 30, frames, i));
     speech_ = MakeSpeech(engines.speech, frames / 4);
@@ -200,7 +200,7 @@ class Project {
     }
   }
 
- private:
+private:
   const Engines& engines_;
   const int frames_;
   std::vector<Song> songs_;
@@ -251,7 +251,13 @@ void BM_ExportThreeMinuteMix(benchmark::State& state) {
   state.counters["rtf_cpu"] = sound / cpu;
   state.counters["cores"] = state.range(0) == 1 ? 1 : CPU_COUNT(&all);
 }
-BENCHMARK(BM_ExportThreeMinuteMix)->ArgName("one_core")->Arg(1)->Arg(0)->UseRealTime()->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_ExportThreeMinuteMix)
+    ->ArgName("one_core")
+    ->Arg(1)
+    ->Arg(0)
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(2);
 
 std::atomic<bool> g_heard{false};
 std::chrono::steady_clock::time_point g_firstHeard;
@@ -456,11 +462,10 @@ void BM_SongParameters3000Notes(benchmark::State& state) {
   std::vector<std::array<char, SINVOX_TEXT_BYTES>> split(size_t(2 * s.count()));
   for (auto _ : state) {
     int splitCount = 2 * s.count();
-    int result = synthesizeSongParameter(engines.song, engines.bank, s.Texts(), s.starts.data(), s.lengths.data(),
-                                         s.keys.data(), s.count(), leads.data(), indices.data(), extensions.data(),
-                                         r2.data(), r3.data(), s.notes, pitch.data(), volume.data(), depth.data(),
-                                         rate.data(), s.frames, reinterpret_cast<SinvoxText*>(split.data()),
-                                         &splitCount, 1);
+    int result = synthesizeSongParameter(
+        engines.song, engines.bank, s.Texts(), s.starts.data(), s.lengths.data(), s.keys.data(), s.count(),
+        leads.data(), indices.data(), extensions.data(), r2.data(), r3.data(), s.notes, pitch.data(), volume.data(),
+        depth.data(), rate.data(), s.frames, reinterpret_cast<SinvoxText*>(split.data()), &splitCount, 1);
     benchmark::DoNotOptimize(result);
   }
   state.counters["notes"] = s.notes;
@@ -487,9 +492,8 @@ void BM_AnalyseFortyCharacterLine(benchmark::State& state) {
     const SinvoxText* t;
     const int *c, *l;
     const float *v, *tone;
-    benchmark::DoNotOptimize(synthesizeSpeechParameter(engine, kFortyCharacters.c_str(),
-                                                       int(kFortyCharacters.size()), nullptr, nullptr, &t, &c, &v,
-                                                       &l, &tone, &count));
+    benchmark::DoNotOptimize(synthesizeSpeechParameter(engine, kFortyCharacters.c_str(), int(kFortyCharacters.size()),
+                                                       nullptr, nullptr, &t, &c, &v, &l, &tone, &count));
   }
   const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
   freeSpeechEngine(engine);

@@ -49,12 +49,18 @@ public:
   fs::path Path(Kind kind) const {
     switch (kind) {
       case REGULAR:
-      case OVERSIZED: return m_folder / "file";
-      case LINK: return m_folder / "link";
-      case FIFO: return m_folder / "fifo";
-      case DEVICE: return m_device;
-      case FOLDER: return m_folder / "folder";
-      default: return m_folder / "missing";
+      case OVERSIZED:
+        return m_folder / "file";
+      case LINK:
+        return m_folder / "link";
+      case FIFO:
+        return m_folder / "fifo";
+      case DEVICE:
+        return m_device;
+      case FOLDER:
+        return m_folder / "folder";
+      default:
+        return m_folder / "missing";
     }
   }
 
@@ -75,18 +81,24 @@ private:
 
 std::uintmax_t Limit(Reader reader) {
   switch (reader) {
-    case PROJECT: return MAX_PROJECT_BYTES;
-    case MIDI: return Midi::kMaxFileBytes;
-    default: return Nn::kMaxFileBytes;
+    case PROJECT:
+      return MAX_PROJECT_BYTES;
+    case MIDI:
+      return Midi::kMaxFileBytes;
+    default:
+      return Nn::kMaxFileBytes;
   }
 }
 
 // 0 is every reader's refusal; a project gives its result code.
 int ReadPath(Reader reader, const std::u16string& path, CZovaDoc& doc) {
   switch (reader) {
-    case PROJECT: return ReadProject(&doc, path);
-    case MIDI: return Midi().Open(path) ? 1 : 0;
-    default: return Nn().Open(path) ? 1 : 0;
+    case PROJECT:
+      return ReadProject(&doc, path);
+    case MIDI:
+      return Midi().Open(path) ? 1 : 0;
+    default:
+      return Nn().Open(path) ? 1 : 0;
   }
 }
 
@@ -96,8 +108,10 @@ int ReadMemory(Reader reader, const std::uint8_t* data, std::size_t size) {
       CZovaDoc doc;
       return ReadProjectBytes(&doc, data, size);
     }
-    case MIDI: return Midi().Parse(data, size) ? 1 : 0;
-    default: return Nn().Parse(data, size) ? 1 : 0;
+    case MIDI:
+      return Midi().Parse(data, size) ? 1 : 0;
+    default:
+      return Nn().Parse(data, size) ? 1 : 0;
   }
 }
 

@@ -65,10 +65,12 @@ int main(int argc, char** argv) {
   ok = Write(folder, "speech.zvp", AddSpeech) && ok;
   ok = Write(folder, "song.zvp", AddSong) && ok;
   ok = Write(folder, "accompaniment.zvp", AddAccompaniment) && ok;
-  ok = Write(folder, "all.zvp", [](CZovaDoc& doc) {
-         AddSpeech(doc);
-         AddSong(doc);
-         AddAccompaniment(doc);
-       }) && ok;
+  ok = Write(folder, "all.zvp",
+             [](CZovaDoc& doc) {
+               AddSpeech(doc);
+               AddSong(doc);
+               AddAccompaniment(doc);
+             }) &&
+       ok;
   return ok ? 0 : 1;
 }

@@ -47,7 +47,8 @@ QString fill(QString text, const Values& values) {
   for (int pass = 0; pass < 3; ++pass) {
     for (const auto& [name, value] : values) text.replace(QStringLiteral("{{%1}}").arg(name), value);
     for (const auto& [name, value] : values) {
-      text.replace(QRegularExpression(QStringLiteral("\\{\\{%1\\|[^}]*\\}\\}").arg(QRegularExpression::escape(name))), value);
+      text.replace(QRegularExpression(QStringLiteral("\\{\\{%1\\|[^}]*\\}\\}").arg(QRegularExpression::escape(name))),
+                   value);
     }
   }
   static const QRegularExpression fallback(QStringLiteral("\\{\\{[A-Za-z0-9_]+\\|([^}]*)\\}\\}"));
@@ -96,7 +97,8 @@ bool save(const QImage& image, const QString& output, const QString& where) {
 }
 
 bool renderTo(const QString& svgText, const QSize& size, const QString& output, const QString& where) {
-  const std::optional<QImage> image = renderImage(svgText, size, where + QStringLiteral(" (") + output + QLatin1Char(')'));
+  const std::optional<QImage> image =
+      renderImage(svgText, size, where + QStringLiteral(" (") + output + QLatin1Char(')'));
   return image && save(*image, output, where);
 }
 
@@ -140,7 +142,8 @@ private:
       QString value = words[i].mid(eq + 1);
       if (value.startsWith(QLatin1Char('@'))) {
         QFile piece(QDir(m_sources).filePath(value.mid(1)));
-        value = piece.open(QIODevice::ReadOnly) ? QString::fromUtf8(piece.readAll()) : QStringLiteral("{{missing %1}}").arg(value);
+        value = piece.open(QIODevice::ReadOnly) ? QString::fromUtf8(piece.readAll())
+                                                : QStringLiteral("{{missing %1}}").arg(value);
       }
       v[words[i].left(eq)] = value;
     }
@@ -177,7 +180,8 @@ private:
     for (int i = 0; i < frames; ++i) {
       Values v = base;
       v.merge(frameValues(i, frames));
-      const QString name = QString(output).replace(QLatin1String("%02d"), QStringLiteral("%1").arg(i + 1, 2, 10, QLatin1Char('0')));
+      const QString name =
+          QString(output).replace(QLatin1String("%02d"), QStringLiteral("%1").arg(i + 1, 2, 10, QLatin1Char('0')));
       ok = renderTo(fill(text, v), size, name, where) && ok;
     }
     return frames > 0 ? ok : renderTo(fill(text, base), size, output, where);
@@ -206,7 +210,8 @@ private:
       parts.push_back(*part);
     }
     if (!strip) return ok;
-    QImage combined(parts[0].width() * static_cast<int>(parts.size()), parts[0].height(), QImage::Format_ARGB32_Premultiplied);
+    QImage combined(parts[0].width() * static_cast<int>(parts.size()), parts[0].height(),
+                    QImage::Format_ARGB32_Premultiplied);
     combined.fill(Qt::transparent);
     QPainter painter(&combined);
     for (size_t i = 0; i < parts.size(); ++i) painter.drawImage(static_cast<int>(i) * parts[0].width(), 0, parts[i]);

@@ -35,8 +35,7 @@ public:
 
 // cppjieba's Jieba class cannot serve: it also loads the keyword files.
 struct Segmenter {
-  Segmenter(const std::string& dict_path, const std::string& hmm_path,
-            const std::string& user_dict_path)
+  Segmenter(const std::string& dict_path, const std::string& hmm_path, const std::string& user_dict_path)
       : trie(dict_path, user_dict_path), model(hmm_path), mp(&trie), mix(&trie, &model) {}
 
   cppjieba::DictTrie trie;  // not const: JiebaInsertUserWord changes it
@@ -77,9 +76,7 @@ bool IsTextUsable(const char* text, size_t length) {
 // an empty result.
 void* AllocateResult(size_t bytes) { return std::malloc(bytes > 0 ? bytes : 1); }
 
-WordSpan* AllocateSpans(size_t count) {
-  return static_cast<WordSpan*>(AllocateResult((count + 1) * sizeof(WordSpan)));
-}
+WordSpan* AllocateSpans(size_t count) { return static_cast<WordSpan*>(AllocateResult((count + 1) * sizeof(WordSpan))); }
 
 WordSpan* SpanCutter::CutToSpans(const char* text, size_t length) const {
   const std::string sentence(text, length);
@@ -154,9 +151,7 @@ SegmenterHandle NewJieba(const char* dict_path, const char* hmm_path, const char
       !lexcut::CheckUserDictionaries(user_dict_path)) {
     return nullptr;
   }
-  return Guarded<SegmenterHandle>(nullptr, [&] {
-    return new Segmenter(dict_path, hmm_path, user_dict_path);
-  });
+  return Guarded<SegmenterHandle>(nullptr, [&] { return new Segmenter(dict_path, hmm_path, user_dict_path); });
 }
 
 void FreeJieba(SegmenterHandle handle) { delete AsSegmenter(handle); }
@@ -168,8 +163,7 @@ WordSpan* Cut(SegmenterHandle handle, const char* text, size_t length) {
   return Guarded<WordSpan*>(nullptr, [&] { return AsSegmenter(handle)->mix.CutToSpans(text, length); });
 }
 
-WordSpan* CutWithoutTagName(SegmenterHandle handle, const char* text, size_t length,
-                            const char* tag_name) {
+WordSpan* CutWithoutTagName(SegmenterHandle handle, const char* text, size_t length, const char* tag_name) {
   if (!handle || !text || !tag_name) {
     return nullptr;
   }
@@ -241,8 +235,7 @@ bool JiebaInsertUserWord(SegmenterHandle handle, const char* word) {
   return Guarded(false, [&] {
     cppjieba::Unicode runes;
     if (!cppjieba::DecodeUTF8RunesInString(word, runes) || !lexcut::FitsTrie(runes.size())) {
-      ReportError("word is longer than " + std::to_string(cppjieba::MAX_WORD_LENGTH) +
-                  " characters");
+      ReportError("word is longer than " + std::to_string(cppjieba::MAX_WORD_LENGTH) + " characters");
       return false;
     }
     return AsSegmenter(handle)->trie.InsertUserWord(word, "u");
@@ -254,14 +247,12 @@ ExtractorHandle NewExtractor(const char* dict_path, const char* hmm_path, const 
   if (!AllPathsGiven({dict_path, hmm_path, idf_path, stop_words_path, user_dict_path})) {
     return nullptr;
   }
-  if (!lexcut::CheckDictionary(dict_path) || !lexcut::CheckHmmModel(hmm_path) ||
-      !lexcut::CheckIdfTable(idf_path) || !lexcut::CheckStopWords(stop_words_path) ||
-      !lexcut::CheckUserDictionaries(user_dict_path)) {
+  if (!lexcut::CheckDictionary(dict_path) || !lexcut::CheckHmmModel(hmm_path) || !lexcut::CheckIdfTable(idf_path) ||
+      !lexcut::CheckStopWords(stop_words_path) || !lexcut::CheckUserDictionaries(user_dict_path)) {
     return nullptr;
   }
   return Guarded<ExtractorHandle>(nullptr, [&] {
-    return new cppjieba::KeywordExtractor(dict_path, hmm_path, idf_path, stop_words_path,
-                                          user_dict_path);
+    return new cppjieba::KeywordExtractor(dict_path, hmm_path, idf_path, stop_words_path, user_dict_path);
   });
 }
 

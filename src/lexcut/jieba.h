@@ -51,8 +51,7 @@ typedef struct TaggedWordSpan {
 
 /* user_dict_path may name several files separated by '|' or ';', or be
  * empty for none. */
-LEXCUT_EXPORT SegmenterHandle NewJieba(const char* dict_path, const char* hmm_path,
-                                       const char* user_dict_path);
+LEXCUT_EXPORT SegmenterHandle NewJieba(const char* dict_path, const char* hmm_path, const char* user_dict_path);
 LEXCUT_EXPORT void FreeJieba(SegmenterHandle handle);
 
 /* NULL also when the words do not tile exactly `length` bytes. */
@@ -61,8 +60,7 @@ LEXCUT_EXPORT WordSpan* Cut(SegmenterHandle handle, const char* text, size_t len
 LEXCUT_EXPORT WordSpan* CutWithoutTagName(SegmenterHandle handle, const char* text, size_t length,
                                           const char* tag_name);
 /* Stores the number of records in *count. */
-LEXCUT_EXPORT TaggedWordSpan* Tag(SegmenterHandle handle, const char* text, size_t length,
-                                  int* count);
+LEXCUT_EXPORT TaggedWordSpan* Tag(SegmenterHandle handle, const char* text, size_t length, int* count);
 
 /* Either function releases any result array, tag texts included. */
 LEXCUT_EXPORT void FreeWords(WordSpan* words);
@@ -71,13 +69,11 @@ LEXCUT_EXPORT void FreeWordTags(TaggedWordSpan* words);
 /* False for an empty word or one that is not valid UTF-8. */
 LEXCUT_EXPORT bool JiebaInsertUserWord(SegmenterHandle handle, const char* word);
 
-LEXCUT_EXPORT ExtractorHandle NewExtractor(const char* dict_path, const char* hmm_path,
-                                           const char* idf_path, const char* stop_words_path,
-                                           const char* user_dict_path);
+LEXCUT_EXPORT ExtractorHandle NewExtractor(const char* dict_path, const char* hmm_path, const char* idf_path,
+                                           const char* stop_words_path, const char* user_dict_path);
 /* The top_n keywords of the text up to its NUL, but never past `length`
  * bytes; each record points at the keyword's first occurrence. */
-LEXCUT_EXPORT WordSpan* Extract(ExtractorHandle handle, const char* text, size_t length,
-                                size_t top_n);
+LEXCUT_EXPORT WordSpan* Extract(ExtractorHandle handle, const char* text, size_t length, size_t top_n);
 LEXCUT_EXPORT void FreeExtractor(ExtractorHandle handle);
 
 #ifdef __cplusplus

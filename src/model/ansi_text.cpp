@@ -44,8 +44,7 @@ bool copyAscii(const In* in, std::size_t count, Out& out) {
 // is not valid in the source, becomes "?" in the output (and clears
 // *exact when given).
 template <typename Out>
-Out convert(Converter& converter, const char* in, std::size_t inBytes, std::size_t unitBytes,
-            bool* exact = nullptr) {
+Out convert(Converter& converter, const char* in, std::size_t inBytes, std::size_t unitBytes, bool* exact = nullptr) {
   Out out;
   if (!converter.ok()) {
     if (exact && inBytes > 0) *exact = false;
@@ -156,9 +155,7 @@ void WideToAnsi(const char16_t* wide, char* ansi, std::size_t capacity) {
   ansi[count] = 0;
 }
 
-std::FILE* OpenFile(std::u16string_view path, const char* mode) {
-  return std::fopen(ToUtf8(path).c_str(), mode);
-}
+std::FILE* OpenFile(std::u16string_view path, const char* mode) { return std::fopen(ToUtf8(path).c_str(), mode); }
 
 bool CanOpenFile(std::u16string_view path) {
   std::FILE* file = OpenFile(path, "rb");

@@ -31,7 +31,7 @@ struct MidiEvent {
 // Steps through one track chunk by the event and meta tables. An event cut
 // off by the end of the chunk, or a time beyond int32, ends the track there.
 class TrackScanner {
- public:
+public:
   explicit TrackScanner(std::span<const std::uint8_t> data) : data_(data) {}
 
   // The next note, name or tempo event; false at the end of the track.
@@ -52,7 +52,7 @@ class TrackScanner {
     return false;
   }
 
- private:
+private:
   enum class Step { Event, Skipped, End };
 
   Step StatusEvent(MidiEvent& event) {

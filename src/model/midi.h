@@ -17,7 +17,7 @@ struct MidiNote {
 };
 
 class Midi {
- public:
+public:
   static constexpr int kMaxTracks = 1000;
   static constexpr std::size_t kMaxFileBytes = 64u << 20;
 
@@ -47,7 +47,7 @@ class Midi {
   // pos past it; false when it runs past the data or is longer.
   static bool ReadVarLen(std::span<const std::uint8_t> data, std::size_t& pos, std::uint32_t& value);
 
- private:
+private:
   struct Track {
     std::size_t offset = 0;  // of the chunk data in bytes_
     std::size_t length = 0;

@@ -13,11 +13,11 @@ struct NnNote {
   std::array<char, 10> pinyin{};  // the same text as the lyric
   std::int32_t start = 0;         // twice the file value
   std::int32_t length = 0;
-  std::int32_t pitch = 0;         // 71 - the file value: 127 - the key value
+  std::int32_t pitch = 0;  // 71 - the file value: 127 - the key value
 };
 
 class Nn {
- public:
+public:
   static constexpr std::size_t kMaxFileBytes = 16u << 20;
 
   Nn() = default;
@@ -36,7 +36,7 @@ class Nn {
   int GetNoteCount() const { return static_cast<int>(notes_.size()); }
   const std::vector<NnNote>& GetNotes() const { return notes_; }
 
- private:
+private:
   struct NoteLine {
     bool filled = false;  // the record holds a note
     bool more = false;    // text followed the last token: read on

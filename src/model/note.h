@@ -30,7 +30,5 @@ struct Note {
 
   int EndTick() const { return start + length - 1; }
   // Touching notes do not overlap.
-  bool Overlaps(const Note& other) const {
-    return start < other.start + other.length && other.start < start + length;
-  }
+  bool Overlaps(const Note& other) const { return start < other.start + other.length && other.start < start + length; }
 };

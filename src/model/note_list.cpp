@@ -25,8 +25,8 @@ int NoteList::Remove(Note* note) {
     CollectOverlapped(flagged);
     for (Note* s : flagged.m_notes) {
       if (!s->Overlaps(*note)) continue;
-      s->overlapped = std::any_of(flagged.begin(), flagged.end(),
-                                  [&](Note* t) { return t != s && t != note && s->Overlaps(*t); });
+      s->overlapped =
+          std::any_of(flagged.begin(), flagged.end(), [&](Note* t) { return t != s && t != note && s->Overlaps(*t); });
     }
   }
   m_notes.remove(note);

@@ -168,9 +168,15 @@ void WriteTrack(RecordWriter& r, const TrackData& track) {
   r.Units(FixedText(track.name), TRACK_NAME_UNITS).End();
   for (const Segment* segment : segments) {
     switch (segment->GetType()) {
-      case SEGMENT_SPEAK: WriteSpeakSegment(r, track, static_cast<const SpeakSegment&>(*segment)); break;
-      case SEGMENT_SING: WriteSingSegment(r, static_cast<const SingSegment&>(*segment)); break;
-      case SEGMENT_AUDIO: WriteAudioSegment(r, track, static_cast<const AudioSegment&>(*segment)); break;
+      case SEGMENT_SPEAK:
+        WriteSpeakSegment(r, track, static_cast<const SpeakSegment&>(*segment));
+        break;
+      case SEGMENT_SING:
+        WriteSingSegment(r, static_cast<const SingSegment&>(*segment));
+        break;
+      case SEGMENT_AUDIO:
+        WriteAudioSegment(r, track, static_cast<const AudioSegment&>(*segment));
+        break;
     }
   }
 }
@@ -253,8 +259,8 @@ bool IsUsableTempo(const Tempo& tempo) { return tempo.tick >= 0 && tempo.bpmX100
 
 bool IsUsableBeat(const Beat& beat) {
   const int den = beat.denominator;
-  return beat.bar >= 0 && beat.bar <= LAST_BAR && beat.numerator >= 1 && beat.numerator <= MAX_NUMERATOR &&
-         den >= 1 && den <= MAX_DENOMINATOR && (den & (den - 1)) == 0;
+  return beat.bar >= 0 && beat.bar <= LAST_BAR && beat.numerator >= 1 && beat.numerator <= MAX_NUMERATOR && den >= 1 &&
+         den <= MAX_DENOMINATOR && (den & (den - 1)) == 0;
 }
 
 // The file does not keep a speech segment's voice: the one whose display
@@ -347,10 +353,14 @@ private:
     std::int32_t segments = 0;
     if (!ReadInt32(m_in, type) || !ReadInt32(m_in, segments) || !RecordEnds(m_in)) return PROJECT_END_TRACK_TYPE;
     switch (type) {
-      case SEGMENT_SPEAK: return ReadSpeakTrack(segments);
-      case SEGMENT_SING: return ReadSingTrack(segments);
-      case SEGMENT_AUDIO: return ReadAudioTrack(segments);
-      default: return PROJECT_READ;  // an unknown kind holds nothing more
+      case SEGMENT_SPEAK:
+        return ReadSpeakTrack(segments);
+      case SEGMENT_SING:
+        return ReadSingTrack(segments);
+      case SEGMENT_AUDIO:
+        return ReadAudioTrack(segments);
+      default:
+        return PROJECT_READ;  // an unknown kind holds nothing more
     }
   }
 
@@ -394,8 +404,8 @@ private:
     if (!FitsTimeline(segment->pos, segment->width)) return PROJECT_BAD_SEGMENT;
     if (!ReadAnsiText(m_in, segment->text) || !RecordEnds(m_in)) return PROJECT_END_TEXT;
     SpeakSegment& s = *segment;
-    for (std::uint8_t* byte : {&s.volume, &s.speed, &s.pitch, &s.quality, &s.normalShare, &s.happyShare,
-                               &s.sadShare, &s.spare}) {
+    for (std::uint8_t* byte :
+         {&s.volume, &s.speed, &s.pitch, &s.quality, &s.normalShare, &s.happyShare, &s.sadShare, &s.spare}) {
       if (!ReadByte(m_in, *byte)) return PROJECT_END_PROSODY;
     }
     if (!RecordEnds(m_in)) return PROJECT_END_PROSODY;
@@ -413,8 +423,8 @@ private:
 
   bool ReadPhoneme(SpeakSegment& segment) {
     auto p = std::make_unique<PhonemeRecord>();
-    for (std::uint8_t* byte : {&p->volume, &p->length, &p->tone, &p->defaultVolume, &p->defaultLength,
-                               &p->defaultTone}) {
+    for (std::uint8_t* byte :
+         {&p->volume, &p->length, &p->tone, &p->defaultVolume, &p->defaultLength, &p->defaultTone}) {
       if (!ReadByte(m_in, *byte)) return false;
     }
     if (!ReadInt32(m_in, p->value) || !ReadAnsiText(m_in, p->syllable) || !RecordEnds(m_in)) return false;
@@ -514,8 +524,8 @@ private:
   // refused segment is placed all the same, so that its path is kept.
   void LoadWave(AudioSegment& segment) {
     if (!IsWindow(m_window)) return;
-    const LRESULT answer = SendMessage(m_window, WM_AUDIO_SEGMENT_CREATED, AUDIO_SEGMENT_FROM_PROJECT,
-                                       reinterpret_cast<LPARAM>(&segment));
+    const LRESULT answer =
+        SendMessage(m_window, WM_AUDIO_SEGMENT_CREATED, AUDIO_SEGMENT_FROM_PROJECT, reinterpret_cast<LPARAM>(&segment));
     if (answer != 0) segment.valid = 0;
   }
 
@@ -541,8 +551,7 @@ int ReadPointList(ParamLine& line, RecordReader& file) {
   return 1;
 }
 
-void WriteProjectBytes(const CZovaDoc& doc, std::vector<std::uint8_t>& file,
-                       std::vector<ChangedText>* changedTexts) {
+void WriteProjectBytes(const CZovaDoc& doc, std::vector<std::uint8_t>& file, std::vector<ChangedText>* changedTexts) {
   file.clear();
   if (changedTexts) changedTexts->clear();
   RecordWriter r(file, changedTexts);

@@ -96,9 +96,9 @@ int CZovaDoc::MsToTick(int ms) const {
     const Tempo& e = *m_tempos[i];
     const long long next = i + 1 < m_tempos.size() ? m_tempos[i + 1]->tick : INT_MAX;
     const double bpm = static_cast<float>(e.bpmX100);
-    const long long m1 = next == INT_MAX ? INT_MAX
-                                         : TruncToInt(12500.0 / bpm * static_cast<float>(next - e.tick) +
-                                                      static_cast<float>(m0));
+    const long long m1 = next == INT_MAX
+                             ? INT_MAX
+                             : TruncToInt(12500.0 / bpm * static_cast<float>(next - e.tick) + static_cast<float>(m0));
     if (m0 <= ms && ms <= m1) {
       return ClampToInt(ticks + TruncToInt(bpm / 12500.0 * static_cast<float>(ms - m0)));
     }

@@ -33,9 +33,7 @@ void PlaceNoteAs(Note* note, const Note& copy, SingSegment* segment) {
 
 // A cut note goes back to the segment it was cut from, which its owner
 // still names; the pasted-into segment when it names none.
-SingSegment* CutSource(const CNotePaste& paste) {
-  return paste.cutNote->owner ? paste.cutNote->owner : paste.segment;
-}
+SingSegment* CutSource(const CNotePaste& paste) { return paste.cutNote->owner ? paste.cutNote->owner : paste.segment; }
 
 void SetLyric(CZovaDoc& doc, const CNoteModifyLyrics& change, const char16_t* lyric, const char16_t* pinyin) {
   std::copy_n(lyric, NOTE_TEXT_UNITS, change.note->lyric);
@@ -206,7 +204,8 @@ void Revert(CZovaDoc& doc, const CZovaAction& action) {
       UndoNotePastes(doc, action);
       break;
     case ACTION_NOTE_LYRIC:
-      for (const CNoteModifyLyrics& change : action.lyricChanges) SetLyric(doc, change, change.oldLyric, change.oldPinyin);
+      for (const CNoteModifyLyrics& change : action.lyricChanges)
+        SetLyric(doc, change, change.oldLyric, change.oldPinyin);
       break;
     case ACTION_TMG_MOVE:
       for (const CTMGLineMove& move : action.timingMoves) SetTimingMark(doc, move, move.oldCurrent);
@@ -283,7 +282,8 @@ void Replay(CZovaDoc& doc, const CZovaAction& action) {
       RedoNotePastes(doc, action);
       break;
     case ACTION_NOTE_LYRIC:
-      for (const CNoteModifyLyrics& change : action.lyricChanges) SetLyric(doc, change, change.newLyric, change.newPinyin);
+      for (const CNoteModifyLyrics& change : action.lyricChanges)
+        SetLyric(doc, change, change.newLyric, change.newPinyin);
       break;
     case ACTION_TMG_MOVE:
       for (const CTMGLineMove& move : action.timingMoves) SetTimingMark(doc, move, move.newCurrent);

@@ -22,7 +22,7 @@ bool isId(const std::array<char, 4>& id, std::string_view name) {
 // The file between its current position and its end, read only through
 // these steps so that no chunk size can take a read past the end.
 class ChunkFile {
- public:
+public:
   explicit ChunkFile(std::FILE* file) : file_(file) {}
 
   bool Open() {
@@ -47,7 +47,7 @@ class ChunkFile {
   bool SkipPad(std::uint32_t bodySize) { return Skip(std::min<long>(bodySize & 1u, Remaining())); }
   bool SkipBody(std::uint32_t n) { return Skip(n) && SkipPad(n); }
 
- private:
+private:
   std::FILE* file_;
   long pos_ = 0;
   long end_ = 0;

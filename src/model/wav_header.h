@@ -20,7 +20,7 @@ struct WavHeader {
   std::uint16_t bitsPerSample = 0;
   std::array<std::uint8_t, 4> formatExtra{};  // bytes 16-19 of a longer format chunk, else 0
   std::array<char, 4> dataId{};               // "data"
-  std::uint32_t dataSize = 0;  // bytes of sample data; never more than the file still holds
+  std::uint32_t dataSize = 0;                 // bytes of sample data; never more than the file still holds
 };
 
 // Reads the header from the file's current position. Chunks other than the

@@ -61,7 +61,9 @@ int CZovaDoc::EnableMarker(Marker& marker, int enabled, UINT mainWindowMessage) 
 
 int CZovaDoc::SetStartMarkerTick(int tick) { return SetMarkerTick(m_startMarker, tick); }
 int CZovaDoc::SetEndMarkerTick(int tick) { return SetMarkerTick(m_endMarker, tick); }
-int CZovaDoc::EnableStartMarker(int enabled) { return EnableMarker(m_startMarker, enabled, WM_DOC_START_MARKER_ENABLED); }
+int CZovaDoc::EnableStartMarker(int enabled) {
+  return EnableMarker(m_startMarker, enabled, WM_DOC_START_MARKER_ENABLED);
+}
 int CZovaDoc::EnableEndMarker(int enabled) { return EnableMarker(m_endMarker, enabled, WM_DOC_END_MARKER_ENABLED); }
 
 // Tracks.

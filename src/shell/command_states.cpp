@@ -71,7 +71,8 @@ constexpr CommandState TABLE[] = {
 constexpr CommandState UNLISTED{0, 0, NEED_NOTHING, WAITS};
 
 const CommandState& RowOf(UINT id) {
-  const auto* row = std::find_if(std::begin(TABLE), std::end(TABLE), [id](const CommandState& r) { return id >= r.first && id <= r.last; });
+  const auto* row = std::find_if(std::begin(TABLE), std::end(TABLE),
+                                 [id](const CommandState& r) { return id >= r.first && id <= r.last; });
   return row == std::end(TABLE) ? UNLISTED : *row;
 }
 

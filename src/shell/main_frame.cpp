@@ -345,4 +345,6 @@ void CMainFrame::RepaintView(HWND view) {
   if (CWnd* wnd = CWnd::FromHandle(view)) wnd->Invalidate();
 }
 
-void CMainFrame::RepaintAll() { RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ERASE | RDW_ALLCHILDREN); }
+void CMainFrame::RepaintAll() {
+  RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ERASE | RDW_ALLCHILDREN);
+}

@@ -36,7 +36,9 @@ void FillPositionLimits(const CZovaDoc& doc, int bar, CAddTempoDlg& dialog) {
 }
 
 int CountOfKind(const CZovaDoc& doc, int kind) {
-  return kind == SEGMENT_SPEAK ? doc.GetSpeakTrackCount() : kind == SEGMENT_SING ? doc.GetSingTrackCount() : doc.GetAudioTrackCount();
+  return kind == SEGMENT_SPEAK  ? doc.GetSpeakTrackCount()
+         : kind == SEGMENT_SING ? doc.GetSingTrackCount()
+                                : doc.GetAudioTrackCount();
 }
 
 void ReturnFocus(CWnd* view) {
@@ -249,8 +251,9 @@ int CMainFrame::AddTempoAt(int bar, int beat, CWnd* view) {
 int CMainFrame::AddBeatAt(int bar, CWnd* view) {
   CAddBeatDlg dialog(0);
   dialog.bar = bar;
-  return AddMarkFromDialog(doc, dialog, view,
-                           [](const CAddBeatDlg& d) { return new Beat{d.bar, d.numerator, d.denominator}; });
+  return AddMarkFromDialog(doc, dialog, view, [](const CAddBeatDlg& d) {
+    return new Beat{d.bar, d.numerator, d.denominator};
+  });
 }
 
 // The active view is told of each division that changed, so that it

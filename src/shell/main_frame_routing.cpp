@@ -54,7 +54,8 @@ const AFX_MSGMAP* CMainFrame::GetThisMessageMap() {
           MapMessage(WM_MARKS_MOVED, &F::OnMarksMoved),
           // Every command of the map: one entry, which sorts them by id.
           MapCommandRange(0, 0xFFFF, &F::OnCommandMessage),
-      }};
+      },
+  };
   return &map;
 }
 
@@ -64,7 +65,8 @@ LRESULT CMainFrame::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
       const UINT id = LOWORD(wParam);
       if (busyMode && !RunsWhileBusy(id)) return 0;
       if (HIWORD(wParam) == 0 && InRange(id, IDC_RAD_ARROW, IDC_RAD_RUBBER)) OnToolButton(id);
-      if (HIWORD(wParam) == 1 && (InRange(id, ID_TOOL_ARROW, ID_TOOL_RUBBER) || InRange(id, ID_LANE_NOR, ID_LANE_VIF))) {
+      if (HIWORD(wParam) == 1 &&
+          (InRange(id, ID_TOOL_ARROW, ID_TOOL_RUBBER) || InRange(id, ID_LANE_NOR, ID_LANE_VIF))) {
         OnToolOrLaneKey(id);
       }
       break;
@@ -168,7 +170,8 @@ bool CMainFrame::KeyDown(MSG* pMsg) {
     case VK_SPACE:
       if (GetCaretOwner()) return false;
       if (busyMode) {
-        SendMessage(WM_COMMAND, IDC_BTN_STOP, reinterpret_cast<LPARAM>(stopButton ? stopButton->GetSafeHwnd() : nullptr));
+        SendMessage(WM_COMMAND, IDC_BTN_STOP,
+                    reinterpret_cast<LPARAM>(stopButton ? stopButton->GetSafeHwnd() : nullptr));
       } else {
         SendMessage(WM_COMMAND, IDC_BTN_PLAY);
       }

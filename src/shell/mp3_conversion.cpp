@@ -22,9 +22,7 @@ bool Exists(const std::u16string& path) {
 
 // "file:" before an absolute path: FFmpeg reads neither an option nor
 // another protocol from it.
-QString FileArgument(const std::u16string& path) {
-  return QStringLiteral("file:") + QString::fromStdU16String(path);
-}
+QString FileArgument(const std::u16string& path) { return QStringLiteral("file:") + QString::fromStdU16String(path); }
 
 }  // namespace
 
@@ -45,8 +43,7 @@ std::u16string ConvertedWavPath(const std::u16string& mp3) {
 
 int ConvertMp3ToWav(const std::u16string& mp3, std::u16string* wav) {
   std::error_code error;
-  if (mp3.empty() || mp3.front() != u'/' || !IsMp3Path(mp3) ||
-      !std::filesystem::is_regular_file(FsPath(mp3), error)) {
+  if (mp3.empty() || mp3.front() != u'/' || !IsMp3Path(mp3) || !std::filesystem::is_regular_file(FsPath(mp3), error)) {
     return -1;
   }
   const QString ffmpeg = QStandardPaths::findExecutable(QStringLiteral("ffmpeg"));

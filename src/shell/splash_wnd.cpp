@@ -14,8 +14,9 @@ CSplashWnd::~CSplashWnd() {
 }
 
 const AFX_MSGMAP* CSplashWnd::GetThisMessageMap() {
-  static const AFX_MSGMAP map{CUIWnd::GetThisMessageMap(),
-                              {MapMessage(WM_CREATE, &CSplashWnd::OnCreate), MapMessage(WM_TIMER, &CSplashWnd::OnTimer)}};
+  static const AFX_MSGMAP map{
+      CUIWnd::GetThisMessageMap(),
+      {MapMessage(WM_CREATE, &CSplashWnd::OnCreate), MapMessage(WM_TIMER, &CSplashWnd::OnTimer)}};
   return &map;
 }
 

@@ -70,7 +70,7 @@ int CZovaApp::ExitInstance() {
 // Without document templates there is no document object to answer: the
 // application stands for a file that was taken.
 CDocument* CZovaApp::OpenDocumentFile(LPCTSTR path) {
-  const LRESULT taken = m_pMainFrame->SendMessage(WM_OPEN_DOCUMENT_FILE, reinterpret_cast<WPARAM>(this),
-                                                  reinterpret_cast<LPARAM>(path));
+  const LRESULT taken =
+      m_pMainFrame->SendMessage(WM_OPEN_DOCUMENT_FILE, reinterpret_cast<WPARAM>(this), reinterpret_cast<LPARAM>(path));
   return taken ? reinterpret_cast<CDocument*>(this) : nullptr;
 }

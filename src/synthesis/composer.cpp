@@ -47,8 +47,8 @@ int ReadResult(PyObject* result, ComposedNotes& out) {
   for (Py_ssize_t i = 0; i < n; ++i) {
     PyObject* item = PyList_GetItem(result, i);  // borrowed
     int key = 0, start = 0, length = 0;
-    if (!item || !PyList_Check(item) || PyList_Size(item) != 3 || !ReadInt(item, 0, key) ||
-        !ReadInt(item, 1, start) || !ReadInt(item, 2, length)) {
+    if (!item || !PyList_Check(item) || PyList_Size(item) != 3 || !ReadInt(item, 0, key) || !ReadInt(item, 1, start) ||
+        !ReadInt(item, 2, length)) {
       return COMPOSER_BAD_RESULT;
     }
     notes.keys.push_back(key);

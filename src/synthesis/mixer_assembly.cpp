@@ -30,16 +30,18 @@ struct Selection {
     return s.pos >= start && LastTick(s) <= end && s.engine && !speak.text.empty();
   }
   bool Singing(const Segment& s) const { return LastTick(s) > start && s.pos < end; }
-  bool Audio(const Segment& s) const {
-    return static_cast<const AudioSegment&>(s).channels > 0 && LastTick(s) > start;
-  }
+  bool Audio(const Segment& s) const { return static_cast<const AudioSegment&>(s).channels > 0 && LastTick(s) > start; }
   // Singing and accompaniment tracks hold one segment.
   bool Takes(const TrackData& t, int index, const Segment& s) const {
     switch (t.GetType()) {
-      case SEGMENT_SPEAK: return Speech(s);
-      case SEGMENT_SING: return index == 0 && Singing(s);
-      case SEGMENT_AUDIO: return index == 0 && Audio(s);
-      default: return false;
+      case SEGMENT_SPEAK:
+        return Speech(s);
+      case SEGMENT_SING:
+        return index == 0 && Singing(s);
+      case SEGMENT_AUDIO:
+        return index == 0 && Audio(s);
+      default:
+        return false;
     }
   }
 
@@ -60,7 +62,9 @@ struct Selection {
   }
 };
 
-int Frames(const CZovaDoc& doc, int fromTick, int toTick) { return (doc.TickToMs(toTick) - doc.TickToMs(fromTick)) / 5; }
+int Frames(const CZovaDoc& doc, int fromTick, int toTick) {
+  return (doc.TickToMs(toTick) - doc.TickToMs(fromTick)) / 5;
+}
 
 // Walks one user line forward through ascending ticks.
 class LineCursor {
@@ -95,9 +99,15 @@ private:
 TrackData* CopyTrackSettings(const TrackData& from, CZovaDoc& copy) {
   std::unique_ptr<TrackData> to;
   switch (from.GetType()) {
-    case SEGMENT_SPEAK: to = std::make_unique<SpeakTrackData>(&copy); break;
-    case SEGMENT_SING: to = std::make_unique<SingTrackData>(&copy); break;
-    default: to = std::make_unique<AudioTrackData>(&copy); break;
+    case SEGMENT_SPEAK:
+      to = std::make_unique<SpeakTrackData>(&copy);
+      break;
+    case SEGMENT_SING:
+      to = std::make_unique<SingTrackData>(&copy);
+      break;
+    default:
+      to = std::make_unique<AudioTrackData>(&copy);
+      break;
   }
   to->mute = from.mute;
   to->solo = from.solo;
@@ -122,8 +132,8 @@ void CopySpeechValues(const SpeakSegment& from, SpeakSegment& to) {
 
 void CopySongValues(const SingSegment& from, SingSegment& to) {
   for (const Note* note : *from.notes) to.AddNote(new Note(*note));
-  for (ParamLine* SingSegment::*line : {&SingSegment::pitUser, &SingSegment::volUser, &SingSegment::viaUser,
-                                        &SingSegment::vifUser}) {
+  for (ParamLine* SingSegment::*line :
+       {&SingSegment::pitUser, &SingSegment::volUser, &SingSegment::viaUser, &SingSegment::vifUser}) {
     if (from.*line && to.*line) *(to.*line) = *(from.*line);
   }
 }
@@ -166,9 +176,8 @@ MixerPlan PlanMixer(const CZovaDoc& doc, int startTick, int endTick) {
   if (static_cast<long long>(endTick) <= static_cast<long long>(startTick) + 480) return plan;
   const bool open = endTick == INT_MAX;
   int latest = 0;
-  Selection{doc, startTick, endTick}.ForEach([&](const TrackData&, const Segment& s) {
-    latest = std::max(latest, LastTick(s));
-  });
+  Selection{doc, startTick, endTick}.ForEach(
+      [&](const TrackData&, const Segment& s) { latest = std::max(latest, LastTick(s)); });
   if (open && latest == 0) return plan;
   plan.build = true;
   plan.endTick = open ? latest : endTick;
@@ -215,8 +224,8 @@ MixerHandle AssembleMixer(const CZovaDoc& doc, int startTick, int endTick, Mixer
       AddSingSegment(static_cast<const SingSegment*>(&s), &doc, mixer, startTick, plan.endTick, part.index, volume,
                      pan);
     } else {
-      addWave(mixer, part.index, volume, pan, ToAnsi(static_cast<const AudioSegment&>(s).path).c_str(),
-              part.waveOffset, part.waveLength);
+      addWave(mixer, part.index, volume, pan, ToAnsi(static_cast<const AudioSegment&>(s).path).c_str(), part.waveOffset,
+              part.waveLength);
     }
   }
   return mixer;
@@ -268,8 +277,8 @@ SongTiming BuildSongTiming(const SingSegment& segment, const CZovaDoc& doc, cons
     t.t2.push_back(b > 0 ? static_cast<int>((0LL + m[1].current - m[1].generated) * 25 / b) : 0);
     t.t3.push_back(0);
     const int span = m[4].current - m[1].current;
-    const bool moved = m[2].current != m[2].generated || m[3].current != m[3].generated ||
-                       m[4].current != m[4].generated;
+    const bool moved =
+        m[2].current != m[2].generated || m[3].current != m[3].generated || m[4].current != m[4].generated;
     const bool ratios = span > 0 && moved;
     t.r1.push_back(ratios ? static_cast<float>(m[2].current - m[1].current) / span : 0.0f);
     t.r2.push_back(ratios ? static_cast<float>(m[3].current - m[1].current) / span : 0.0f);
@@ -307,8 +316,8 @@ int AddSingSegment(const SingSegment* segment, const CZovaDoc* doc, MixerHandle 
   const SongTiming t = BuildSongTiming(*segment, *doc, TakenNotes(segment, doc, startTick, endTick));
   const SongCurves c = SampleUserCurves(*segment, *doc, startTick, frames);
   checkInputPinyinListA(SongBankOf(*segment), EngineTexts(texts), count);
-  addSong(mixer, index, volume, pan, SongEngineOf(*segment), SongBankOf(*segment), EngineTexts(texts),
-          starts.data(), lengths.data(), keys.data(), count, t.t1.data(), t.t2.data(), t.t3.data(), t.r1.data(),
-          t.r2.data(), timingCount, c.pitch.data(), c.volume.data(), c.amplitude.data(), c.frequency.data(), frames);
+  addSong(mixer, index, volume, pan, SongEngineOf(*segment), SongBankOf(*segment), EngineTexts(texts), starts.data(),
+          lengths.data(), keys.data(), count, t.t1.data(), t.t2.data(), t.t3.data(), t.r1.data(), t.r2.data(),
+          timingCount, c.pitch.data(), c.volume.data(), c.amplitude.data(), c.frequency.data(), frames);
   return 0;
 }

@@ -380,8 +380,8 @@ int ExportMixerCallback(int current, int total) {
     if (g_exportDlgOpen) bar = g_exportBar;
   }
   if (bar) {
-    const int percent = total > 0 ? std::clamp(static_cast<int>(static_cast<double>(current) / total * 100), 0, 100)
-                                  : 100;
+    const int percent =
+        total > 0 ? std::clamp(static_cast<int>(static_cast<double>(current) / total * 100), 0, 100) : 100;
     PostMessage(bar, PBM_SETPOS, static_cast<WPARAM>(percent), 0);
   }
   if (current > total) EndBranch();

@@ -94,9 +94,17 @@ SongPhonemes BuildList(const SingSegment& s, const CZovaDoc& doc, int startTick,
 // The engine's answer for one segment.
 struct Generated {
   explicit Generated(const SongPhonemes& p)
-      : leads(p.timingCount), indices(p.timingCount), extensions(p.timingCount), ratio2(p.timingCount),
-        ratio3(p.timingCount), pitch(p.frameTotal), volume(p.frameTotal), amplitude(p.frameTotal),
-        frequency(p.frameTotal), split(2 * p.texts.size()), splitCount(2 * p.Count()) {}
+      : leads(p.timingCount),
+        indices(p.timingCount),
+        extensions(p.timingCount),
+        ratio2(p.timingCount),
+        ratio3(p.timingCount),
+        pitch(p.frameTotal),
+        volume(p.frameTotal),
+        amplitude(p.frameTotal),
+        frequency(p.frameTotal),
+        split(2 * p.texts.size()),
+        splitCount(2 * p.Count()) {}
   std::vector<int> leads, indices, extensions;
   std::vector<float> ratio2, ratio3;
   std::vector<float> pitch, volume, amplitude, frequency;
@@ -118,19 +126,27 @@ void PrintResult(int result) {
 
 ParamLine*& GeneratedLine(SingSegment& s, int kind) {
   switch (kind) {
-    case GENERATE_PIT: return s.pitGenerated;
-    case GENERATE_VOL: return s.volGenerated;
-    case GENERATE_VIA: return s.viaGenerated;
-    default: return s.vifGenerated;
+    case GENERATE_PIT:
+      return s.pitGenerated;
+    case GENERATE_VOL:
+      return s.volGenerated;
+    case GENERATE_VIA:
+      return s.viaGenerated;
+    default:
+      return s.vifGenerated;
   }
 }
 
 int LineValue(const Generated& g, int kind, std::size_t i) {
   switch (kind) {
-    case GENERATE_PIT: return TruncToInt(HzToCents(g.pitch[i]));
-    case GENERATE_VOL: return TruncToInt((1.0 - g.volume[i]) * 100.0);
-    case GENERATE_VIA: return TruncToInt((1.0 - g.amplitude[i]) * 100.0);
-    default: return TruncToInt((1.0 - g.frequency[i] / 5.0) * 100.0);
+    case GENERATE_PIT:
+      return TruncToInt(HzToCents(g.pitch[i]));
+    case GENERATE_VOL:
+      return TruncToInt((1.0 - g.volume[i]) * 100.0);
+    case GENERATE_VIA:
+      return TruncToInt((1.0 - g.amplitude[i]) * 100.0);
+    default:
+      return TruncToInt((1.0 - g.frequency[i] / 5.0) * 100.0);
   }
 }
 
@@ -217,7 +233,7 @@ void WriteTiming(const SongPhonemes& p, const Generated& g) {
       if (std::abs(t.generated - t.current) < 10 || t.current == 0) t.current = fresh[m];
       t.generated = fresh[m];
     }
-    const int limit = !havePlaced ? 0
+    const int limit = !havePlaced                                  ? 0
                       : placed.start + placed.length < note->start ? placed.start + placed.mark4
                                                                    : placed.start + placed.mark3;
     if (note->start + note->timing[0].current < limit) note->timing[0].current = limit - note->start;
@@ -241,8 +257,8 @@ int CountSongPhonemes(const SingSegment* segment, const CZovaDoc* doc, int* timi
   return 1;
 }
 
-int BuildSongPhonemes(const SingSegment* segment, const CZovaDoc* doc, PhonemeText* texts, int* starts,
-                      int* lengths, int* keys, int* frameTotal, int startTick, int endTick) {
+int BuildSongPhonemes(const SingSegment* segment, const CZovaDoc* doc, PhonemeText* texts, int* starts, int* lengths,
+                      int* keys, int* frameTotal, int startTick, int endTick) {
   const PhonemeWalk w = WalkPhonemes(*segment, *doc, startTick, endTick);
   const std::size_t n = w.entries.size();
   for (std::size_t i = 0; i < n; ++i) {

@@ -30,8 +30,8 @@ inline SongBankHandle SongBankOf(const Segment& s) { return static_cast<SongBank
 int CountSongPhonemes(const SingSegment* segment, const CZovaDoc* doc, int* timingCount, int* phonemeCount,
                       int startTick, int endTick);
 // 0; fills arrays of the phoneme count and the frame total.
-int BuildSongPhonemes(const SingSegment* segment, const CZovaDoc* doc, PhonemeText* texts, int* starts,
-                      int* lengths, int* keys, int* frameTotal, int startTick, int endTick);
+int BuildSongPhonemes(const SingSegment* segment, const CZovaDoc* doc, PhonemeText* texts, int* starts, int* lengths,
+                      int* keys, int* frameTotal, int startTick, int endTick);
 // The notes that the list over [start, end] holds, in list order.
 std::vector<Note*> TakenNotes(const SingSegment* segment, const CZovaDoc* doc, int startTick, int endTick);
 

@@ -25,9 +25,9 @@ struct Analysis {
 Analysis Analyse(SpeechEngineHandle engine, const std::string& text) {
   Analysis a;
   int totalFrames = 0, sampleRate = 0;
-  const int result = synthesizeSpeechParameter(engine, text.c_str(), static_cast<int>(text.size()), &totalFrames,
-                                               &sampleRate, &a.syllables, &a.values, &a.volumes, &a.lengths, &a.tones,
-                                               &a.count);
+  const int result =
+      synthesizeSpeechParameter(engine, text.c_str(), static_cast<int>(text.size()), &totalFrames, &sampleRate,
+                                &a.syllables, &a.values, &a.volumes, &a.lengths, &a.tones, &a.count);
   const bool readable = a.syllables && a.values && a.volumes && a.lengths && a.tones;
   if (result <= 0 || !readable) a.count = 0;
   return a;
@@ -89,7 +89,8 @@ int SynthesizeSpeakSegment(SpeechEngineHandle engine, SpeakSegment* segment, boo
   int frames = 0;
   if (engine) {
     // The engine takes GBK; the terminal reads UTF-8.
-    std::printf(">> ***********  start calling synthesizeSpeechParameter(%s) *********** \n", ToUtf8(segment->text).c_str());
+    std::printf(">> ***********  start calling synthesizeSpeechParameter(%s) *********** \n",
+                ToUtf8(segment->text).c_str());
     const Analysis a = Analyse(engine, text);
     if (a.count > 0) frames = KeepRecords(*segment, a, rebuild);
   }

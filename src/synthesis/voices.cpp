@@ -44,8 +44,8 @@ std::vector<std::u16string> ListVoiceFolders(const std::u16string& root) {
 }
 
 // A voice whose description has no "name=" line is shown by its folder name.
-void AppendVoice(const std::u16string& chrPath, const std::u16string& folder,
-                 std::vector<std::u16string>& names, std::vector<std::u16string>& folders) {
+void AppendVoice(const std::u16string& chrPath, const std::u16string& folder, std::vector<std::u16string>& names,
+                 std::vector<std::u16string>& folders) {
   std::string name = ToAnsi(folder);
   if (ReadVoiceName(chrPath, name) <= 0) return;
   names.push_back(FromAnsi(name));
@@ -101,8 +101,8 @@ int LoadSongVoice(SongEngineHandle* engine, SongBankHandle* bank, int index) {
   const std::u16string p = g_appFolder + u"/voice/song/" + f + u"/" + f;
   const std::string voice = ToEngine(p + u".voice");
   const char* voiceFiles[1] = {voice.c_str()};
-  return createSongEngineBank(engine, 1, voiceFiles, bank, ToEngine(p + u".inf").c_str(),
-                              ToEngine(p + u".bnk").c_str(), ToEngine(p + u".nsp").c_str());
+  return createSongEngineBank(engine, 1, voiceFiles, bank, ToEngine(p + u".inf").c_str(), ToEngine(p + u".bnk").c_str(),
+                              ToEngine(p + u".nsp").c_str());
 }
 
 SpeechEngineHandle LoadSpeechVoice(int /*index*/) {

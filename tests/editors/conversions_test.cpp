@@ -57,9 +57,9 @@ TEST_F(Conversions, TicksAndPixelsOverZoomsAndScroll) {
     int ppw;
     int scrollX;
     int tick;
-    int x;            // TickToX(tick)
-    int tickAtX;      // XToTick(x)
-    int snappedAtX;   // XToSnappedTick(x - 3), quantize 1/16 = 120 ticks
+    int x;           // TickToX(tick)
+    int tickAtX;     // XToTick(x)
+    int snappedAtX;  // XToSnappedTick(x - 3), quantize 1/16 = 120 ticks
   };
   const Case cases[] = {
       {128, 0, 0, 307, 0, 0},

@@ -89,8 +89,8 @@ TEST_F(Histogram, APressSetsTheBarToThePointersHeightInTheModesByte) {
     int y;
     int value;
   };
-  for (const Case c : {Case{HISTOGRAM_MODE_VOLUME, 0, 100}, Case{HISTOGRAM_MODE_LENGTH, 99, 1},
-                       Case{HISTOGRAM_MODE_TONE, 75, 25}}) {
+  for (const Case c :
+       {Case{HISTOGRAM_MODE_VOLUME, 0, 100}, Case{HISTOGRAM_MODE_LENGTH, 99, 1}, Case{HISTOGRAM_MODE_TONE, 75, 25}}) {
     histogram.SetMode(c.mode);
     ClickAt(QPoint(60, c.y));
     EXPECT_EQ(histogram.GetBar(1)->slider->GetPos(), c.value) << c.mode;

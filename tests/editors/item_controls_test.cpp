@@ -50,10 +50,10 @@ TEST_F(ItemControls, DragZonesAndTheirCursors) {
     LPCTSTR cursor;  // null: left alone
   };
   const Case cases[] = {
-      {100, true, 0, 30, IDC_SIZEWE},  {100, true, 4, 30, IDC_SIZEWE},  {100, true, 5, 22, IDC_HAND},
-      {100, true, 95, 22, IDC_HAND},   {100, true, 96, 31, IDC_SIZEWE}, {100, true, 100, 31, IDC_SIZEWE},
-      {100, true, -3, 22, nullptr},    {100, true, 120, 22, nullptr},   {100, false, 50, 1, nullptr},
-      {8, true, 4, 30, IDC_SIZEWE},    {8, true, 5, 31, IDC_SIZEWE},
+      {100, true, 0, 30, IDC_SIZEWE}, {100, true, 4, 30, IDC_SIZEWE},  {100, true, 5, 22, IDC_HAND},
+      {100, true, 95, 22, IDC_HAND},  {100, true, 96, 31, IDC_SIZEWE}, {100, true, 100, 31, IDC_SIZEWE},
+      {100, true, -3, 22, nullptr},   {100, true, 120, 22, nullptr},   {100, false, 50, 1, nullptr},
+      {8, true, 4, 30, IDC_SIZEWE},   {8, true, 5, 31, IDC_SIZEWE},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "width " << c.width << " x " << c.x << (c.enabled ? "" : " disabled"));
@@ -149,7 +149,8 @@ TEST_F(ItemControls, NoteBoxPictureFollowsLaneCutAndSelection) {
   }
   bool labelWritten = false;
   for (int x = rect.left + 2; x < rect.left + 40; ++x) {
-    for (int y = rect.top + 1; y < rect.top + 11; ++y) labelWritten |= qRed(image.pixel(x, y)) > 200 && qGreen(image.pixel(x, y)) > 200;
+    for (int y = rect.top + 1; y < rect.top + 11; ++y)
+      labelWritten |= qRed(image.pixel(x, y)) > 200 && qGreen(image.pixel(x, y)) > 200;
   }
   EXPECT_TRUE(labelWritten) << "啊[a] in white";
   ReleaseNotePictures();

@@ -90,13 +90,11 @@ TEST_F(Knob, ClickOnTheArcSetsTheValueOfItsAngle) {
   struct Case {
     const char* what;
     CPoint at;
-    int value;       // -1: the press went to the base slider
+    int value;  // -1: the press went to the base slider
   };
   const Case cases[] = {
-      {"left, about 92 degrees", {4, 31}, 13},
-      {"top, about 182 degrees", {33, 3}, 50},
-      {"right, about 272 degrees", {60, 33}, 88},
-      {"in the dead zone across the bottom", {33, 60}, -1},
+      {"left, about 92 degrees", {4, 31}, 13},    {"top, about 182 degrees", {33, 3}, 50},
+      {"right, about 272 degrees", {60, 33}, 88}, {"in the dead zone across the bottom", {33, 60}, -1},
       {"on the centre column", {32, 10}, -1},
   };
   for (const Case& c : cases) {
@@ -122,12 +120,16 @@ TEST_F(Knob, DragAroundTheArcFollowsTheTurnAndHoldsAtTheEnds) {
     int value;
   };
   const Step path[] = {
-      {{33, 3}, 50},   {{60, 33}, 88},
+      {{33, 3}, 50},
+      {{60, 33}, 88},
       // Past the arc's end, across the bottom and on: the value stays at its
       // end instead of jumping to the other.
-      {{50, 58}, 100}, {{32, 60}, 100}, {{22, 58}, 100},
+      {{50, 58}, 100},
+      {{32, 60}, 100},
+      {{22, 58}, 100},
       // Turning back moves it again once the turn comes back onto the arc.
-      {{50, 58}, 100}, {{60, 33}, 88},
+      {{50, 58}, 100},
+      {{60, 33}, 88},
       // The centre has no direction.
       {{32, 32}, 88},
   };
@@ -172,8 +174,8 @@ TEST_F(Knob, NoOrbitMeansNoThumbToDrag) {
 TEST_F(Knob, KeysStepTheValue) {
   knob.SetPos(50);
   knob.SetFocus();
-  const std::pair<Qt::Key, int> keys[] = {{Qt::Key_Right, 51}, {Qt::Key_Left, 50}, {Qt::Key_PageDown, 70},
-                                          {Qt::Key_End, 100},  {Qt::Key_Home, 0}};
+  const std::pair<Qt::Key, int> keys[] = {
+      {Qt::Key_Right, 51}, {Qt::Key_Left, 50}, {Qt::Key_PageDown, 70}, {Qt::Key_End, 100}, {Qt::Key_Home, 0}};
   for (const auto& [key, value] : keys) {
     QTest::keyClick(widget(), key);
     EXPECT_EQ(knob.GetPos(), value) << key;

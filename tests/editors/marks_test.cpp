@@ -264,7 +264,10 @@ TEST_F(Marks, PencilInTheBandsAsksForANewMark) {
   };
   const LPARAM self = reinterpret_cast<LPARAM>(view.GetSafeHwnd());
   const Case cases[] = {
-      {"tempo band, bar 2 beat 3", TOOL_PENCIL, {307 + 128 + 32 + 1, kTempoY}, {{WM_ADD_TEMPO_AT, (3 << 16) | 2, self}}},
+      {"tempo band, bar 2 beat 3",
+       TOOL_PENCIL,
+       {307 + 128 + 32 + 1, kTempoY},
+       {{WM_ADD_TEMPO_AT, (3 << 16) | 2, self}}},
       {"time-signature band, bar 2", TOOL_LINE, {307 + 128 + 32 + 1, kBeatY}, {{WM_ADD_BEAT_AT, 2, self}}},
       {"the pointer asks nothing", TOOL_ARROW, {307 + 128 + 32 + 1, kTempoY}, {}},
       {"nor does the ruler", TOOL_PENCIL, {500, 20}, {}},

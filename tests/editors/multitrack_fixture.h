@@ -16,9 +16,7 @@
 
 class MultiTrackTest : public ::testing::Test, public WindowInput {
 public:
-  static void SetUpTestSuite() {
-    ASSERT_EQ(InitKitSkin(SkinFile().c_str()), 0);
-  }
+  static void SetUpTestSuite() { ASSERT_EQ(InitKitSkin(SkinFile().c_str()), 0); }
   static void TearDownTestSuite() { ReleaseKitSkin(); }
 
   void SetUp() override {

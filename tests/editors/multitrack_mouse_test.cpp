@@ -308,7 +308,8 @@ TEST_F(MultiTrackMouse, ADoubleClickOpensASingingSegmentAtThePointer) {
   view.SetTool(TOOL_ARROW);
   const CPoint at = Middle(singing->GetAt(0));
   QTest::mouseDClick(widget(), Qt::LeftButton, Qt::NoModifier, QPoint(at.x, at.y));
-  const auto open = std::find_if(main.told.rbegin(), main.told.rend(), [](const Told& t) { return t.code == WM_OPEN_SEGMENT; });
+  const auto open =
+      std::find_if(main.told.rbegin(), main.told.rend(), [](const Told& t) { return t.code == WM_OPEN_SEGMENT; });
   ASSERT_NE(open, main.told.rend());
   EXPECT_EQ(open->wParam, static_cast<WPARAM>(view.XToTick(at.x)));
   EXPECT_EQ(open->lParam, reinterpret_cast<LPARAM>(singing->GetAt(0)));
@@ -335,7 +336,8 @@ TEST_F(MultiTrackMouse, TheAccompanimentMenuImportsARecordingInPlaceOfTheOld) {
   EXPECT_NE(view.FindTrackOfSegment(after), nullptr);
   EXPECT_EQ(view.FindTrackOfSegment(before), nullptr);
   int hosted = 0;
-  for (const LibUIDK::CWLWnd* c : view.GetWindowlessChildren()) hosted += dynamic_cast<const CAudioSegmentWLCtrl*>(c) != nullptr;
+  for (const LibUIDK::CWLWnd* c : view.GetWindowlessChildren())
+    hosted += dynamic_cast<const CAudioSegmentWLCtrl*>(c) != nullptr;
   EXPECT_EQ(hosted, 1);
   // Busy, or over another row: no menu.
   main.busy = 1;

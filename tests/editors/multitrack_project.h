@@ -12,8 +12,8 @@
 
 // What the view told or asked its parent.
 struct Told {
-  int code;      // a WM_NOTIFY code, or the message number
-  CTrack* row;   // VN_CURRENT_TRACK_CHANGED's row
+  int code;     // a WM_NOTIFY code, or the message number
+  CTrack* row;  // VN_CURRENT_TRACK_CHANGED's row
   WPARAM wParam;
   LPARAM lParam;
 };
@@ -98,4 +98,3 @@ inline SingSegment* MakeSinging(int pos, int width, int notes, int noteLength) {
   AddEvenNotes(*sing, notes, noteLength);
   return sing;
 }
-

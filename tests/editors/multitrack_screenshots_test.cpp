@@ -93,8 +93,8 @@ TEST_F(MultiTrackScreenshots, FourTracksAtTwoZoomsAndRowHeights) {
         SegmentFill("the recording", audioBox, false, false),
         {"the current row", BeforeBarOne(songBox), ground, Show::Marked},
         {"a row that is not current", BeforeBarOne(Box(speech, speech->GetAt(0))), ground},
-        {"the recording's waveform", CRect(inWave, audioBox.top, inWave + 3, audioBox.bottom), Rgb(SEGMENT_DETAIL_COLOR),
-         Show::Holds},
+        {"the recording's waveform", CRect(inWave, audioBox.top, inWave + 3, audioBox.bottom),
+         Rgb(SEGMENT_DETAIL_COLOR), Show::Holds},
         FlagPole("the start flag", view.GetStartFlag(), "MultiTrackStartFlag.png", true),
         CursorLine(view, doc.GetPlayPos(), kHeight - 40),
     };
@@ -130,10 +130,11 @@ TEST_F(MultiTrackScreenshots, TwoLinesBeingDragged) {
   for (int i : {0, 1}) {
     const CRect landed = Box(speech, speech->GetAt(i));
     ASSERT_GT(landed.right, before[i].right + 20) << "the line moved on";
-    spots.push_back({"a dragged line", CRect(before[i].left + 6, before[i].bottom - 10, before[i].left + 10,
-                                             before[i].bottom - 6), ground, Show::Marked});
-    spots.push_back({"a ghost", CRect(before[i].right + 4, landed.top + 4, landed.right - 4, landed.bottom - 4),
+    spots.push_back({"a dragged line",
+                     CRect(before[i].left + 6, before[i].bottom - 10, before[i].left + 10, before[i].bottom - 6),
                      ground, Show::Marked});
+    spots.push_back({"a ghost", CRect(before[i].right + 4, landed.top + 4, landed.right - 4, landed.bottom - 4), ground,
+                     Show::Marked});
     spots.push_back({"ground past the ghost",
                      CRect(landed.right + 4, landed.top + 4, landed.right + 8, landed.bottom - 4), ground});
   }

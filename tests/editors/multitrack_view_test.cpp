@@ -173,7 +173,7 @@ TEST_F(MultiTrackView, ZoomStepsKeepSegmentsAtTheirTicks) {
     int ppw;
     int rowHeight;
   } steps[] = {
-      {horZoom, 120, 192, 43}, {horZoom, 120, 256, 43}, {verZoom, 120, 256, 128},
+      {horZoom, 120, 192, 43},  {horZoom, 120, 256, 43}, {verZoom, 120, 256, 128},
       {horZoom, -360, 64, 128}, {verZoom, -240, 64, 32}, {verZoom, -120, 64, 16},
   };
   for (const auto& s : steps) {

@@ -35,7 +35,11 @@ TEST(LineStrokeTest, KeepsItsPointsInOrderJoinedToTheLine) {
        {{300, -40}, {250, 10}, {500, -50}},
        true,
        Line({{100, 0}, {100, -20}, {500, -50}, {500, 0}})},
-      {"leftwards from the start", flat, {400, 100}, {{200, 100}}, true,
+      {"leftwards from the start",
+       flat,
+       {400, 100},
+       {{200, 100}},
+       true,
        Line({{200, 0}, {200, 100}, {400, 100}, {400, 0}})},
       {"a straight move up or down only changes the newest y",
        flat,
@@ -84,10 +88,14 @@ protected:
   }
   ParamLine* UserLine(int lane) {
     switch (lane) {
-      case LANE_PIT: return segment->pitUser;
-      case LANE_VOL: return segment->volUser;
-      case LANE_VIA: return segment->viaUser;
-      default: return segment->vifUser;
+      case LANE_PIT:
+        return segment->pitUser;
+      case LANE_VOL:
+        return segment->volUser;
+      case LANE_VIA:
+        return segment->viaUser;
+      default:
+        return segment->vifUser;
     }
   }
 };
@@ -134,8 +142,8 @@ TEST_F(PianoLines, EachToolInEachLaneChangesOnlyTheSpanItCovers) {
       if (t.tool == TOOL_RUBBER) {
         EXPECT_EQ(LineValueAt(*user, (t1 + t2) / 2), rest) << "the rubber puts the default back";
       }
-      const int valueAtEnd = lane == LANE_PIT ? editor.ScreenToPitchPoint(to.x, to.y).y
-                                              : editor.ScreenToLinePoint(to.x, to.y).y;
+      const int valueAtEnd =
+          lane == LANE_PIT ? editor.ScreenToPitchPoint(to.x, to.y).y : editor.ScreenToLinePoint(to.x, to.y).y;
       if (t.tool != TOOL_RUBBER) {
         EXPECT_TRUE(std::find(user->begin(), user->end(), LinePoint{t2, valueAtEnd}) != user->end())
             << "the stroke ends where the mouse was let go";
@@ -219,32 +227,65 @@ TEST_F(PianoLines, EffectiveLinesWorkedExamples) {
        {{73, 341}, {82, 341}, {183, 341}, {183, 341}, {383, 281}, {383, 347}, {583, 361}, {683, 361}}},
       {"default points between two stretches are passed over",
        LANE_VOL,
-       Line({{-1, 0}, {600, 0}, {600, -50}, {1200, -50}, {1200, 0}, {1800, 0}, {1800, -30}, {2400, -30}, {2400, 0},
+       Line({{-1, 0},
+             {600, 0},
+             {600, -50},
+             {1200, -50},
+             {1200, 0},
+             {1800, 0},
+             {1800, -30},
+             {2400, -30},
+             {2400, 0},
              {end, 0}}),
        {{73, 341}, {283, 341}, {483, 361}, {683, 361}},
-       {{73, 341}, {82, 341}, {183, 341}, {183, 341}, {183, 281}, {283, 281}, {283, 341}, {283, 341}, {383, 351},
-        {383, 301}, {483, 301}, {483, 361}, {483, 361}, {683, 361}}},
+       {{73, 341},
+        {82, 341},
+        {183, 341},
+        {183, 341},
+        {183, 281},
+        {283, 281},
+        {283, 341},
+        {283, 341},
+        {383, 351},
+        {383, 301},
+        {483, 301},
+        {483, 361},
+        {483, 361},
+        {683, 361}}},
       {"a stretch that touches the default between two of its points goes on",
        LANE_VOL,
        Line({{-1, 0}, {600, 0}, {600, -50}, {1200, 0}, {1800, -50}, {1800, 0}, {end, 0}}),
        volGenerated,
-       {{73, 341}, {82, 341}, {183, 341}, {183, 341}, {183, 281}, {283, 331}, {383, 281}, {383, 347}, {583, 361},
+       {{73, 341},
+        {82, 341},
+        {183, 341},
+        {183, 341},
+        {183, 281},
+        {283, 331},
+        {383, 281},
+        {383, 347},
+        {583, 361},
         {683, 361}}},
       {"before the generated line begins it has its first value",
        LANE_VOL,
        Line({{-1, 0}, {0, 0}, {0, -50}, {600, -50}, {600, 0}, {end, 0}}),
        {{133, 341}, {283, 341}, {583, 361}, {683, 361}},
        {{82, 341}, {83, 341}, {83, 341}, {83, 281}, {183, 281}, {183, 341}, {283, 341}, {583, 361}, {683, 361}}},
-      {"a vibrato line on its default shows the generated line",
-       LANE_VIA,
-       Line({{-1, 100}, {end, 100}}),
-       vibratoGenerated,
-       vibratoGenerated},
+      {"a vibrato line on its default shows the generated line", LANE_VIA, Line({{-1, 100}, {end, 100}}),
+       vibratoGenerated, vibratoGenerated},
       {"a point below the neutral line is shown on it and does not end the stretch",
        LANE_VIA,
        Line({{-1, 100}, {600, 100}, {600, 50}, {1200, 50}, {1800, 150}, {2400, 50}, {2400, 100}, {end, 100}}),
        vibratoGenerated,
-       {{73, 411}, {183, 411}, {183, 411}, {183, 381}, {283, 381}, {383, 431}, {483, 381}, {483, 451}, {483, 451},
+       {{73, 411},
+        {183, 411},
+        {183, 411},
+        {183, 381},
+        {283, 381},
+        {383, 431},
+        {483, 381},
+        {483, 451},
+        {483, 451},
         {683, 451}}},
       {"a stretch wholly below the neutral line shows the generated line",
        LANE_VIA,
@@ -255,7 +296,15 @@ TEST_F(PianoLines, EffectiveLinesWorkedExamples) {
        LANE_VIF,
        Line({{-1, 100}, {600, 100}, {600, 200}, {1200, 50}, {1200, 100}, {end, 100}}),
        vibratoGenerated,
-       {{73, 411}, {183, 411}, {183, 411}, {283, 411}, {283, 381}, {283, 431}, {283, 411}, {283, 411}, {483, 451},
+       {{73, 411},
+        {183, 411},
+        {183, 411},
+        {283, 411},
+        {283, 381},
+        {283, 431},
+        {283, 411},
+        {283, 411},
+        {483, 451},
         {683, 451}}},
       {"where the generated line ends inside a stretch the stretch stops at its next point",
        LANE_VIF,
@@ -392,7 +441,8 @@ TEST_F(PianoLines, ThePitchDisplayLaysPitchedStretchesOverTheGeneratedLine) {
   EXPECT_EQ(std::vector<CPoint>(out.begin() + 1, out.end() - 1), generated) << "12900 everywhere changes nothing";
   EXPECT_EQ(out.front().y, generated.front().y);
   EXPECT_EQ(out.back().y, generated.back().y);
-  *segment->pitUser = Line({{-1, 12900}, {480, 12900}, {480, 6000}, {1440, 6000}, {1440, 12900}, {kSegmentWidth + 1, 12900}});
+  *segment->pitUser =
+      Line({{-1, 12900}, {480, 12900}, {480, 6000}, {1440, 6000}, {1440, 12900}, {kSegmentWidth + 1, 12900}});
   editor.BuildPITDisplayLine(out, generated);
   const int y = editor.PitchPointToScreen(0, 6000).y;
   const int inside = static_cast<int>(std::count_if(out.begin(), out.end(), [&](const CPoint& p) { return p.y == y; }));

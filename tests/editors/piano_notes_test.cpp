@@ -382,10 +382,22 @@ TEST_F(PianoNotes, BatchLyricsFillTheNotesFromTheStartNote) {
     std::vector<std::u16string> pinyins;
   };
   const Case cases[] = {
-      {"pinyin words with doubled spaces", u"ni hao  hao", false, {u"啊", u"ni", u"hao", u"hao"}, {u"a", u"ni", u"hao", u"hao"}},
-      {"Chinese longer than the notes", u"你好我们你好", true, {u"啊", u"你", u"好", u"我"}, {u"a", u"ni", u"hao", u"wo"}},
+      {"pinyin words with doubled spaces",
+       u"ni hao  hao",
+       false,
+       {u"啊", u"ni", u"hao", u"hao"},
+       {u"a", u"ni", u"hao", u"hao"}},
+      {"Chinese longer than the notes",
+       u"你好我们你好",
+       true,
+       {u"啊", u"你", u"好", u"我"},
+       {u"a", u"ni", u"hao", u"wo"}},
       {"stops at a syllable without pinyin", u"你zz好", false, {u"啊", u"啊", u"啊", u"啊"}, {u"a", u"a", u"a", u"a"}},
-      {"Chinese stops where no pinyin is found", u"你x好", true, {u"啊", u"你", u"啊", u"啊"}, {u"a", u"ni", u"a", u"a"}},
+      {"Chinese stops where no pinyin is found",
+       u"你x好",
+       true,
+       {u"啊", u"你", u"啊", u"啊"},
+       {u"a", u"ni", u"a", u"a"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

@@ -66,8 +66,8 @@ protected:
   // pitch, the displayed) line built over it.
   enum { GENERATED, EFFECTIVE };
   std::vector<CPoint> Line(int lane, int which) {
-    const ParamLine* generated[] = {nullptr, nullptr, segment->pitGenerated, segment->volGenerated,
-                                    segment->viaGenerated, segment->vifGenerated};
+    const ParamLine* generated[] = {
+        nullptr, nullptr, segment->pitGenerated, segment->volGenerated, segment->viaGenerated, segment->vifGenerated};
     std::vector<CPoint> g;
     editor.LineToPolyline(generated[lane], g, lane == LANE_PIT ? 2 : 3, 0);
     if (which == GENERATED) return g;
@@ -184,23 +184,21 @@ TEST_F(PianoScreenshots, EveryLaneAtTwoZooms) {
         add(EmptyRows(shot));
         spots.push_back(LineAt("the pitch line", lane, EFFECTIVE, outside, kPitchLine));
         spots.push_back(LineAt("the pitch line over the drawn stretch", lane, EFFECTIVE, inStretch[lane], kPitchLine));
-        spots.push_back(LineAt("the generated pitch under the stretch", lane, GENERATED, inStretch[lane],
-                               kGeneratedLine));
+        spots.push_back(
+            LineAt("the generated pitch under the stretch", lane, GENERATED, inStretch[lane], kGeneratedLine));
       }
       if (lane >= LANE_VOL) {
         spots.push_back(LineAt("the effective line", lane, EFFECTIVE, outside, kEffectiveLine));
-        spots.push_back(LineAt("the effective line over the stretch", lane, EFFECTIVE, inStretch[lane],
-                               kEffectiveLine));
-        spots.push_back(LineAt("the generated line under the stretch", lane, GENERATED, inStretch[lane],
-                               kGeneratedLine));
+        spots.push_back(
+            LineAt("the effective line over the stretch", lane, EFFECTIVE, inStretch[lane], kEffectiveLine));
+        spots.push_back(
+            LineAt("the generated line under the stretch", lane, GENERATED, inStretch[lane], kGeneratedLine));
       }
       ExpectSpots(shot, spots, name);
     }
     editor.SetLane(LANE_NOR);
   }
 }
-
-
 
 // A drawn stretch that begins left of the view still shows from the edge.
 TEST_F(PianoScreenshots, AStretchBegunLeftOfTheView) {

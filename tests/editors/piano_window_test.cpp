@@ -129,8 +129,8 @@ TEST_F(PianoTest, KeysPressedWithTheMouseAskForTheirPreview) {
     EXPECT_EQ(editor.GetPressedBlackKey(), -1);
     const UINT preview = c.white ? WM_PREVIEW_WHITE_KEY : WM_PREVIEW_BLACK_KEY;
     const UINT stop = c.white ? WM_STOP_WHITE_KEY : WM_STOP_BLACK_KEY;
-    EXPECT_EQ(main.asked, (std::vector<Asked>{{preview, static_cast<WPARAM>(c.index)},
-                                              {stop, static_cast<WPARAM>(c.index)}}));
+    EXPECT_EQ(main.asked,
+              (std::vector<Asked>{{preview, static_cast<WPARAM>(c.index)}, {stop, static_cast<WPARAM>(c.index)}}));
   }
 }
 
@@ -150,9 +150,8 @@ TEST_F(PianoTest, ComputerKeysPlayTheKeyboardUnlessAnEditHasTheCaret) {
     main.asked.clear();
     QTest::keyClick(widget(), c.key);
     const UINT preview = c.white ? WM_PREVIEW_WHITE_KEY : WM_PREVIEW_BLACK_KEY;
-    EXPECT_EQ(main.asked, (std::vector<Asked>{{preview, static_cast<WPARAM>(c.index)},
-                                              {WM_STOP_WHITE_KEY, 0},
-                                              {WM_STOP_BLACK_KEY, 0}}))
+    EXPECT_EQ(main.asked, (std::vector<Asked>{
+                              {preview, static_cast<WPARAM>(c.index)}, {WM_STOP_WHITE_KEY, 0}, {WM_STOP_BLACK_KEY, 0}}))
         << c.key;
   }
   main.asked.clear();
@@ -178,7 +177,8 @@ TEST_F(PianoTest, AKeyUnderTheHeaderIgnoresTheMouse) {
   ASSERT_LE(key.bottom, editor.GetHeaderHeight());
   main.asked.clear();
   editor.SendMessage(WM_COMMAND, 32850);  // E: A5
-  EXPECT_EQ(main.asked, (std::vector<Asked>{{WM_PREVIEW_WHITE_KEY, static_cast<WPARAM>(hidden)}})) << "its accelerator still plays it";
+  EXPECT_EQ(main.asked, (std::vector<Asked>{{WM_PREVIEW_WHITE_KEY, static_cast<WPARAM>(hidden)}}))
+      << "its accelerator still plays it";
   EXPECT_EQ(editor.GetPressedWhiteKey(), -1) << "without the pressed row";
 }
 

@@ -56,9 +56,9 @@ inline void ExpectSpots(const QImage& picture, const std::vector<Spot>& spots, c
     const char* hint = s.show == Show::Filled ? "filled with " : s.show == Show::Holds ? "holding " : "marked over ";
     const bool shown = s.show == Show::Filled ? same == pixels : s.show == Show::Holds ? same > 0 : same < pixels;
     EXPECT_TRUE(pixels > 0 && shown) << name.toStdString() << ": " << s.what << " at (" << s.area.left << ", "
-                                     << s.area.top << ", " << s.area.right << ", " << s.area.bottom << ") "
-                                     << hint << std::hex << (s.colour & RGB_MASK) << ", " << std::dec << same
-                                     << " of " << pixels << " pixels are; the first is " << std::hex
+                                     << s.area.top << ", " << s.area.right << ", " << s.area.bottom << ") " << hint
+                                     << std::hex << (s.colour & RGB_MASK) << ", " << std::dec << same << " of "
+                                     << pixels << " pixels are; the first is " << std::hex
                                      << (picture.pixel(s.area.left, s.area.top) & RGB_MASK);
   }
 }

@@ -38,7 +38,8 @@ TEST_F(SpeechGridLines, RowsShowRoleTextAndStartInThatOrder) {
   QTableWidget* table = grid.GetList()->GetTable();
   std::vector<std::u16string> shown;
   for (int visual = 0; visual < 3; ++visual) {
-    shown.push_back(table->horizontalHeaderItem(table->horizontalHeader()->logicalIndex(visual))->text().toStdU16String());
+    shown.push_back(
+        table->horizontalHeaderItem(table->horizontalHeader()->logicalIndex(visual))->text().toStdU16String());
   }
   EXPECT_EQ(shown, (std::vector<std::u16string>{u"角色", u"台词", u"开始时间"}));
   EXPECT_EQ(RowTexts(grid.GetList(), 0), (std::vector<std::u16string>{u"你好", u"今天天气很好", u"我们一起去公园吧"}));
@@ -211,7 +212,8 @@ TEST_F(SpeechGridLines, TheControlsFollowTheGridsSize) {
   const struct {
     CWnd* control;
     UINT place;
-  } cases[] = {{&grid.GetHistogram(), IDC_WL_PIC_HISTOGRAM_BK}, {&grid.GetKnob(6), IDC_WL_RECT_STATE3},
+  } cases[] = {{&grid.GetHistogram(), IDC_WL_PIC_HISTOGRAM_BK},
+               {&grid.GetKnob(6), IDC_WL_RECT_STATE3},
                {&grid.GetChart(), IDC_WL_RECT_PIE_CHART}};
   for (const auto& c : cases) {
     CRect place, shown;

@@ -57,8 +57,8 @@ protected:
       knob.GetThumbRect(&thumb);
       float value = 0;
       EXPECT_TRUE(knob.PointerAngle(thumb.CenterPoint(), &value));
-      for (const auto& [what, degrees, frame] : {std::tuple{"a knob's filled arc", value - 35, 1},
-                                                 std::tuple{"a knob's empty arc", value + 35, 0}}) {
+      for (const auto& [what, degrees, frame] :
+           {std::tuple{"a knob's filled arc", value - 35, 1}, std::tuple{"a knob's empty arc", value + 35, 0}}) {
         const CPoint p = RingPoint(frames, degrees);
         const CRect at = InFrame(knob.GetWidget(), CRect(p.x, p.y, p.x + 1, p.y + 1));
         spots.push_back({what, at, frames.pixel(frame * side + p.x, p.y)});
@@ -165,7 +165,8 @@ TEST_F(SpeechGridScreenshots, ThreeLinesAndALineOfTwentySyllablesInEachMode) {
   }
   selectRow(3);
   ASSERT_EQ(grid.GetHistogram().GetBarCount(), 20);
-  const std::pair<UINT, const char*> modes[] = {{IDC_RAD_VOLUMN, "volume"}, {IDC_RAD_LEN, "length"}, {IDC_RAD_TON, "tone"}};
+  const std::pair<UINT, const char*> modes[] = {
+      {IDC_RAD_VOLUMN, "volume"}, {IDC_RAD_LEN, "length"}, {IDC_RAD_TON, "tone"}};
   for (const auto& [radio, name] : modes) {
     QTest::mouseClick(grid.GetDlgItem(static_cast<int>(radio))->GetWidget(), Qt::LeftButton);
     const QString file = QString("speech_grid_20_syllables_%1.png").arg(name);

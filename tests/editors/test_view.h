@@ -52,8 +52,8 @@ public:
   bool zoomBySlider = false;
   int contentHeight = 2000;
   int repaints = 0;
-  int lane = LANE_NOR;         // answered to WM_GET_LANE
-  int piano = 0;               // answered to WM_IS_PIANO_EDITOR
+  int lane = LANE_NOR;            // answered to WM_GET_LANE
+  int piano = 0;                  // answered to WM_IS_PIANO_EDITOR
   const Note* cutNote = nullptr;  // WM_IS_NOTE_CUT answers 1 for it
   static constexpr int kZooms[] = {8, 16, 32, 64, 128, 256, 512, 1024, 2432};
 

@@ -12,9 +12,7 @@
 
 class TimelineTest : public ::testing::Test, public WindowInput {
 protected:
-  static void SetUpTestSuite() {
-    ASSERT_EQ(InitKitSkin(SkinFile().c_str()), 0);
-  }
+  static void SetUpTestSuite() { ASSERT_EQ(InitKitSkin(SkinFile().c_str()), 0); }
   static void TearDownTestSuite() { ReleaseKitSkin(); }
 
   void SetUp() override {

@@ -26,7 +26,8 @@ protected:
     ASSERT_NE(control, nullptr);
     CRect client;
     control->GetClientRect(&client);
-    QTest::mouseClick(control->GetWidget(), Qt::LeftButton, Qt::NoModifier, QPoint(client.Width() / 2, client.Height() / 2));
+    QTest::mouseClick(control->GetWidget(), Qt::LeftButton, Qt::NoModifier,
+                      QPoint(client.Width() / 2, client.Height() / 2));
   }
 };
 
@@ -77,7 +78,8 @@ TEST_F(TrackTag, TheVolumeSliderWritesTheVolumeAndShowsItWhileDragged) {
   EXPECT_TRUE(header.GetVolumeValueText()->GetWindowText().IsEmpty());
   EXPECT_TRUE(doc.IsModified());
   CString tip(u"80");
-  header.SendMessage(WM_IUI_GET_TIP_TEXT, reinterpret_cast<WPARAM>(&tip), reinterpret_cast<LPARAM>(slider->GetSafeHwnd()));
+  header.SendMessage(WM_IUI_GET_TIP_TEXT, reinterpret_cast<WPARAM>(&tip),
+                     reinterpret_cast<LPARAM>(slider->GetSafeHwnd()));
   EXPECT_EQ(tip, CString(u"音量 80"));
 }
 

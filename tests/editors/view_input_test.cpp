@@ -102,7 +102,8 @@ TEST_F(ViewInput, WheelForwardedByTheMainWindowIsTheViewsOwn) {
   view.SendMessage(WM_FORWARD_WHEEL, MAKEWPARAM(MK_SHIFT, static_cast<WORD>(-120)),
                    MAKELPARAM(static_cast<WORD>(body.x), static_cast<WORD>(body.y)));
   EXPECT_EQ(scroll(), CPoint(128 * LAST_BAR / 100, 0));
-  view.SendMessage(WM_FORWARD_WHEEL, MAKEWPARAM(MK_CONTROL, 120), MAKELPARAM(static_cast<WORD>(body.x), static_cast<WORD>(body.y)));
+  view.SendMessage(WM_FORWARD_WHEEL, MAKEWPARAM(MK_CONTROL, 120),
+                   MAKELPARAM(static_cast<WORD>(body.x), static_cast<WORD>(body.y)));
   EXPECT_EQ(view.GetVerZoomSlider().GetPos(), 4);
 }
 

@@ -24,10 +24,8 @@ class TestHandler : public LibUIDK::CUIWndHandler {
 public:
   const std::vector<LibUIDK::UIWNDHANDLERENTRY>& GetHandlerTable() const override {
     static const std::vector<LibUIDK::UIWNDHANDLERENTRY> table{
-        Message(WM_TEST_TABLE, &TestHandler::OnFirst),
-        Message(WM_TEST_TABLE, &TestHandler::OnSecond),
-        Message(WM_TEST_STOP, &TestHandler::OnStop),
-        Command(100, &TestHandler::OnCommand100),
+        Message(WM_TEST_TABLE, &TestHandler::OnFirst), Message(WM_TEST_TABLE, &TestHandler::OnSecond),
+        Message(WM_TEST_STOP, &TestHandler::OnStop),   Command(100, &TestHandler::OnCommand100),
         CommandRange(200, 210, &TestHandler::OnRange),
     };
     return table;
@@ -42,12 +40,11 @@ public:
 class BaseWnd : public CWnd {
 public:
   static const AFX_MSGMAP* GetThisMessageMap() {
-    static const AFX_MSGMAP map{CWnd::GetThisMessageMap(),
-                                {MapMessage(WM_TEST_TABLE, &BaseWnd::OnTable),
-                                 MapMessage(WM_TEST_STOP, &BaseWnd::OnTable),
-                                 MapMessage(WM_TEST_SHADOWED, &BaseWnd::OnShadowed),
-                                 MapCommand(100, &BaseWnd::OnCommand100),
-                                 MapCommandRange(200, 210, &BaseWnd::OnRange)}};
+    static const AFX_MSGMAP map{
+        CWnd::GetThisMessageMap(),
+        {MapMessage(WM_TEST_TABLE, &BaseWnd::OnTable), MapMessage(WM_TEST_STOP, &BaseWnd::OnTable),
+         MapMessage(WM_TEST_SHADOWED, &BaseWnd::OnShadowed), MapCommand(100, &BaseWnd::OnCommand100),
+         MapCommandRange(200, 210, &BaseWnd::OnRange)}};
     return &map;
   }
   const AFX_MSGMAP* GetMessageMap() const override { return GetThisMessageMap(); }
@@ -103,13 +100,15 @@ INSTANTIATE_TEST_SUITE_P(
     Kit, Dispatch,
     ::testing::Values(
         DispatchCase{"WindowProcFirst", WM_TEST_PROC, 0, false, 13, {"proc"}},
-        DispatchCase{"TableLastToFirstThenMap", WM_TEST_TABLE, 0, false, 10, {"table:second", "table:first", "map:base"}},
+        DispatchCase{
+            "TableLastToFirstThenMap", WM_TEST_TABLE, 0, false, 10, {"table:second", "table:first", "map:base"}},
         DispatchCase{"NonZeroTableAnswerEnds", WM_TEST_STOP, 0, false, -1, {"table:stop"}},
         DispatchCase{"DerivedMapBeforeBase", WM_TEST_SHADOWED, 0, false, 112, {"map:derived"}},
         DispatchCase{"UnhandledAnswersZero", WM_TEST_NOBODY, 0, false, 0, {"default"}},
         DispatchCase{"MenuCommand", WM_COMMAND, MAKEWPARAM(100, 0), false, 0, {"table:100", "map:100"}},
         DispatchCase{"AcceleratorCountsAsCodeZero", WM_COMMAND, MAKEWPARAM(100, 1), false, 0, {"table:100", "map:100"}},
-        DispatchCase{"ControlNotificationNeedsItsCode", WM_COMMAND, MAKEWPARAM(100, EN_KILLFOCUS), true, 0, {"default"}},
+        DispatchCase{
+            "ControlNotificationNeedsItsCode", WM_COMMAND, MAKEWPARAM(100, EN_KILLFOCUS), true, 0, {"default"}},
         DispatchCase{"ClickFromControl", WM_COMMAND, MAKEWPARAM(100, BN_CLICKED), true, 0, {"table:100", "map:100"}},
         DispatchCase{"IdRange", WM_COMMAND, MAKEWPARAM(205, 0), false, 0, {"table:range", "map:range"}},
         DispatchCase{"OutsideTheRange", WM_COMMAND, MAKEWPARAM(211, 0), false, 0, {"default"}}),

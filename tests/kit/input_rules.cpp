@@ -32,15 +32,13 @@ const rules::Got* First(const Recorder& r, UINT message) {
 }
 
 bool Pretranslated(const Recorder& r, HWND hwnd, WPARAM key, UINT message = WM_KEYDOWN) {
-  return std::any_of(r.pretranslated.begin(), r.pretranslated.end(), [&](const MSG& m) {
-    return m.hwnd == hwnd && m.message == message && m.wParam == key;
-  });
+  return std::any_of(r.pretranslated.begin(), r.pretranslated.end(),
+                     [&](const MSG& m) { return m.hwnd == hwnd && m.message == message && m.wParam == key; });
 }
 
 bool Told(const Recorder& r, WORD id, WORD code) {
-  return std::any_of(r.got.begin(), r.got.end(), [&](const rules::Got& g) {
-    return g.message == WM_COMMAND && g.wParam == MAKEWPARAM(id, code);
-  });
+  return std::any_of(r.got.begin(), r.got.end(),
+                     [&](const rules::Got& g) { return g.message == WM_COMMAND && g.wParam == MAKEWPARAM(id, code); });
 }
 
 POINT CursorPos() {

@@ -69,7 +69,7 @@ public:
   bool swallowSpace = false;     // pre-translation uses Space
   UINT swallowSysKey = 0;        // pre-translation uses this key with Alt
   HACCEL accelerators = nullptr;
-  UINT enableOnInitPopup = 0;    // an update handler enables this command
+  UINT enableOnInitPopup = 0;  // an update handler enables this command
 };
 
 // A windowless control that answers the cursor with a sizing arrow.

@@ -77,12 +77,11 @@ TEST_F(KitLayout, ControlsFollowTheWindowByTheirAnchors) {
     CRect at300x160;
   };
   const Case cases[] = {
-      {1, CRect(10, 10, 50, 30)},    // where the skin put it
-      {2, CRect(250, 10, 290, 30)},  // keeps to the right edge
-      {3, CRect(10, 40, 290, 50)},   // stretches across
-      {4, CRect(10, 60, 290, 150)},  // stretches both ways
-      {5, CRect(270, 140, 290, 155)},
-      {6, CRect(140, 10, 160, 20)},  // stays in the middle
+      {1, CRect(10, 10, 50, 30)},                                    // where the skin put it
+      {2, CRect(250, 10, 290, 30)},                                  // keeps to the right edge
+      {3, CRect(10, 40, 290, 50)},                                   // stretches across
+      {4, CRect(10, 60, 290, 150)},                                  // stretches both ways
+      {5, CRect(270, 140, 290, 155)}, {6, CRect(140, 10, 160, 20)},  // stays in the middle
       {7, CRect(0, 20, 10, 160)},
   };
   wnd.MoveWindow(0, 0, 300, 160);
@@ -150,7 +149,8 @@ TEST_F(KitLayout, AWindowWithoutAFrameIsDraggedByItsTitleBand) {
 TEST_F(KitLayout, AnUnknownAnchorIsAMalformedSkin) {
   QFile file(dir.filePath(QStringLiteral("bad.xui")));
   ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-  file.write(R"(<skin><window id="1" size="10,10"><control kind="wlrect" id="2" anchor="left,middle" rect="0,0,1,1"/></window></skin>)");
+  file.write(
+      R"(<skin><window id="1" size="10,10"><control kind="wlrect" id="2" anchor="left,middle" rect="0,0,1,1"/></window></skin>)");
   file.close();
   LibUIDK::CSkin skin;
   const QString path = file.fileName();

@@ -33,9 +33,13 @@ public:
   // Buttons 4 and 5 are the wheel's notches away from and towards the user.
   void Wheel(QWidget* w, QPoint p, int notches, Qt::KeyboardModifiers modifiers) override {
     QStringList args{"mousemove", x(w, p), y(w, p)};
-    if (modifiers & Qt::AltModifier) args << "keydown" << "alt";
+    if (modifiers & Qt::AltModifier)
+      args << "keydown"
+           << "alt";
     for (int i = 0; i < std::abs(notches); ++i) args << "click" << (notches > 0 ? "4" : "5");
-    if (modifiers & Qt::AltModifier) args << "keyup" << "alt";
+    if (modifiers & Qt::AltModifier)
+      args << "keyup"
+           << "alt";
     run(args);
   }
   void Key(QWidget* window, Qt::Key key, Qt::KeyboardModifiers modifiers) override {
@@ -58,11 +62,16 @@ private:
   static QString buttonOf(Qt::MouseButton b) { return b == Qt::RightButton ? "3" : "1"; }
   static QString keyName(Qt::Key key) {
     switch (key) {
-      case Qt::Key_Left: return "Left";
-      case Qt::Key_Tab: return "Tab";
-      case Qt::Key_Space: return "space";
-      case Qt::Key_Escape: return "Escape";
-      default: return QString(QChar(key)).toLower();
+      case Qt::Key_Left:
+        return "Left";
+      case Qt::Key_Tab:
+        return "Tab";
+      case Qt::Key_Space:
+        return "space";
+      case Qt::Key_Escape:
+        return "Escape";
+      default:
+        return QString(QChar(key)).toLower();
     }
   }
   static void focus(QWidget* window) {

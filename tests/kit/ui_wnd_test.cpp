@@ -138,8 +138,8 @@ TEST_F(KitSkin, CreateFromSkinBuildsControlsBeforeTheHandlerAndUpdatesDescendant
   g_trace.clear();
   MainWnd wnd;
   ASSERT_TRUE(wnd.CreateFromSkin(128, WS_POPUP | WS_CAPTION));
-  EXPECT_EQ(g_trace, (std::vector<std::string>{"handler:controls", "map:oncreate", "query-handler",
-                                                "child:initialupdate"}));
+  EXPECT_EQ(g_trace,
+            (std::vector<std::string>{"handler:controls", "map:oncreate", "query-handler", "child:initialupdate"}));
   CRect client;
   wnd.GetClientRect(&client);
   EXPECT_EQ(client.Size(), CSize(200, 120));
@@ -173,8 +173,9 @@ public:
     return 0;
   }
   static const AFX_MSGMAP* GetThisMessageMap() {
-    static const AFX_MSGMAP map{CUIWnd::GetThisMessageMap(),
-                                {MapMessage(WM_CREATE, &Dialog::OnCreateDialog), MapMessage(WM_TIMER, &Dialog::OnTimer)}};
+    static const AFX_MSGMAP map{
+        CUIWnd::GetThisMessageMap(),
+        {MapMessage(WM_CREATE, &Dialog::OnCreateDialog), MapMessage(WM_TIMER, &Dialog::OnTimer)}};
     return &map;
   }
   const AFX_MSGMAP* GetMessageMap() const override { return GetThisMessageMap(); }

@@ -97,14 +97,10 @@ TEST_F(KitWindowCalls, TheWindowUnderAPoint) {
     CWnd* under;  // WindowFromPoint at the same place on the screen
   };
   const Case cases[] = {
-      {{20, 20}, CWP_ALL, &shown, &inner},
-      {{40, 40}, CWP_ALL, &shown, &shown},
-      {{80, 20}, CWP_ALL, &hidden, &wnd},
-      {{80, 20}, CWP_SKIPINVISIBLE, &wnd, &wnd},
-      {{140, 20}, CWP_ALL, &disabled, &wnd},
-      {{140, 20}, CWP_SKIPDISABLED, &wnd, &wnd},
-      {{190, 90}, CWP_ALL, &wnd, &wnd},
-      {{250, 20}, CWP_ALL, nullptr, nullptr},
+      {{20, 20}, CWP_ALL, &shown, &inner},   {{40, 40}, CWP_ALL, &shown, &shown},
+      {{80, 20}, CWP_ALL, &hidden, &wnd},    {{80, 20}, CWP_SKIPINVISIBLE, &wnd, &wnd},
+      {{140, 20}, CWP_ALL, &disabled, &wnd}, {{140, 20}, CWP_SKIPDISABLED, &wnd, &wnd},
+      {{190, 90}, CWP_ALL, &wnd, &wnd},      {{250, 20}, CWP_ALL, nullptr, nullptr},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.point.x << "," << c.point.y << " flags " << c.flags);

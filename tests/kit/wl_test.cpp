@@ -22,12 +22,12 @@ using LibUIDK::NMWLMOVE;
 using LibUIDK::WLMOUSE;
 
 struct Event {
-  UINT message;        // the host's message, or WM_NOTIFY
-  UINT code;           // the notification code for WM_NOTIFY
+  UINT message;  // the host's message, or WM_NOTIFY
+  UINT code;     // the notification code for WM_NOTIFY
   CWLWnd* control;
-  POINT point;         // the forwarded point (control coordinates)
-  RECT rect;           // WLN_MOVING / WLN_MOVED
-  UINT mouse;          // WLN_MOUSE_MESSAGE's message
+  POINT point;  // the forwarded point (control coordinates)
+  RECT rect;    // WLN_MOVING / WLN_MOVED
+  UINT mouse;   // WLN_MOUSE_MESSAGE's message
 };
 
 class Control : public CWLWnd {
@@ -88,8 +88,12 @@ public:
     }
     if (message == WM_IUI_WLBUTTON_CLICKED || message == WM_LBUTTONDOWN || message == WM_LBUTTONUP ||
         message == WM_MOUSEMOVE) {
-      events.push_back({message, 0, reinterpret_cast<CWLWnd*>(message == WM_IUI_WLBUTTON_CLICKED ? lParam : 0),
-                        {GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)}, {}, 0});
+      events.push_back({message,
+                        0,
+                        reinterpret_cast<CWLWnd*>(message == WM_IUI_WLBUTTON_CLICKED ? lParam : 0),
+                        {GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)},
+                        {},
+                        0});
     }
     return CWnd::WindowProc(message, wParam, lParam);
   }
@@ -183,11 +187,17 @@ TEST_F(KitWindowless, KitDragsFollowTheirHitCode) {
   };
   const CRect start(50, 40, 110, 60);
   const Case cases[] = {
-      {"caption moves", HTCAPTION, -1,
-       {WLN_BEGIN_DRAG, WLN_MOVING, WLN_MOVED, WLN_MOVING, WLN_MOVED, WLN_END_DRAG}, CRect(60, 45, 120, 65)},
+      {"caption moves",
+       HTCAPTION,
+       -1,
+       {WLN_BEGIN_DRAG, WLN_MOVING, WLN_MOVED, WLN_MOVING, WLN_MOVED, WLN_END_DRAG},
+       CRect(60, 45, 120, 65)},
       {"no caption part, no drag", HTCAPTION, 0, {}, start},
-      {"right edge sizes", HTRIGHT, 0,
-       {WLN_BEGIN_DRAG, WLN_MOVING, WLN_MOVED, WLN_MOVING, WLN_MOVED, WLN_END_DRAG}, CRect(50, 40, 120, 60)},
+      {"right edge sizes",
+       HTRIGHT,
+       0,
+       {WLN_BEGIN_DRAG, WLN_MOVING, WLN_MOVED, WLN_MOVING, WLN_MOVED, WLN_END_DRAG},
+       CRect(50, 40, 120, 60)},
       {"program codes keep the kit out", 22, -1, {}, start},
   };
   for (const Case& c : cases) {
@@ -295,9 +305,9 @@ TEST_F(KitWindowless, ButtonsReportPressReleaseAndClick) {
   release(QPoint(12, 130));
   press(QPoint(10, 120));
   release(QPoint(200, 190));  // released elsewhere: no click
-  const std::vector<UINT> expected{WL(WM_LBUTTONDOWN), WLN_MOUSE_MESSAGE, WL(WM_LBUTTONUP),  WLN_MOUSE_MESSAGE,
-                                   WM_IUI_WLBUTTON_CLICKED, WL(WM_LBUTTONDOWN), WLN_MOUSE_MESSAGE,
-                                   WL(WM_LBUTTONUP),  WLN_MOUSE_MESSAGE};
+  const std::vector<UINT> expected{WL(WM_LBUTTONDOWN), WLN_MOUSE_MESSAGE,       WL(WM_LBUTTONUP),
+                                   WLN_MOUSE_MESSAGE,  WM_IUI_WLBUTTON_CLICKED, WL(WM_LBUTTONDOWN),
+                                   WLN_MOUSE_MESSAGE,  WL(WM_LBUTTONUP),        WLN_MOUSE_MESSAGE};
   ASSERT_EQ(host.Messages(), expected);
   EXPECT_EQ(host.events[1].mouse, static_cast<UINT>(WM_LBUTTONDOWN));
   EXPECT_EQ(host.events[3].mouse, static_cast<UINT>(WM_LBUTTONUP));
@@ -511,8 +521,8 @@ TEST(KitWindowlessOrders, AMarkDragTakesTheCaptureAtItsFirstMoveAndRepaintsAtOnc
   send(QEvent::MouseMove, QPoint(150, 90), Qt::LeftButton);
   send(QEvent::MouseButtonRelease, QPoint(150, 90), Qt::NoButton);
   EXPECT_EQ(LibUIDK::GetWindowlessCapture(), nullptr);
-  EXPECT_EQ(host.Messages(), (std::vector<UINT>{WL(WM_LBUTTONDOWN), WL(WM_MOUSEMOVE), WL(WM_MOUSEMOVE),
-                                                WL(WM_LBUTTONUP)}));
+  EXPECT_EQ(host.Messages(),
+            (std::vector<UINT>{WL(WM_LBUTTONDOWN), WL(WM_MOUSEMOVE), WL(WM_MOUSEMOVE), WL(WM_LBUTTONUP)}));
   EXPECT_EQ(host.events[2].point.x, 130);  // still the mark's coordinates
   EXPECT_EQ(host.paints, before + 2);
 }

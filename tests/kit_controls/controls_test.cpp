@@ -92,9 +92,8 @@ TEST_P(EditTest, TypingChangesTheTextAndLosingFocusIsReported) {
   edit.GetWindowText(text);
   EXPECT_EQ(text, u"ab");
   other.SetFocus();
-  const std::vector<Told> expected{{WM_COMMAND, 10, EN_CHANGE, 0},
-                                   {WM_COMMAND, 10, EN_CHANGE, 0},
-                                   {WM_COMMAND, 10, EN_KILLFOCUS, 0}};
+  const std::vector<Told> expected{
+      {WM_COMMAND, 10, EN_CHANGE, 0}, {WM_COMMAND, 10, EN_CHANGE, 0}, {WM_COMMAND, 10, EN_KILLFOCUS, 0}};
   EXPECT_EQ(parent.told, expected);
 }
 
@@ -166,9 +165,7 @@ TEST_F(MultiLineEditTest, EnterBreaksTheLineAndBreaksReadBackAsTyped) {
 // Keys typed into an edit meet pre-translation of its parents first.
 class SwallowingParent : public ParentWnd {
 public:
-  BOOL PreTranslateMessage(MSG* msg) override {
-    return msg->message == WM_KEYDOWN && msg->wParam == VK_TAB;
-  }
+  BOOL PreTranslateMessage(MSG* msg) override { return msg->message == WM_KEYDOWN && msg->wParam == VK_TAB; }
 };
 
 TEST(EditKeys, TabIsOfferedToTheParentsFirst) {
@@ -252,7 +249,8 @@ TEST(SliderTip, TheParentRewritesTheTrackingTipAndMembersAreFoundByName) {
   QTest::mouseMove(slider.GetWidget(), QPoint(20, 10));
   EXPECT_EQ(parent.seen, u"40");
   EXPECT_TRUE(slider.IsToolTipShown());
-  auto* capture = reinterpret_cast<BOOL*>(slider.SendMessage(WM_IUI_GET_MEMBER, reinterpret_cast<WPARAM>(u"m_bCaptureThumb")));
+  auto* capture =
+      reinterpret_cast<BOOL*>(slider.SendMessage(WM_IUI_GET_MEMBER, reinterpret_cast<WPARAM>(u"m_bCaptureThumb")));
   EXPECT_EQ(capture, &slider.m_bCaptureThumb);
   EXPECT_EQ(slider.SendMessage(WM_IUI_GET_MEMBER, reinterpret_cast<WPARAM>(u"m_nothing")), 0);
 }
@@ -288,9 +286,8 @@ TEST_F(ScrollBarTest, PressesGiveTheirCodesAndTheThumbTracks) {
   QTest::mouseMove(bar.GetWidget(), QPoint(100, 9));
   EXPECT_EQ(bar.GetTrackPos(), 50);
   QTest::mouseRelease(bar.GetWidget(), Qt::LeftButton, {}, QPoint(100, 9));
-  const std::vector<Told> dragged{{WM_HSCROLL, 0, SB_THUMBTRACK, 50},
-                                  {WM_HSCROLL, 0, SB_THUMBPOSITION, 50},
-                                  {WM_HSCROLL, 0, SB_ENDSCROLL, 0}};
+  const std::vector<Told> dragged{
+      {WM_HSCROLL, 0, SB_THUMBTRACK, 50}, {WM_HSCROLL, 0, SB_THUMBPOSITION, 50}, {WM_HSCROLL, 0, SB_ENDSCROLL, 0}};
   EXPECT_EQ(parent.told, dragged);
   EXPECT_EQ(bar.SetScrollPos(500), 0);
   EXPECT_EQ(bar.GetScrollPos(), 100);
@@ -319,9 +316,8 @@ TEST_F(ListTest, ClicksOnCellsAndRowsTellTheParent) {
   const QPoint at = viewport->mapFrom(list.GetWidget(), inCell);
   QTest::mouseClick(viewport, Qt::LeftButton, {}, at);
   QTest::mousePress(viewport, Qt::RightButton, {}, at);
-  const std::vector<Told> expected{{WM_NOTIFY, 1068, LVN_ITEMCHANGED, 0},
-                                   {WM_NOTIFY, 1068, LVN_CELLCLICKED, 0},
-                                   {WM_NOTIFY, 1068, NM_RCLICK, 0}};
+  const std::vector<Told> expected{
+      {WM_NOTIFY, 1068, LVN_ITEMCHANGED, 0}, {WM_NOTIFY, 1068, LVN_CELLCLICKED, 0}, {WM_NOTIFY, 1068, NM_RCLICK, 0}};
   EXPECT_EQ(parent.told, expected);
   EXPECT_EQ(list.GetNextItem(-1, LVNI_SELECTED), 1);
   EXPECT_EQ(list.GetItemText(1, 0), u"二");

@@ -38,7 +38,8 @@ TEST(FileDialogFilter, FrameworkFiltersBecomeQtFilters) {
       {u"A|*.a|B|*.b||", {"A (*.a)", "B (*.b)"}},
       {u"", {}},
   };
-  for (const Case& c : cases) EXPECT_EQ(kit::TranslateFilter(c.filter), c.expected) << kit::ToQString(c.filter).toStdString();
+  for (const Case& c : cases)
+    EXPECT_EQ(kit::TranslateFilter(c.filter), c.expected) << kit::ToQString(c.filter).toStdString();
 }
 
 class FileDialogTest : public ::testing::Test {

@@ -34,9 +34,7 @@ public:
 
 class MenusTest : public ::testing::Test {
 protected:
-  static void SetUpTestSuite() {
-    ASSERT_EQ(InitKitSkin(u"" KIT_CONTROLS_TEST_DIR "/skin/the.xui"), 0);
-  }
+  static void SetUpTestSuite() { ASSERT_EQ(InitKitSkin(u"" KIT_CONTROLS_TEST_DIR "/skin/the.xui"), 0); }
   static void TearDownTestSuite() { ReleaseKitSkin(); }
   void SetUp() override {
     ASSERT_TRUE(owner.Create(nullptr, u"", WS_POPUP | WS_VISIBLE, CRect(0, 0, 300, 200), nullptr, 0));

@@ -28,11 +28,9 @@ TEST_F(SpinTest, AClickStepsFromTheBuddysNumber) {
     const char16_t* shown;
   };
   const Case cases[] = {
-      {"120", true, u"121"},
-      {"120", false, u"119"},
-      {"400", true, u"400"},  // the range's end holds
-      {"5", true, u"21"},     // below the range: from its start
-      {"", true, u"21"},      // no number: from the spin's own position
+      {"120", true, u"121"}, {"120", false, u"119"}, {"400", true, u"400"},  // the range's end holds
+      {"5", true, u"21"},                                                    // below the range: from its start
+      {"", true, u"21"},                                                     // no number: from the spin's own position
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.typed);
@@ -111,8 +109,7 @@ TEST(ListRowNotices, CarryTheClickedRowSelectedAndThePoint) {
 
   QTest::mouseClick(viewport, Qt::RightButton, {}, inViewport(clientPoint(2)));
   QTest::mouseDClick(viewport, Qt::LeftButton, {}, inViewport(clientPoint(1)));
-  const std::vector<ListParent::Heard> expected{{NM_RCLICK, 2, 2, clientPoint(2)},
-                                                {NM_DBLCLK, 1, 1, clientPoint(1)}};
+  const std::vector<ListParent::Heard> expected{{NM_RCLICK, 2, 2, clientPoint(2)}, {NM_DBLCLK, 1, 1, clientPoint(1)}};
   EXPECT_EQ(parent.heard, expected);
 }
 

@@ -160,11 +160,13 @@ public:
 
 TEST(DroppedFiles, ADropOfLocalFilesBecomesWmDropFiles) {
   DropTarget target;
-  ASSERT_TRUE(target.CreateEx(WS_EX_ACCEPTFILES, nullptr, u"", WS_POPUP | WS_VISIBLE, CRect(0, 0, 200, 100), nullptr, 0));
+  ASSERT_TRUE(
+      target.CreateEx(WS_EX_ACCEPTFILES, nullptr, u"", WS_POPUP | WS_VISIBLE, CRect(0, 0, 200, 100), nullptr, 0));
   QWidget* w = target.GetWidget();
   EXPECT_TRUE(w->acceptDrops());
   QMimeData data;
-  data.setUrls({QUrl::fromLocalFile("/tmp/歌曲工程.zvp"), QUrl("https://example.org/x"), QUrl::fromLocalFile("/tmp/b.zvp")});
+  data.setUrls(
+      {QUrl::fromLocalFile("/tmp/歌曲工程.zvp"), QUrl("https://example.org/x"), QUrl::fromLocalFile("/tmp/b.zvp")});
   // Qt delivers a drop only to the widget that took the drag's entry.
   QDragEnterEvent enter(QPoint(30, 40), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
   QCoreApplication::sendEvent(w, &enter);
@@ -202,15 +204,13 @@ TEST(Shell, OnlyWebPagesAreOpened) {
     bool opens;
   };
   const Case cases[] = {
-      {u"open", u"https://example.org/zova", true},
-      {u"Open", u"http://example.org/", true},
-      {u"open", u"file:///etc/passwd", false},
-      {u"open", u"/usr/bin/xterm", false},
-      {u"print", u"https://example.org/", false},
-      {u"open", u"https://", false},
+      {u"open", u"https://example.org/zova", true}, {u"Open", u"http://example.org/", true},
+      {u"open", u"file:///etc/passwd", false},      {u"open", u"/usr/bin/xterm", false},
+      {u"print", u"https://example.org/", false},   {u"open", u"https://", false},
   };
   for (const Case& c : cases) {
-    const auto result = reinterpret_cast<INT_PTR>(ShellExecuteW(nullptr, c.operation, c.file, nullptr, nullptr, SW_SHOW));
+    const auto result =
+        reinterpret_cast<INT_PTR>(ShellExecuteW(nullptr, c.operation, c.file, nullptr, nullptr, SW_SHOW));
     EXPECT_EQ(result > 32, c.opens) << kit::ToQString(c.file).toStdString();
   }
   kit::SetUrlOpener(nullptr);
@@ -238,7 +238,8 @@ TEST(Shell, TheFileTypeIsWrittenOnceAndLeftAloneWhenCurrent) {
   QFile desktop(first.desktopFile);
   ASSERT_TRUE(desktop.open(QIODevice::ReadOnly));
   const QString desktopText = QString::fromUtf8(desktop.readAll());
-  EXPECT_TRUE(desktopText.contains("Exec=\"/opt/my \\\\$apps/Zova \\\\\"1\\\\\"/Zova\" %f\n")) << desktopText.toStdString();
+  EXPECT_TRUE(desktopText.contains("Exec=\"/opt/my \\\\$apps/Zova \\\\\"1\\\\\"/Zova\" %f\n"))
+      << desktopText.toStdString();
   EXPECT_TRUE(desktopText.contains("MimeType=application/x-zova-document;\n"));
 
   kit::ShellRegistration again;

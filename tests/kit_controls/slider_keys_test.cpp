@@ -20,9 +20,9 @@ TEST_F(SliderKeys, KeysStepPageAndJumpReportingTheirCodes) {
     int pos;
   };
   const Case cases[] = {
-      {Qt::Key_Right, TB_LINEDOWN, 21}, {Qt::Key_Down, TB_LINEDOWN, 22}, {Qt::Key_Left, TB_LINEUP, 21},
+      {Qt::Key_Right, TB_LINEDOWN, 21}, {Qt::Key_Down, TB_LINEDOWN, 22},     {Qt::Key_Left, TB_LINEUP, 21},
       {Qt::Key_Up, TB_LINEUP, 20},      {Qt::Key_PageDown, TB_PAGEDOWN, 30}, {Qt::Key_PageUp, TB_PAGEUP, 20},
-      {Qt::Key_End, TB_BOTTOM, 50},     {Qt::Key_Right, TB_LINEDOWN, 50}, {Qt::Key_Home, TB_TOP, 0},
+      {Qt::Key_End, TB_BOTTOM, 50},     {Qt::Key_Right, TB_LINEDOWN, 50},    {Qt::Key_Home, TB_TOP, 0},
       {Qt::Key_Up, TB_LINEUP, 0},
   };
   for (const Case& c : cases) {

@@ -64,11 +64,17 @@ TEST_F(WLSliderTest, TheUsersMovesReachTheHost) {
   const Case cases[] = {
       {"drag the thumb down a quarter of the track",
        {{25, 60}, {25, 72}, {25, 83}, {25, 83}},
-       {{WM_VSCROLL, kBar, TB_THUMBTRACK, 63}, {WM_VSCROLL, kBar, TB_THUMBTRACK, 75},
-        {WM_VSCROLL, kBar, TB_THUMBPOSITION, 75}, {WM_VSCROLL, kBar, TB_ENDTRACK, 75}}},
-      {"drag past the end", {{25, 60}, {25, 135}, {25, 135}},
-       {{WM_VSCROLL, kBar, TB_THUMBTRACK, 100}, {WM_VSCROLL, kBar, TB_THUMBPOSITION, 100}, {WM_VSCROLL, kBar, TB_ENDTRACK, 100}}},
-      {"press above the thumb", {{25, 20}, {25, 20}},
+       {{WM_VSCROLL, kBar, TB_THUMBTRACK, 63},
+        {WM_VSCROLL, kBar, TB_THUMBTRACK, 75},
+        {WM_VSCROLL, kBar, TB_THUMBPOSITION, 75},
+        {WM_VSCROLL, kBar, TB_ENDTRACK, 75}}},
+      {"drag past the end",
+       {{25, 60}, {25, 135}, {25, 135}},
+       {{WM_VSCROLL, kBar, TB_THUMBTRACK, 100},
+        {WM_VSCROLL, kBar, TB_THUMBPOSITION, 100},
+        {WM_VSCROLL, kBar, TB_ENDTRACK, 100}}},
+      {"press above the thumb",
+       {{25, 20}, {25, 20}},
        {{WM_VSCROLL, kBar, TB_PAGEUP, 30}, {WM_VSCROLL, kBar, TB_ENDTRACK, 30}}},
   };
   for (const Case& c : cases) {

@@ -18,7 +18,9 @@ TEST(AnsiText, ConvertsBothWays) {
       {u"", ""},
       {u"abc", "abc"},
       {u"啊", "\xB0\xA1"},
-      {u"你好a", "\xC4\xE3\xBA\xC3" "a"},
+      {u"你好a",
+       "\xC4\xE3\xBA\xC3"
+       "a"},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(ToAnsi(c.wide), c.ansi);
@@ -30,7 +32,9 @@ TEST(AnsiText, ConvertsBothWays) {
 TEST(AnsiText, CharactersGbkCannotHoldBecomeQuestionMarks) {
   EXPECT_EQ(ToAnsi(u"a\U0001F600b"), "a?b") << "one mark for a whole surrogate pair";
   EXPECT_EQ(ToAnsi(u"\u0E01x"), "?x");
-  EXPECT_EQ(FromAnsi("\xFF" "a"), u"?a");
+  EXPECT_EQ(FromAnsi("\xFF"
+                     "a"),
+            u"?a");
 }
 
 TEST(AnsiText, ToAnsiTellsWhetherEveryCharacterWasKept) {
@@ -56,7 +60,9 @@ TEST(AnsiText, CopyToAnsiWritesNBytesAndATerminator) {
   char buffer[8];
   std::memset(buffer, 'x', sizeof buffer);
   CopyToAnsi(u"啊b", 3, buffer);
-  EXPECT_EQ(std::string(buffer, 4), std::string("\xB0\xA1" "b\0", 4));
+  EXPECT_EQ(std::string(buffer, 4), std::string("\xB0\xA1"
+                                                "b\0",
+                                                4));
 }
 
 TEST(AnsiText, BufferFormsCutWithoutSplittingACharacter) {
@@ -64,7 +70,10 @@ TEST(AnsiText, BufferFormsCutWithoutSplittingACharacter) {
   WideToAnsi(u"a啊啊", ansi, sizeof ansi);
   EXPECT_STREQ(ansi, "a\xB0\xA1");
   char16_t wide[3];
-  AnsiToWide("\xB0\xA1" "bc", wide, 3);
+  AnsiToWide(
+      "\xB0\xA1"
+      "bc",
+      wide, 3);
   EXPECT_EQ(std::u16string(wide), u"啊b");
   std::u16string assigned = u"old";
   AssignAnsi("\xB0\xA1", assigned);

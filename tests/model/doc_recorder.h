@@ -99,7 +99,6 @@ struct DocWithWindows {
   ReceivedLog log;
   RecordingWindow multiTrack{log}, speechGrid{log}, piano{log};
   RecordingFrame main{log};
-  HWND mt = multiTrack.GetSafeHwnd(), sg = speechGrid.GetSafeHwnd(), pe = piano.GetSafeHwnd(),
-       mw = main.GetSafeHwnd();
+  HWND mt = multiTrack.GetSafeHwnd(), sg = speechGrid.GetSafeHwnd(), pe = piano.GetSafeHwnd(), mw = main.GetSafeHwnd();
   CZovaDoc doc;
 };

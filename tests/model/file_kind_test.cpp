@@ -69,7 +69,8 @@ TEST_F(FileKinds, ReadersRefuseWhatIsNotARegularFile) {
     const char* what;
     std::function<bool(const std::u16string&)> refuses;
   } readers[] = {
-      {"ReadProject", [](const std::u16string& path) {
+      {"ReadProject",
+       [](const std::u16string& path) {
          CZovaDoc doc;
          return ReadProject(&doc, path) == PROJECT_NOT_OPENED && doc.GetTempoCount() == 0;
        }},

@@ -55,9 +55,9 @@ std::string describe(const std::vector<MidiNote>& notes) {
 // over other channel events, a second tempo of 600000 us (100 BPM).
 Bytes twoTrackFile() {
   Bytes conductor = {
-      0x00, 0xFF, 0x03, 0x05, 'P', 'i', 'a', 'n', 'o',  // name
-      0x83, 0x60, 0xFF, 0x51, 0x03, 0x07, 0xA1, 0x20,   // delta 480, tempo 500000
-      0x00, 0xFF, 0x58, 0x04, 0x04, 0x02, 0x18, 0x08,   // 4/4
+      0x00, 0xFF, 0x03, 0x05, 'P',  'i',  'a',  'n',  'o',  // name
+      0x83, 0x60, 0xFF, 0x51, 0x03, 0x07, 0xA1, 0x20,       // delta 480, tempo 500000
+      0x00, 0xFF, 0x58, 0x04, 0x04, 0x02, 0x18, 0x08,       // 4/4
       0x00, 0xFF, 0x2F, 0x00,
   };
   Bytes notes = {
@@ -71,7 +71,7 @@ Bytes twoTrackFile() {
       0x00, 0xE0, 0x00, 0x40,                          // pitch bend
       0x00, 0xB0, 0x07, 0x64,                          // controller
       0x00, 0xF0, 0x03, 0x01, 0x02, 0xF7,              // system exclusive
-      0x00, 0xFF, 0x01, 0x02, 'h', 'i',                // text event
+      0x00, 0xFF, 0x01, 0x02, 'h',  'i',               // text event
       0x81, 0x00, 0x90, 0x40, 0x40,                    // t 320: key 64 on
       0x30, 0x40, 0x00,                                // t 368: key 64 ends
       0x00, 0xFF, 0x2F, 0x00,
@@ -133,7 +133,10 @@ TEST(MidiReader, PairsNoteEventsOfOneTrack) {
        {0x00, 0x90, 0x3C, 0x40, 0x00, 0x80, 0x3C, 0x00, 0x07, 0x3C, 0x00},
        1,
        {{0, 7, 60}}},
-      {"an end without an open note changes nothing", {0x00, 0x80, 0x3C, 0x00, 0x00, 0x90, 0x3E, 0x01}, 1, {{0, 0, 62}}},
+      {"an end without an open note changes nothing",
+       {0x00, 0x80, 0x3C, 0x00, 0x00, 0x90, 0x3E, 0x01},
+       1,
+       {{0, 0, 62}}},
       {"a data byte before any status is only a delta time", {0x10, 0x20, 0x90, 0x3C, 0x40}, 1, {{48, 0, 60}}},
       {"a key byte above 127 is no note", {0x00, 0x90, 0xBC, 0x40, 0x00, 0x90, 0x3C, 0x40}, 1, {{0, 0, 60}}},
       {"a four-byte delta time", {0xFF, 0xFF, 0xFF, 0x7F, 0x90, 0x3C, 0x40}, 1, {{0x0FFFFFFF, 0, 60}}},
@@ -181,8 +184,13 @@ TEST(MidiReader, TheTempoRoundsToTheNearestHundredthOfABpm) {
   } cases[] = {{666667, 9000}, {500000, 12000}, {461538, 13000}, {545455, 11000}, {451128, 13300}, {1500000, 4000}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.micros);
-    const Bytes tempo = {0x00, 0xFF, 0x51, 0x03, static_cast<std::uint8_t>(c.micros >> 16),
-                         static_cast<std::uint8_t>(c.micros >> 8), static_cast<std::uint8_t>(c.micros)};
+    const Bytes tempo = {0x00,
+                         0xFF,
+                         0x51,
+                         0x03,
+                         static_cast<std::uint8_t>(c.micros >> 16),
+                         static_cast<std::uint8_t>(c.micros >> 8),
+                         static_cast<std::uint8_t>(c.micros)};
     Midi midi;
     ASSERT_TRUE(parse(midi, midiFile({tempo})));
     EXPECT_EQ(BpmToX100(midi.GetTempo()), c.bpmX100);

@@ -26,8 +26,8 @@ std::string describe(const std::vector<NnNote>& notes) {
   std::string text;
   for (const NnNote& n : notes) {
     EXPECT_STREQ(n.lyric.data(), n.pinyin.data()) << "one text is both lyric and pinyin";
-    text += "{" + std::string(n.lyric.data()) + "," + std::to_string(n.start) + "," + std::to_string(n.length) +
-            "," + std::to_string(n.pitch) + "}";
+    text += "{" + std::string(n.lyric.data()) + "," + std::to_string(n.start) + "," + std::to_string(n.length) + "," +
+            std::to_string(n.pitch) + "}";
   }
   return text;
 }
@@ -87,7 +87,10 @@ TEST(NnReader, ReadsNoteLines) {
       {"a count that is no number", "many\n1 a 1 1 1 x\n", {}},
       {"no count line", "", {}},
       {"carriage returns are ordinary bytes", "1\r\n1 ma 12 8 2 x\r\n", {{"ma", 24, 16, 69}}},
-      {"a byte 0xFF ends a line", "2\n1 a 1 1 1 x\xFF" "1 b 2 2 2 x\n", {{"a", 2, 2, 70}, {"b", 4, 4, 69}}},
+      {"a byte 0xFF ends a line",
+       "2\n1 a 1 1 1 x\xFF"
+       "1 b 2 2 2 x\n",
+       {{"a", 2, 2, 70}, {"b", 4, 4, 69}}},
       {"a text over 9 bytes is cut", "1\n1 abcdefghijkl 1 1 1 x\n", {{"abcdefghi", 2, 2, 70}}},
       {"a GBK text is cut between characters",
        "1\n1 \xB0\xA1\xB0\xA1\xB0\xA1\xB0\xA1\xB0\xA1 1 1 1 x\n",

@@ -173,8 +173,8 @@ TEST_F(ReadFixture, HandMadeFileReadsToTheModelItDescribes) {
   EXPECT_EQ(line.owner, &speech);
   EXPECT_EQ(line.text, u"你好世界");
   EXPECT_EQ(line.roleIndex, 1) << "the voice of the segment's name";
-  EXPECT_EQ((std::vector<int>{line.volume, line.speed, line.pitch, line.quality, line.normalShare,
-                              line.happyShare, line.sadShare}),
+  EXPECT_EQ((std::vector<int>{line.volume, line.speed, line.pitch, line.quality, line.normalShare, line.happyShare,
+                              line.sadShare}),
             (std::vector<int>{60, 40, 55, 45, 70, 20, 10}));
   ASSERT_EQ(line.phonemes.size(), 2u);
   const PhonemeRecord& ni = *line.phonemes[0];
@@ -262,9 +262,9 @@ TEST(ProjectRead, PlacesSegmentsSilentlyAndLoadsOnlyTheNamedWave) {
   for (const Received& r : w.log) {
     if (r.receiver == w.mw) toMain.push_back(r.message);
   }
-  const std::vector<UINT> expected = {WM_DOC_TEMPO_CHANGED,    WM_DOC_TEMPO_CHANGED, WM_DOC_BEAT_CHANGED,
-                                      WM_DOC_BEAT_CHANGED,     WM_DOC_TRACK_CHANGED, WM_SING_SEGMENT_CREATED,
-                                      WM_DOC_TRACK_CHANGED,    WM_DOC_NOTE_CHANGED,  WM_DOC_NOTE_CHANGED,
+  const std::vector<UINT> expected = {WM_DOC_TEMPO_CHANGED,     WM_DOC_TEMPO_CHANGED, WM_DOC_BEAT_CHANGED,
+                                      WM_DOC_BEAT_CHANGED,      WM_DOC_TRACK_CHANGED, WM_SING_SEGMENT_CREATED,
+                                      WM_DOC_TRACK_CHANGED,     WM_DOC_NOTE_CHANGED,  WM_DOC_NOTE_CHANGED,
                                       WM_AUDIO_SEGMENT_CREATED, WM_DOC_TRACK_CHANGED};
   EXPECT_EQ(toMain, expected) << "no segment notice: the speech segments keep their places";
   int noteNotices = 0;
@@ -459,20 +459,72 @@ TEST(ProjectRead, ValuesTheProgramCannotUseAreRefusedWithTheirOwnCodes) {
       {"version 100", [](SmallFile& f) { f.version = 100; }, PROJECT_OLD_VERSION},
       {"version -1", [](SmallFile& f) { f.version = -1; }, PROJECT_OLD_VERSION},
       {"version 102", [](SmallFile& f) { f.version = 102; }, PROJECT_NEW_VERSION},
-      {"zero tempo", [](SmallFile& f) { f.tempos = {{0, 0}}; }, PROJECT_BAD_TEMPO},
-      {"negative tempo", [](SmallFile& f) { f.tempos = {{0, -12000}}; }, PROJECT_BAD_TEMPO},
-      {"tempo before tick 0", [](SmallFile& f) { f.tempos.push_back({-480, 12000}); }, PROJECT_BAD_TEMPO},
-      {"no tempo at tick 0", [](SmallFile& f) { f.tempos = {{480, 12000}}; }, PROJECT_BAD_TEMPO},
+      {"zero tempo",
+       [](SmallFile& f) {
+         f.tempos = {{0, 0}};
+       },
+       PROJECT_BAD_TEMPO},
+      {"negative tempo",
+       [](SmallFile& f) {
+         f.tempos = {{0, -12000}};
+       },
+       PROJECT_BAD_TEMPO},
+      {"tempo before tick 0",
+       [](SmallFile& f) {
+         f.tempos.push_back({-480, 12000});
+       },
+       PROJECT_BAD_TEMPO},
+      {"no tempo at tick 0",
+       [](SmallFile& f) {
+         f.tempos = {{480, 12000}};
+       },
+       PROJECT_BAD_TEMPO},
       {"no tempo", [](SmallFile& f) { f.tempos.clear(); }, PROJECT_BAD_TEMPO},
-      {"denominator 0", [](SmallFile& f) { f.beats = {{0, 4, 0}}; }, PROJECT_BAD_BEAT},
-      {"denominator -4", [](SmallFile& f) { f.beats = {{0, 4, -4}}; }, PROJECT_BAD_BEAT},
-      {"denominator 3", [](SmallFile& f) { f.beats = {{0, 4, 3}}; }, PROJECT_BAD_BEAT},
-      {"denominator 64", [](SmallFile& f) { f.beats = {{0, 4, 64}}; }, PROJECT_BAD_BEAT},
-      {"denominator 32", [](SmallFile& f) { f.beats = {{0, 255, 32}}; }, PROJECT_READ},
-      {"numerator 0", [](SmallFile& f) { f.beats = {{0, 0, 4}}; }, PROJECT_BAD_BEAT},
-      {"numerator 256", [](SmallFile& f) { f.beats = {{0, 256, 4}}; }, PROJECT_BAD_BEAT},
-      {"bar 1000", [](SmallFile& f) { f.beats.push_back({1000, 4, 4}); }, PROJECT_BAD_BEAT},
-      {"no signature at bar 0", [](SmallFile& f) { f.beats = {{1, 4, 4}}; }, PROJECT_BAD_BEAT},
+      {"denominator 0",
+       [](SmallFile& f) {
+         f.beats = {{0, 4, 0}};
+       },
+       PROJECT_BAD_BEAT},
+      {"denominator -4",
+       [](SmallFile& f) {
+         f.beats = {{0, 4, -4}};
+       },
+       PROJECT_BAD_BEAT},
+      {"denominator 3",
+       [](SmallFile& f) {
+         f.beats = {{0, 4, 3}};
+       },
+       PROJECT_BAD_BEAT},
+      {"denominator 64",
+       [](SmallFile& f) {
+         f.beats = {{0, 4, 64}};
+       },
+       PROJECT_BAD_BEAT},
+      {"denominator 32",
+       [](SmallFile& f) {
+         f.beats = {{0, 255, 32}};
+       },
+       PROJECT_READ},
+      {"numerator 0",
+       [](SmallFile& f) {
+         f.beats = {{0, 0, 4}};
+       },
+       PROJECT_BAD_BEAT},
+      {"numerator 256",
+       [](SmallFile& f) {
+         f.beats = {{0, 256, 4}};
+       },
+       PROJECT_BAD_BEAT},
+      {"bar 1000",
+       [](SmallFile& f) {
+         f.beats.push_back({1000, 4, 4});
+       },
+       PROJECT_BAD_BEAT},
+      {"no signature at bar 0",
+       [](SmallFile& f) {
+         f.beats = {{1, 4, 4}};
+       },
+       PROJECT_BAD_BEAT},
       {"no signature", [](SmallFile& f) { f.beats.clear(); }, PROJECT_BAD_BEAT},
       {"key -1", [](SmallFile& f) { f.key = -1; }, PROJECT_BAD_KEY},
       {"key 128", [](SmallFile& f) { f.key = 128; }, PROJECT_BAD_KEY},
@@ -490,7 +542,8 @@ TEST(ProjectRead, ValuesTheProgramCannotUseAreRefusedWithTheirOwnCodes) {
       {"four singing tracks", [](SmallFile& f) { f.singTracks = 4; }, PROJECT_READ},
       {"five singing tracks", [](SmallFile& f) { f.singTracks = 5; }, PROJECT_TOO_MANY_TRACKS},
       {"negative line width", [](SmallFile& f) { f.lineWidth = -1; }, PROJECT_BAD_SEGMENT},
-      {"song of the largest width", [](SmallFile& f) { f.songPos = -1920, f.songWidth = INT_MAX; }, PROJECT_BAD_SEGMENT},
+      {"song of the largest width", [](SmallFile& f) { f.songPos = -1920, f.songWidth = INT_MAX; },
+       PROJECT_BAD_SEGMENT},
       {"song ending past the last tick", [](SmallFile& f) { f.songWidth = INT_MAX - 1920; }, PROJECT_BAD_SEGMENT},
       {"song ending on the last tick but one", [](SmallFile& f) { f.songWidth = INT_MAX - 1921; }, PROJECT_READ},
   };
@@ -862,10 +915,8 @@ TEST(PointList, CountsDecideWhatHappensToTheLine) {
   };
   const std::vector<LinePoint> defaults = {{-1, 0}, {101, 0}};
   const Case cases[] = {
-      {{0}, 1, defaults},
-      {{-3}, 1, defaults},
-      {{1, 50, 7}, 1, {{50, 7}}},
-      {{2, 1, 2, 3, 4}, 1, {{1, 2}, {3, 4}}},
+      {{0}, 1, defaults},         {{-3}, 1, defaults},
+      {{1, 50, 7}, 1, {{50, 7}}}, {{2, 1, 2, 3, 4}, 1, {{1, 2}, {3, 4}}},
       {{2, 1, 2}, -3, defaults},
   };
   for (const Case& c : cases) {

@@ -13,7 +13,7 @@
 #include <string_view>
 
 class TempFile {
- public:
+public:
   TempFile(std::string_view folder, std::string_view name, const void* bytes, std::size_t size)
       : folder_(std::filesystem::path(::testing::TempDir()) / folder) {
     std::filesystem::create_directories(folder_);
@@ -30,7 +30,7 @@ class TempFile {
   bool written() const { return written_; }
   const std::u16string& path() const { return path_; }
 
- private:
+private:
   std::filesystem::path folder_;
   std::u16string path_;
   bool written_ = false;

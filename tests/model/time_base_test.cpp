@@ -183,11 +183,7 @@ TEST(TimeBase, PreRollIsTheTicksBeforeBarOne) {
     int ticks;
   };
   const Case cases[] = {
-      {{{0, 4, 4}}, 1920},
-      {{}, 0},
-      {{{0, 3, 4}}, 1440},
-      {{{0, 4, 4}, {1, 3, 4}}, 1920},
-      {{{0, 6, 8}, {2, 4, 4}}, 1440},
+      {{{0, 4, 4}}, 1920}, {{}, 0}, {{{0, 3, 4}}, 1440}, {{{0, 4, 4}, {1, 3, 4}}, 1920}, {{{0, 6, 8}, {2, 4, 4}}, 1440},
   };
   for (const auto& c : cases) {
     std::unique_ptr<CZovaDoc> doc(MakeDoc({}, c.beats));

@@ -26,9 +26,7 @@ Bytes chunk(std::string_view id, const Bytes& body, std::uint32_t size, bool pad
   return out;
 }
 
-Bytes chunk(std::string_view id, const Bytes& body) {
-  return chunk(id, body, static_cast<std::uint32_t>(body.size()));
-}
+Bytes chunk(std::string_view id, const Bytes& body) { return chunk(id, body, static_cast<std::uint32_t>(body.size())); }
 
 // A PCM format body of the given size (16 standard, 18 with an empty
 // extension, 40 extensible); bytes past 16 count up from 0xA0.
@@ -65,7 +63,8 @@ File memoryFile(Bytes& bytes) { return File(fmemopen(bytes.data(), bytes.size(),
 const Bytes kSamples = {0x01, 0x02, 0x03, 0x04, 0x05, 0x06, 0x07, 0x08};
 
 TEST(WavHeader, ReadsHeadersAndLeavesTheFileAtTheSamples) {
-  const Bytes list = {'I', 'N', 'F', 'O', 'I', 'S', 'F', 'T', 13, 0, 0, 0, 'z', 'o', 'v', 'a', 0, 0, 0, 0, 0, 0, 0, 0, 0};
+  const Bytes list = {'I', 'N', 'F', 'O', 'I', 'S', 'F', 'T', 13, 0, 0, 0, 'z',
+                      'o', 'v', 'a', 0,   0,   0,   0,   0,   0,  0, 0, 0};
   struct Case {
     const char* what;
     std::vector<Bytes> chunks;
@@ -80,26 +79,61 @@ TEST(WavHeader, ReadsHeadersAndLeavesTheFileAtTheSamples) {
       {"stereo 16 bits", {chunk("fmt ", format(2, 16)), chunk("data", kSamples)}, 2, 16, 16, {}, 8},
       {"a JUNK chunk of odd size before the format",
        {chunk("JUNK", Bytes(27, 0x55)), chunk("fmt ", format(2, 16)), chunk("data", kSamples)},
-       2, 16, 16, {}, 8},
+       2,
+       16,
+       16,
+       {},
+       8},
       {"a LIST chunk of size 25 before the data",
        {chunk("fmt ", format(1, 16)), chunk("LIST", list), chunk("data", kSamples)},
-       1, 16, 16, {}, 8},
+       1,
+       16,
+       16,
+       {},
+       8},
       {"LIST and fact before the format",
        {chunk("LIST", list), chunk("fact", {8, 0, 0, 0}), chunk("fmt ", format(2, 8)), chunk("data", kSamples)},
-       2, 8, 16, {}, 8},
-      {"a format with an empty extension", {chunk("fmt ", format(1, 16, 18)), chunk("data", kSamples)},
-       1, 16, 18, {0xA0, 0xA1, 0, 0}, 8},
-      {"an extensible format", {chunk("fmt ", format(2, 16, 40)), chunk("data", kSamples)},
-       2, 16, 40, {0xA0, 0xA1, 0xA2, 0xA3}, 8},
+       2,
+       8,
+       16,
+       {},
+       8},
+      {"a format with an empty extension",
+       {chunk("fmt ", format(1, 16, 18)), chunk("data", kSamples)},
+       1,
+       16,
+       18,
+       {0xA0, 0xA1, 0, 0},
+       8},
+      {"an extensible format",
+       {chunk("fmt ", format(2, 16, 40)), chunk("data", kSamples)},
+       2,
+       16,
+       40,
+       {0xA0, 0xA1, 0xA2, 0xA3},
+       8},
       {"an odd format size", {chunk("fmt ", format(1, 8, 17)), chunk("data", kSamples)}, 1, 8, 17, {0xA0, 0, 0, 0}, 8},
       {"a second format chunk is skipped",
        {chunk("fmt ", format(1, 8)), chunk("fmt ", format(2, 16)), chunk("data", kSamples)},
-       1, 8, 16, {}, 8},
+       1,
+       8,
+       16,
+       {},
+       8},
       {"a data size beyond the file is cut to what it holds",
        {chunk("fmt ", format(2, 16)), chunk("data", kSamples, 0xFFFFFFFF)},
-       2, 16, 16, {}, 8},
-      {"an odd data chunk without its pad byte", {chunk("fmt ", format(1, 8)), chunk("data", {1, 2, 3}, 3, false)},
-       1, 8, 16, {}, 3},
+       2,
+       16,
+       16,
+       {},
+       8},
+      {"an odd data chunk without its pad byte",
+       {chunk("fmt ", format(1, 8)), chunk("data", {1, 2, 3}, 3, false)},
+       1,
+       8,
+       16,
+       {},
+       3},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

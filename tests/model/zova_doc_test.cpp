@@ -121,8 +121,8 @@ TEST_F(DocTest, AddTempoAddsOrCopiesIntoTheEntryAtTheTick) {
 TEST(DocTempos, AddTempoFindsItsPlaceAnywhereInTheList) {
   struct Case {
     int tick;
-    int index;           // where the values now stand
-    bool merged;         // into the entry that was there
+    int index;    // where the values now stand
+    bool merged;  // into the entry that was there
     std::vector<int> ticks;
   };
   const Case cases[] = {
@@ -281,13 +281,21 @@ TEST_F(DocTest, AMarkMovedByItsDialogOntoAnotherMergesAndReadsBackAsSaved) {
     Beats beats;
   };
   const Case cases[] = {
-      {"a signature to a free bar", [&] { return w.doc.MoveBeatTo(three, 3); }, {{0, 12000}, {480, 9000}, {960, 15000}},
+      {"a signature to a free bar",
+       [&] { return w.doc.MoveBeatTo(three, 3); },
+       {{0, 12000}, {480, 9000}, {960, 15000}},
        {{0, 4, 4}, {3, 3, 4}, {4, 6, 8}}},
-      {"a tempo onto a tempo", [&] { return w.doc.MoveTempoTo(moved, 960); }, {{0, 12000}, {960, 9000}},
+      {"a tempo onto a tempo",
+       [&] { return w.doc.MoveTempoTo(moved, 960); },
+       {{0, 12000}, {960, 9000}},
        {{0, 4, 4}, {3, 3, 4}, {4, 6, 8}}},
-      {"a signature onto a signature", [&] { return w.doc.MoveBeatTo(three, 4); }, {{0, 12000}, {960, 9000}},
+      {"a signature onto a signature",
+       [&] { return w.doc.MoveBeatTo(three, 4); },
+       {{0, 12000}, {960, 9000}},
        {{0, 4, 4}, {4, 3, 4}}},
-      {"a signature onto the first", [&] { return w.doc.MoveBeatTo(three, 0); }, {{0, 12000}, {960, 9000}},
+      {"a signature onto the first",
+       [&] { return w.doc.MoveBeatTo(three, 0); },
+       {{0, 12000}, {960, 9000}},
        {{0, 3, 4}}},
       {"a tempo onto the first", [&] { return w.doc.MoveTempoTo(moved, 0); }, {{0, 9000}}, {{0, 3, 4}}},
   };
@@ -325,7 +333,12 @@ TEST_F(DocTest, MovesThatWouldLeaveTheReadableRangeAreRefusedWhole) {
       {"a signature onto bar 999", true, {0, 10, 500}, {1, 2}, 499, 0, {0, 509, 999}},
       {"the first entry does not count", true, {0, 10}, {0, 1}, 989, 0, {0, 999}},
       {"a tempo beyond the int range", false, {0, 480, INT_MAX - 100}, {1, 2}, 200, -2, {0, 480, INT_MAX - 100}},
-      {"a tempo moved back is not bounded above", false, {0, 480, INT_MAX - 100}, {2}, -100, 0,
+      {"a tempo moved back is not bounded above",
+       false,
+       {0, 480, INT_MAX - 100},
+       {2},
+       -100,
+       0,
        {0, 480, INT_MAX - 200}},
   };
   for (const auto& c : cases) {
@@ -513,8 +526,8 @@ TEST_F(DocTest, InvalidateViewsRepaintsAllButTheGivenView) {
 TEST_F(DocTest, DeleteContentsOnAnEmptyDocumentSendsOnlyRealMarkerChanges) {
   w.doc.DeleteContents();
   Marker* end = w.doc.GetEndMarker();
-  EXPECT_EQ(MainWindowGot(), (std::vector<Seen>{{WM_DOC_MARKER_CHANGED, W(end), DOC_OP_CHANGED},
-                                                {WM_DOC_CLEARED, 0, 0}}));
+  EXPECT_EQ(MainWindowGot(),
+            (std::vector<Seen>{{WM_DOC_MARKER_CHANGED, W(end), DOC_OP_CHANGED}, {WM_DOC_CLEARED, 0, 0}}));
   EXPECT_EQ(w.Receivers(), (std::vector<HWND>{w.mt, w.sg, w.pe, w.mw, w.mt, w.sg, w.pe, w.mw}));
 }
 

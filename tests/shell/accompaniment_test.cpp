@@ -50,11 +50,12 @@ protected:
   // An MP3 of one second of a tone, made by FFmpeg from a WAV.
   QString MakeMp3(const QString& name) {
     std::vector<short> tone(48000);
-    for (std::size_t i = 0; i < tone.size(); ++i) tone[i] = static_cast<short>(8000 * std::sin(i * 2 * M_PI * 440 / 48000));
+    for (std::size_t i = 0; i < tone.size(); ++i)
+      tone[i] = static_cast<short>(8000 * std::sin(i * 2 * M_PI * 440 / 48000));
     const QString source = Write(QStringLiteral("source.wav"), WaveBytes(1, 48000, tone));
     const QString mp3 = dir.path() + QLatin1Char('/') + name;
     EXPECT_EQ(QProcess::execute(QStringLiteral("ffmpeg"), {QStringLiteral("-loglevel"), QStringLiteral("quiet"),
-                                                          QStringLiteral("-y"), QStringLiteral("-i"), source, mp3}),
+                                                           QStringLiteral("-y"), QStringLiteral("-i"), source, mp3}),
               0);
     QFile::remove(source);
     return mp3;
@@ -151,12 +152,14 @@ TEST_F(AccompanimentTest, AProjectNeverStartsTheConverter) {
     return kit::FileDialogAnswer{IDCANCEL, {}};
   });
   AudioSegment fromProject(3840, 960, mp3.toStdU16String());
-  EXPECT_EQ(frame->SendMessage(WM_AUDIO_SEGMENT_CREATED, AUDIO_SEGMENT_FROM_PROJECT, reinterpret_cast<LPARAM>(&fromProject)),
-            -3);
+  EXPECT_EQ(
+      frame->SendMessage(WM_AUDIO_SEGMENT_CREATED, AUDIO_SEGMENT_FROM_PROJECT, reinterpret_cast<LPARAM>(&fromProject)),
+      -3);
   EXPECT_EQ(Files(), QStringList{QStringLiteral("song.mp3")}) << "nothing converted";
   const QString wav = Write(QStringLiteral("saved.wav"), WaveBytes(1, 48000, std::vector<short>(4800)));
   AudioSegment saved(3840, 0, wav.toStdU16String());
-  EXPECT_EQ(frame->SendMessage(WM_AUDIO_SEGMENT_CREATED, AUDIO_SEGMENT_FROM_PROJECT, reinterpret_cast<LPARAM>(&saved)), 0);
+  EXPECT_EQ(frame->SendMessage(WM_AUDIO_SEGMENT_CREATED, AUDIO_SEGMENT_FROM_PROJECT, reinterpret_cast<LPARAM>(&saved)),
+            0);
   EXPECT_EQ(saved.pos, 3840);
   EXPECT_EQ(saved.frameCount, 4800);
 }

@@ -68,13 +68,13 @@ const Ids IMPORTS = {ID_FILE_IMPORT_MIDI, ID_FILE_IMPORT_NN};
 const Ids HELP_COMMANDS = {ID_HELP, ID_HELP_CHECK_UPDATE, ID_APP_ABOUT};
 const Ids TRACK_INSERTS = {ID_TRACK_INSERT_SPEAK, ID_TRACK_INSERT_SING, ID_TRACK_INSERT_AUDIO};
 const Ids TRACK_APPENDS = {ID_TRACK_APPEND_SPEAK, ID_TRACK_APPEND_SING, ID_TRACK_APPEND_AUDIO};
-const Ids TOOLS = {IDC_RAD_ARROW, IDC_RAD_PENCIL, IDC_RAD_LINE,   IDC_RAD_RUBBER,
+const Ids TOOLS = {IDC_RAD_ARROW, IDC_RAD_PENCIL, IDC_RAD_LINE, IDC_RAD_RUBBER,
                    ID_TOOL_ARROW, ID_TOOL_PENCIL, ID_TOOL_LINE, ID_TOOL_RUBBER};
 const Ids LANES = {IDC_RAD_WIN_NOR, IDC_RAD_WIN_TMG, IDC_RAD_WIN_PIT, IDC_RAD_WIN_VOL, IDC_RAD_WIN_VIA, IDC_RAD_WIN_VIF,
                    ID_LANE_NOR,     ID_LANE_TMG,     ID_LANE_PIT,     ID_LANE_VOL,     ID_LANE_VIA,     ID_LANE_VIF};
 // The tool-bar controls that change the project or start a run.
-const Ids PROJECT_BUTTONS = {IDC_BTN_TO_BEGIN,   IDC_BTN_PLAY,      IDC_CHK_REPEAT,    IDC_CHK_START_FLAG,
-                             IDC_CHK_END_FLAG,   IDC_BTN_BPM_VALUE, IDC_BTN_BEAT_VALUE};
+const Ids PROJECT_BUTTONS = {IDC_BTN_TO_BEGIN, IDC_BTN_PLAY,      IDC_CHK_REPEAT,    IDC_CHK_START_FLAG,
+                             IDC_CHK_END_FLAG, IDC_BTN_BPM_VALUE, IDC_BTN_BEAT_VALUE};
 const Ids LINKS = {IDC_BTN_QUANTIZE_VALUE, IDC_BTN_LOGO, IDC_BTN_AD};
 const Ids FINE_QUANTIZE = {ID_QUANTIZE_4, ID_QUANTIZE_8, ID_QUANTIZE_16, ID_QUANTIZE_32, ID_QUANTIZE_64};
 const Ids COARSE_QUANTIZE = {ID_QUANTIZE_1, ID_QUANTIZE_2};
@@ -114,7 +114,8 @@ protected:
     PianoViewRange range{};
     editor->GetVisibleArea(&range);
     const int row = (range.firstKeyRow + range.lastKeyRow) / 2;
-    return CPoint(editor->TickToX(Track(u"Song1")->GetAt(0)->pos + tickInSong), editor->RowToY(row) + editor->RowHeight() / 2);
+    return CPoint(editor->TickToX(Track(u"Song1")->GetAt(0)->pos + tickInSong),
+                  editor->RowToY(row) + editor->RowHeight() / 2);
   }
   void OpenPianoEditor() {
     Pick(u"Song1");
@@ -239,10 +240,9 @@ TEST_F(CommandStatesTest, EachCommandIsAvailableWhereItsStateSays) {
     Ids disabled;
   };
   const State states[] = {
-      {"a new project: Talk1 is current",
-       [] {},
-       Join({FILE_COMMANDS, HELP_COMMANDS, TRACK_INSERTS, TRACK_APPENDS, TOOLS, PROJECT_BUTTONS, LINKS,
-             COARSE_QUANTIZE, FINE_QUANTIZE}),
+      {"a new project: Talk1 is current", [] {},
+       Join({FILE_COMMANDS, HELP_COMMANDS, TRACK_INSERTS, TRACK_APPENDS, TOOLS, PROJECT_BUTTONS, LINKS, COARSE_QUANTIZE,
+             FINE_QUANTIZE}),
        Join({IMPORTS, LANES, {ID_EDIT_UNDO, ID_EDIT_REDO, ID_TRACK_DELETE, ID_QUANTIZE_TRIPLET, IDC_BTN_STOP}})},
       {"no project: every track gone", [&] { ASSERT_EQ(frame->PrepareOpen(), 0); }, TRACK_APPENDS,
        Join({IMPORTS, TRACK_INSERTS, {ID_TRACK_DELETE}})},
@@ -252,7 +252,8 @@ TEST_F(CommandStatesTest, EachCommandIsAvailableWhereItsStateSays) {
          frame->AddAudioTrack(TrackKey{});
          Pick(u"Audio1");
        },
-       {ID_TRACK_DELETE}, Join({IMPORTS, LANES})},
+       {ID_TRACK_DELETE},
+       Join({IMPORTS, LANES})},
       {"Song1, then a recording track is current",
        [&] {
          frame->AddAudioTrack(TrackKey{});
@@ -265,7 +266,8 @@ TEST_F(CommandStatesTest, EachCommandIsAvailableWhereItsStateSays) {
          frame->AddSpeakTrack(TrackKey{});
          Pick(u"Talk1");
        },
-       {ID_TRACK_DELETE}, {}},
+       {ID_TRACK_DELETE},
+       {}},
       {"four tracks of each kind",
        [&] {
          for (int i = 0; i < 3; ++i) frame->AddSpeakTrack(TrackKey{});
@@ -273,19 +275,22 @@ TEST_F(CommandStatesTest, EachCommandIsAvailableWhereItsStateSays) {
          for (int i = 0; i < 4; ++i) frame->AddAudioTrack(TrackKey{});
          Pick(u"Song2");
        },
-       {ID_TRACK_DELETE}, Join({TRACK_INSERTS, TRACK_APPENDS})},
+       {ID_TRACK_DELETE},
+       Join({TRACK_INSERTS, TRACK_APPENDS})},
       {"a step to undo", [&] { AddUndoableTempo(Doc(), 3840, 9000); }, {ID_EDIT_UNDO}, {ID_EDIT_REDO}},
       {"a step to redo",
        [&] {
          AddUndoableTempo(Doc(), 3840, 9000);
          Doc().Undo();
        },
-       {ID_EDIT_REDO}, {ID_EDIT_UNDO}},
+       {ID_EDIT_REDO},
+       {ID_EDIT_UNDO}},
       {"the piano editor is the active view",
        [&] {
          OpenPianoEditor();
          Key(frame.get(), Qt::Key_F2);
-         QTest::mouseClick(editor->GetWidget(), Qt::LeftButton, Qt::NoModifier, QPoint(PianoPoint(2400).x, PianoPoint(2400).y));
+         QTest::mouseClick(editor->GetWidget(), Qt::LeftButton, Qt::NoModifier,
+                           QPoint(PianoPoint(2400).x, PianoPoint(2400).y));
          kit::ProcessEvents();
          ASSERT_TRUE(editor->IsActive());
        },
@@ -295,7 +300,8 @@ TEST_F(CommandStatesTest, EachCommandIsAvailableWhereItsStateSays) {
          AddLine(u"Talk1", 3840);
          RightClickSegment(u"Talk1");
        },
-       {ID_SEGMENT_DELETE}, {}},
+       {ID_SEGMENT_DELETE},
+       {}},
       {"the singing segment right-clicked", [&] { RightClickSegment(u"Song1"); }, {}, {ID_SEGMENT_DELETE}},
       {"a note right-clicked in the piano editor",
        [&] {
@@ -303,24 +309,29 @@ TEST_F(CommandStatesTest, EachCommandIsAvailableWhereItsStateSays) {
          DrawNote();
          RightClickPiano(700);
        },
-       {ID_NOTE_BATCH_LYRICS, ID_NOTE_CUT, ID_NOTE_COPY, ID_NOTE_PASTE, ID_NOTE_DELETE, ID_NOTE_SELECT_ALL, ID_AUTO_COMPOSE},
+       {ID_NOTE_BATCH_LYRICS, ID_NOTE_CUT, ID_NOTE_COPY, ID_NOTE_PASTE, ID_NOTE_DELETE, ID_NOTE_SELECT_ALL,
+        ID_AUTO_COMPOSE},
        {}},
       {"no note under the right click in the piano editor",
        [&] {
          OpenPianoEditor();
          RightClickPiano(2400);
        },
-       {ID_NOTE_SELECT_ALL, ID_AUTO_COMPOSE}, {ID_NOTE_BATCH_LYRICS}},
+       {ID_NOTE_SELECT_ALL, ID_AUTO_COMPOSE},
+       {ID_NOTE_BATCH_LYRICS}},
       // The menu bar is off as a whole; what a key or a control gives says
       // what runs.
       {"a run plays with Song1 current",
        [&] {
          Pick(u"Song1");
          frame->SetBusyMode(1);
-         for (QAction* title : MenuBarOf(frame.get())->actions()) EXPECT_FALSE(title->isEnabled()) << "the menu bar is on";
+         for (QAction* title : MenuBarOf(frame.get())->actions())
+           EXPECT_FALSE(title->isEnabled()) << "the menu bar is on";
        },
        Join({LINKS, FINE_QUANTIZE, COARSE_QUANTIZE, {IDC_BTN_STOP, ID_HELP}}),
-       Join({TOOLS, LANES, PROJECT_BUTTONS,
+       Join({TOOLS,
+             LANES,
+             PROJECT_BUTTONS,
              {ID_FILE_NEW, ID_FILE_OPEN, ID_FILE_SAVE, ID_FILE_SAVE_AS, ID_EDIT_UNDO, ID_EDIT_REDO}})},
       {"a run ended with Song1 current",
        [&] {
@@ -328,7 +339,8 @@ TEST_F(CommandStatesTest, EachCommandIsAvailableWhereItsStateSays) {
          frame->SetBusyMode(1);
          frame->SetBusyMode(0);
        },
-       Join({TOOLS, LANES, PROJECT_BUTTONS, FILE_COMMANDS}), {IDC_BTN_STOP}},
+       Join({TOOLS, LANES, PROJECT_BUTTONS, FILE_COMMANDS}),
+       {IDC_BTN_STOP}},
       {"a run ended with Talk1 current",
        [&] {
          frame->SetBusyMode(1);

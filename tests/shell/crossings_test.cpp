@@ -130,7 +130,8 @@ protected:
   void ClickGridRow(int row, Qt::MouseButton b = Qt::LeftButton) {
     QTableWidget* table = grid->GetList()->GetTable();
     const QPoint cell = table->visualRect(table->model()->index(row, 1)).center();
-    QTest::mouseClick(GridCells()->window()->windowHandle(), b, Qt::NoModifier, GridCells()->mapTo(GridCells()->window(), cell));
+    QTest::mouseClick(GridCells()->window()->windowHandle(), b, Qt::NoModifier,
+                      GridCells()->mapTo(GridCells()->window(), cell));
     kit::ProcessEvents();
   }
   void RightClickGridSpace() {
@@ -171,7 +172,9 @@ protected:
     EXPECT_EQ(grid->GetShownTrack(), Track(track));
     EXPECT_EQ(GridTexts(), texts);
   }
-  void WaitForRunEnd() { ASSERT_TRUE(QTest::qWaitFor([] { return !IsBusy(); }, 20000)); }
+  void WaitForRunEnd() {
+    ASSERT_TRUE(QTest::qWaitFor([] { return !IsBusy(); }, 20000));
+  }
 
   CMultiTrackWnd* view = nullptr;
   CSpeakGridWnd* grid = nullptr;
@@ -266,7 +269,9 @@ TEST_F(CrossingTest, EveryCrossingMeetsItsRealReceiver) {
        [&] {
          Pick(u"Song1");
          editor->UpdateWindow();
-         AnswerDialog({{IDC_EDT_BAR, QStringLiteral("0")}, {IDC_EDT_BEAT, QStringLiteral("1")}, {IDC_EDT_TEMPO, QStringLiteral("100")}},
+         AnswerDialog({{IDC_EDT_BAR, QStringLiteral("0")},
+                       {IDC_EDT_BEAT, QStringLiteral("1")},
+                       {IDC_EDT_TEMPO, QStringLiteral("100")}},
                       IDC_BTN_OK);
          ClickAt(editor, BandPoint(true, 3 * 1920));
        },
@@ -281,7 +286,8 @@ TEST_F(CrossingTest, EveryCrossingMeetsItsRealReceiver) {
        [&] {
          Pick(u"Song1");
          editor->UpdateWindow();
-         AnswerDialog({{IDC_EDT_BAR_POS, QStringLiteral("0")}, {IDC_EDT_BEAT_NUMERATOR, QStringLiteral("3")}}, IDC_BTN_OK);
+         AnswerDialog({{IDC_EDT_BAR_POS, QStringLiteral("0")}, {IDC_EDT_BEAT_NUMERATOR, QStringLiteral("3")}},
+                      IDC_BTN_OK);
          ClickAt(editor, BandPoint(false, 2 * 1920));
        },
        [&] {
@@ -329,7 +335,8 @@ TEST_F(CrossingTest, EveryCrossingMeetsItsRealReceiver) {
          EXPECT_NEAR(Doc().GetTempo(1)->tick, 3840 + 1920, 120) << "a bar on, onto the quantize grid";
          ASSERT_EQ(Doc().GetUndoList().size(), 1u);
          EXPECT_EQ(Doc().GetUndoList().front().kind, ACTION_TEMPO_MOVE);
-         EXPECT_TRUE(editor->GetTempoMarks()[1]->GetCheck()) << "no view answers WM_HAS_MARK_SELECTION: nothing is cleared";
+         EXPECT_TRUE(editor->GetTempoMarks()[1]->GetCheck())
+             << "no view answers WM_HAS_MARK_SELECTION: nothing is cleared";
        }},
       {"WM_OPEN_SEGMENT: a double click on the singing segment",
        [&] {
@@ -589,19 +596,22 @@ TEST_F(CrossingTest, EveryCrossingMeetsItsRealReceiver) {
          const int top = header.top + view->GetRowHeight() * range.firstKeyRow / 128;
          const QImage shown = view->GetWidget()->grab().toImage();
          const int x = (view->TickToX(range.firstTick) + view->TickToX(range.lastTick)) / 2;
-         EXPECT_EQ(shown.pixelColor(x, top), QColor(220, 220, 220)) << "the frame's top edge at row " << range.firstKeyRow;
+         EXPECT_EQ(shown.pixelColor(x, top), QColor(220, 220, 220))
+             << "the frame's top edge at row " << range.firstKeyRow;
        }},
       {"the export's progress dialog: 导出WAV文件 runs to its end",
        [&] {
          AddLine(u"Talk1", 1920, u"你好");
          const QString path = files.filePath(QStringLiteral("mix.wav"));
-         kit::SetFileDialogResponder(
-             [path](const kit::FileDialogRequest&) { return kit::FileDialogAnswer{IDOK, kit::FromQString(path)}; });
+         kit::SetFileDialogResponder([path](const kit::FileDialogRequest&) {
+           return kit::FileDialogAnswer{IDOK, kit::FromQString(path)};
+         });
          QMenu* file = ClickMenuItem(MenuBarOf(frame.get()), QStringLiteral("文件"));
          ASSERT_NE(file, nullptr);
          ClickMenuItem(file, QStringLiteral("导出WAV文件"));
-         kit::SetFileDialogResponder(
-             [](const kit::FileDialogRequest&) { return kit::FileDialogAnswer{IDCANCEL, CString()}; });
+         kit::SetFileDialogResponder([](const kit::FileDialogRequest&) {
+           return kit::FileDialogAnswer{IDCANCEL, CString()};
+         });
        },
        [&] {
          EXPECT_GT(QFileInfo(files.filePath(QStringLiteral("mix.wav"))).size(), 48000);
@@ -609,7 +619,8 @@ TEST_F(CrossingTest, EveryCrossingMeetsItsRealReceiver) {
          EXPECT_FALSE(IsBusy());
          for (QWidget* w : QApplication::topLevelWidgets()) {
            auto* widget = dynamic_cast<kit::KitWidget*>(w);
-           EXPECT_FALSE(widget && widget->isVisible() && dynamic_cast<CZovaDialog*>(widget->Owner())) << "a dialog stays";
+           EXPECT_FALSE(widget && widget->isVisible() && dynamic_cast<CZovaDialog*>(widget->Owner()))
+               << "a dialog stays";
          }
        }},
       {"WM_DOC_START_MARKER_ENABLED: the start flag button",
@@ -671,11 +682,13 @@ TEST_F(CrossingTest, EveryCrossingMeetsItsRealReceiver) {
       {"a project opened from the menu: the grid shows its lines",
        [&] {
          const QString path = WriteLineProject();
-         kit::SetFileDialogResponder(
-             [path](const kit::FileDialogRequest&) { return kit::FileDialogAnswer{IDOK, kit::FromQString(path)}; });
+         kit::SetFileDialogResponder([path](const kit::FileDialogRequest&) {
+           return kit::FileDialogAnswer{IDOK, kit::FromQString(path)};
+         });
          Key(frame.get(), Qt::Key_O, Qt::ControlModifier);
-         kit::SetFileDialogResponder(
-             [](const kit::FileDialogRequest&) { return kit::FileDialogAnswer{IDCANCEL, CString()}; });
+         kit::SetFileDialogResponder([](const kit::FileDialogRequest&) {
+           return kit::FileDialogAnswer{IDCANCEL, CString()};
+         });
        },
        [&] { ExpectGridShows(u"Talk1", {u"你好"}); }},
       {"WM_OPEN_PROJECT_FILE: a dropped project shows its lines",

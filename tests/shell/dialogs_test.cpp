@@ -337,7 +337,8 @@ TEST_F(DialogTest, TheAboutBoxFitsItsLongestText) {
   };
   const Case cases[] = {
       {"a short address", "https://z.example/", false, true},
-      {"a long address", "https://downloads.example.org/a/very/long/path/to/the/home/page/of/this/program/", true, true},
+      {"a long address", "https://downloads.example.org/a/very/long/path/to/the/home/page/of/this/program/", true,
+       true},
       {"no address", "", false, false},
   };
   for (const Case& c : cases) {
@@ -354,7 +355,8 @@ TEST_F(DialogTest, TheAboutBoxFitsItsLongestText) {
       CWnd* link = shown.GetDlgItem(IDC_BTN_HOMEPAGE);
       linkShown = link->IsWindowVisible();
       // The whole address fits, measured as its button draws it.
-      const int needed = 130 + QFontMetrics(link->GetFont()->GetQFont()).horizontalAdvance(QString::fromUtf8(c.homePage));
+      const int needed =
+          130 + QFontMetrics(link->GetFont()->GetQFont()).horizontalAdvance(QString::fromUtf8(c.homePage));
       if (c.link) {
         EXPECT_GE(width, needed);
       }
@@ -396,7 +398,9 @@ TEST_F(DialogTest, EscEndsEveryDialogAsItsCancelButtonDoes) {
       {"tempo", IDC_EDT_TEMPO, [] { return CAddTempoDlg(0).DoModal(); }, DIALOG_CANCEL},
       {"time signature", IDC_EDT_BEAT_NUMERATOR, [] { return CAddBeatDlg(0).DoModal(); }, DIALOG_CANCEL},
       {"new speech line", IDC_EDT_SEGMENT,
-       [&] { return static_cast<INT_PTR>(frame->SendMessage(WM_NEW_SEGMENT_DIALOG, 0, reinterpret_cast<LPARAM>(&drawn))); },
+       [&] {
+         return static_cast<INT_PTR>(frame->SendMessage(WM_NEW_SEGMENT_DIALOG, 0, reinterpret_cast<LPARAM>(&drawn)));
+       },
        -1},
       {"batch lyrics", IDC_EDT_INPUT, [] { return CBatInputLyricsDlg().DoModal(); }, DIALOG_CANCEL},
       {"MIDI track", 0,
@@ -424,7 +428,8 @@ bool LabelledInChinese(QWidget* dialog, QStringList* labels) {
     if (!button->isVisible()) continue;
     const QString text = button->text();
     *labels << text;
-    chinese = chinese && std::any_of(text.begin(), text.end(), [](QChar ch) { return ch.unicode() >= 0x4E00 && ch.unicode() <= 0x9FFF; });
+    chinese = chinese && std::any_of(text.begin(), text.end(),
+                                     [](QChar ch) { return ch.unicode() >= 0x4E00 && ch.unicode() <= 0x9FFF; });
   }
   return chinese && !labels->isEmpty();
 }

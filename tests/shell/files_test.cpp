@@ -192,8 +192,10 @@ TEST_F(FilesTest, TheCloseQuestionClosesOnlyAfterASave) {
   };
   const Case cases[] = {
       {"the file dialog cancelled", {IDCANCEL, CString()}, {u"Save changes to Zova?"}, true},
-      {"a write that fails", {IDOK, kit::FromQString(folder.filePath(QStringLiteral("no/such/folder/x.zvp")))},
-       {u"Save changes to Zova?", u"保存工程文件失败"}, true},
+      {"a write that fails",
+       {IDOK, kit::FromQString(folder.filePath(QStringLiteral("no/such/folder/x.zvp")))},
+       {u"Save changes to Zova?", u"保存工程文件失败"},
+       true},
       {"a write that succeeds", {IDOK, kit::FromQString(good)}, {u"Save changes to Zova?", u"已保存工程文件"}, false},
   };
   for (const Case& c : cases) {
@@ -246,7 +248,10 @@ TEST_F(FilesTest, ProjectsNamedOnTheCommandLineOrDroppedAreOpened) {
          app.m_pMainFrame = nullptr;
        },
        {}},
-      {"a drop", [&] { kit::DeliverDroppedFiles(frame->GetSafeHwnd(), {kit::FromQString(path)}, POINT{300, 200}); },
+      {"a drop",
+       [&] {
+         kit::DeliverDroppedFiles(frame->GetSafeHwnd(), {kit::FromQString(path)}, POINT{300, 200});
+       },
        {u"已读取工程文件"}},
   };
   answer = IDNO;  // to the save question
@@ -270,7 +275,8 @@ TEST_F(FilesTest, EveryFileDialogStartsWhereTheUserLastChoseAFile) {
   const QString imported = folder.filePath(QStringLiteral("midi"));
   ASSERT_TRUE(QDir().mkpath(chosen) && QDir().mkpath(imported));
   const QString tune = imported + QStringLiteral("/tune.nn");
-  WriteFile(tune, {'9', '0', ' ', '0', '\n', '1', '\n', '0', ' ', 'l', 'a', ' ', '0', ' ', '8', ' ', '1', '4', ' ', '0', '\n'});
+  WriteFile(tune, {'9', '0', ' ', '0', '\n', '1', '\n', '0', ' ', 'l', 'a',
+                   ' ', '0', ' ', '8', ' ',  '1', '4',  ' ', '0', '\n'});
   answer = IDYES;
   struct Step {
     const char* name;
@@ -280,22 +286,33 @@ TEST_F(FilesTest, EveryFileDialogStartsWhereTheUserLastChoseAFile) {
   };
   const Step steps[] = {
       {"the first time at home", [&] { Key(frame.get(), Qt::Key_O, Qt::ControlModifier); }, {IDCANCEL, {}}, Home()},
-      {"the first time in the documents folder", [&] {
+      {"the first time in the documents folder",
+       [&] {
          ASSERT_TRUE(QDir().mkpath(documents));
          Key(frame.get(), Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier);
-       }, {IDOK, kit::FromQString(chosen + QStringLiteral("/歌.zvp"))}, documents},
+       },
+       {IDOK, kit::FromQString(chosen + QStringLiteral("/歌.zvp"))},
+       documents},
       {"the open after a save", [&] { Key(frame.get(), Qt::Key_O, Qt::ControlModifier); }, {IDCANCEL, {}}, chosen},
       {"the export", [&] { frame->SendMessage(WM_COMMAND, ID_FILE_EXPORT_WAV); }, {IDCANCEL, {}}, chosen},
-      {"an import", [&] {
+      {"an import",
+       [&] {
          frame->CurrentTrackChanged(Doc().GetTrack(1)->key);
          frame->SendMessage(WM_COMMAND, ID_FILE_IMPORT_NN);
-       }, {IDOK, kit::FromQString(tune)}, chosen},
-      {"the save after the import", [&] { Key(frame.get(), Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier); },
-       {IDCANCEL, {}}, imported},
-      {"a remembered folder that is gone", [&] {
+       },
+       {IDOK, kit::FromQString(tune)},
+       chosen},
+      {"the save after the import",
+       [&] { Key(frame.get(), Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier); },
+       {IDCANCEL, {}},
+       imported},
+      {"a remembered folder that is gone",
+       [&] {
          ASSERT_TRUE(QDir(imported).removeRecursively());
          frame->SendMessage(WM_COMMAND, ID_FILE_IMPORT_MIDI);
-       }, {IDCANCEL, {}}, documents},
+       },
+       {IDCANCEL, {}},
+       documents},
   };
   for (const Step& step : steps) {
     SCOPED_TRACE(step.name);

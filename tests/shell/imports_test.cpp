@@ -25,7 +25,8 @@ using Placed = std::tuple<int, int, int>;  // start, length, key value
 
 // A Standard MIDI File of format 1: a tempo track, then a named melody at
 // 96 ticks per quarter.
-std::vector<std::uint8_t> MelodyMidi(int microsPerQuarter, const std::vector<std::uint8_t>& name = {'M', 'e', 'l', 'o', 'd', 'y'}) {
+std::vector<std::uint8_t> MelodyMidi(int microsPerQuarter,
+                                     const std::vector<std::uint8_t>& name = {'M', 'e', 'l', 'o', 'd', 'y'}) {
   auto be32 = [](std::vector<std::uint8_t>& out, std::uint32_t v) {
     for (int shift : {24, 16, 8, 0}) out.push_back(static_cast<std::uint8_t>(v >> shift));
   };
@@ -40,12 +41,11 @@ std::vector<std::uint8_t> MelodyMidi(int microsPerQuarter, const std::vector<std
                static_cast<std::uint8_t>(t), 0, 0xFF, 0x2F, 0});
   std::vector<std::uint8_t> melody{0, 0xFF, 0x03, static_cast<std::uint8_t>(name.size())};
   melody.insert(melody.end(), name.begin(), name.end());
-  melody.insert(melody.end(), {
-               // A4 at tick 96 for 48 ticks, then B4, then a chord of C5, E5 and G5.
-               96, 0x90, 69, 100, 48, 0x80, 69, 0, 0, 0x90, 71, 100, 48, 0x80, 71, 0,
-               0, 0x90, 72, 100, 0, 0x90, 76, 100, 0, 0x90, 79, 100, 96, 0x80, 72, 0, 0, 0x80, 76, 0, 0, 0x80, 79, 0,
-               // Key 5 lies below the program's lowest key once shifted.
-               0, 0x90, 5, 100, 48, 0x80, 5, 0, 0, 0xFF, 0x2F, 0});
+  melody.insert(melody.end(), {// A4 at tick 96 for 48 ticks, then B4, then a chord of C5, E5 and G5.
+                               96, 0x90, 69, 100, 48, 0x80, 69, 0, 0, 0x90, 71, 100, 48, 0x80, 71, 0, 0, 0x90, 72, 100,
+                               0, 0x90, 76, 100, 0, 0x90, 79, 100, 96, 0x80, 72, 0, 0, 0x80, 76, 0, 0, 0x80, 79, 0,
+                               // Key 5 lies below the program's lowest key once shifted.
+                               0, 0x90, 5, 100, 48, 0x80, 5, 0, 0, 0xFF, 0x2F, 0});
   chunk(file, melody);
   return file;
 }
@@ -145,7 +145,11 @@ TEST_F(ImportsTest, AMidiImportThatIsTurnedDownChangesNothing) {
       {"No to the question", IDNO, {IDOK, kit::FromQString(path)}, false, -1, {question}},
       {"the file dialog cancelled", IDYES, {IDCANCEL, CString()}, false, 0, {question}},
       {"not a MIDI file", IDYES, {IDOK, kit::FromQString(WriteText("x.mid", "no"))}, false, 0, {question, unreadable}},
-      {"a file that is gone", IDYES, {IDOK, kit::FromQString(folder.filePath(QStringLiteral("gone.mid")))}, false, 0,
+      {"a file that is gone",
+       IDYES,
+       {IDOK, kit::FromQString(folder.filePath(QStringLiteral("gone.mid")))},
+       false,
+       0,
        {question, unreadable}},
       {"the track dialog cancelled", IDYES, {IDOK, kit::FromQString(path)}, true, -2, {question}},
   };
@@ -214,10 +218,10 @@ TEST_F(ImportsTest, ANnFileImportsItsNotesTextsAndTempo) {
   ProjectWithNotes();
   // Units of the file are 60 ticks; the pitch value 14 is A4.
   QByteArray text = "93.5 0 0 0 0\n4\n";
-  text += "0 \xC4\xE3 0 8 14 0\n";        // 你
-  text += "1 abcdefghij 8 4 12 0\n";      // a lyric longer than a note holds
-  text += "2 la 10 4 12 0\n";             // starts inside the one before
-  text += "3 \xBA\xC3 12 0 12 0\n";       // no length
+  text += "0 \xC4\xE3 0 8 14 0\n";    // 你
+  text += "1 abcdefghij 8 4 12 0\n";  // a lyric longer than a note holds
+  text += "2 la 10 4 12 0\n";         // starts inside the one before
+  text += "3 \xBA\xC3 12 0 12 0\n";   // no length
   const QString path = WriteText("tune.nn", text);
   dialogAnswers = {{IDOK, kit::FromQString(path)}};
   EXPECT_EQ(frame->SendMessage(WM_COMMAND, ID_FILE_IMPORT_NN), 0);
@@ -243,7 +247,9 @@ TEST_F(ImportsTest, AnNnFileWithNothingUsableChangesNothing) {
   };
   const Case cases[] = {
       {"no notes", "120 0\n0\n", {question}},
-      {"a tempo too slow to keep", "0.001 0\n1\n0 la 0 8 14 0\n", {question, u"Nn文件的曲速太慢，无法使用。\n音符未作改动。"}},
+      {"a tempo too slow to keep",
+       "0.001 0\n1\n0 la 0 8 14 0\n",
+       {question, u"Nn文件的曲速太慢，无法使用。\n音符未作改动。"}},
       {"no tempo", "la\n1\n0 la 0 8 14 0\n", {question, unreadable}},
       {"a file that is gone", "", {question, unreadable}},
   };
@@ -351,8 +357,8 @@ protected:
     std::uniform_int_distribution<int> value(-20, 200);
     QByteArray text = QByteArray::number(value(random) + 21) + " 0\n40\n";
     for (int i = 0; i < 40; ++i) {
-      text += QByteArray::number(i) + " la " + QByteArray::number(value(random)) + ' ' + QByteArray::number(value(random) / 10) +
-              ' ' + QByteArray::number(value(random)) + " 0\n";
+      text += QByteArray::number(i) + " la " + QByteArray::number(value(random)) + ' ' +
+              QByteArray::number(value(random) / 10) + ' ' + QByteArray::number(value(random)) + " 0\n";
     }
     return WriteText("random.nn", text);
   }

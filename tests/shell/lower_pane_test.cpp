@@ -144,7 +144,8 @@ TEST_F(LowerPaneTest, ASpeechRowShowsItsLinesInTheGrid) {
   view->UpdateWindow();
   CRect rect;
   ASSERT_EQ(view->GetSegmentRect(talk->key, talk->GetAt(1), &rect), 0);
-  QTest::mouseClick(view->GetWidget(), Qt::LeftButton, Qt::NoModifier, QPoint(rect.CenterPoint().x, rect.CenterPoint().y));
+  QTest::mouseClick(view->GetWidget(), Qt::LeftButton, Qt::NoModifier,
+                    QPoint(rect.CenterPoint().x, rect.CenterPoint().y));
   kit::ProcessEvents();
   EXPECT_EQ(grid->GetSelectedLine(), talk->GetAt(1));
   MakeCurrent(u"Song1");
@@ -170,7 +171,8 @@ TEST_F(LowerPaneTest, ALineSelectedInOneSpeechRowIsLetGoWhenAnotherBecomesCurren
   view->UpdateWindow();
   CRect rect;
   ASSERT_EQ(view->GetSegmentRect(talk->key, talk->GetAt(0), &rect), 0);
-  QTest::mouseClick(view->GetWidget(), Qt::LeftButton, Qt::NoModifier, QPoint(rect.CenterPoint().x, rect.CenterPoint().y));
+  QTest::mouseClick(view->GetWidget(), Qt::LeftButton, Qt::NoModifier,
+                    QPoint(rect.CenterPoint().x, rect.CenterPoint().y));
   kit::ProcessEvents();
   ASSERT_EQ(grid->GetSelectedLine(), talk->GetAt(0));
 
@@ -195,10 +197,10 @@ TEST_F(LowerPaneTest, TheToolAndLaneKeysReachThePianoEditor) {
     int lane;
   };
   const Case cases[] = {
-      {"F2", Qt::Key_F2, TOOL_ARROW, LANE_NOR},   {"F8", Qt::Key_F8, TOOL_ARROW, LANE_TMG},
-      {"F4", Qt::Key_F4, TOOL_LINE, LANE_TMG},    {"F9", Qt::Key_F9, TOOL_LINE, LANE_PIT},
+      {"F2", Qt::Key_F2, TOOL_ARROW, LANE_NOR},      {"F8", Qt::Key_F8, TOOL_ARROW, LANE_TMG},
+      {"F4", Qt::Key_F4, TOOL_LINE, LANE_TMG},       {"F9", Qt::Key_F9, TOOL_LINE, LANE_PIT},
       {"F9 again", Qt::Key_F9, TOOL_LINE, LANE_PIT}, {"F12", Qt::Key_F12, TOOL_LINE, LANE_VIF},
-      {"F5", Qt::Key_F5, TOOL_RUBBER, LANE_VIF},  {"F7", Qt::Key_F7, TOOL_RUBBER, LANE_NOR},
+      {"F5", Qt::Key_F5, TOOL_RUBBER, LANE_VIF},     {"F7", Qt::Key_F7, TOOL_RUBBER, LANE_NOR},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

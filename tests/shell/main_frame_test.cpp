@@ -165,14 +165,16 @@ TEST_F(MainFrameTest, EveryKeyReachesItsHandler) {
 TEST_F(MainFrameTest, BusyModeBlocksWhatChangesTheProject) {
   frame->SetBusyMode(1);
   EXPECT_EQ(frame->SendMessage(WM_IS_BUSY), 1);
-  for (CButton* b : {frame->playButton, frame->toBeginButton, frame->repeatCheck, frame->startFlagCheck, frame->endFlagCheck,
-                     frame->bpmValue, frame->beatValue, frame->toolRadios[0], frame->laneRadios[0]}) {
+  for (CButton* b :
+       {frame->playButton, frame->toBeginButton, frame->repeatCheck, frame->startFlagCheck, frame->endFlagCheck,
+        frame->bpmValue, frame->beatValue, frame->toolRadios[0], frame->laneRadios[0]}) {
     EXPECT_FALSE(b->IsWindowEnabled()) << b->GetDlgCtrlID();
   }
   EXPECT_TRUE(frame->stopButton->IsWindowEnabled());
   EXPECT_TRUE(frame->quantizeValue->IsWindowEnabled());
   CMenu* bar = CMenu::FromHandle(GetMenu(frame->GetSafeHwnd()));
-  for (UINT i = 0; i < bar->GetMenuItemCount(); ++i) EXPECT_TRUE(bar->GetMenuState(i, MF_BYPOSITION) & MF_DISABLED) << i;
+  for (UINT i = 0; i < bar->GetMenuItemCount(); ++i)
+    EXPECT_TRUE(bar->GetMenuState(i, MF_BYPOSITION) & MF_DISABLED) << i;
 
   struct Case {
     const char* name;
@@ -485,7 +487,8 @@ void MakeVoices(const QString& root, int songs, int speeches) {
   for (int i = 0; i < songs; ++i) {
     const QString f = QStringLiteral("s%1").arg(i, 2, 10, QLatin1Char('0'));
     QDir().mkpath(root + QStringLiteral("/voice/song/") + f);
-    for (const char* ext : {".inf", ".voice", ".bnk", ".chr"}) touch(root + QStringLiteral("/voice/song/%1/%1").arg(f) + QLatin1String(ext));
+    for (const char* ext : {".inf", ".voice", ".bnk", ".chr"})
+      touch(root + QStringLiteral("/voice/song/%1/%1").arg(f) + QLatin1String(ext));
   }
   for (int j = 0; j < speeches; ++j) {
     const QString f = QStringLiteral("t%1").arg(j);
@@ -523,7 +526,8 @@ TEST_F(ShellTest, TheVoiceMenusListEveryVoiceTheirCommandsReach) {
     QTemporaryDir root;
     MakeVoices(root.path(), c.songs, c.speeches);
     g_appFolder = root.path().toStdU16String();
-    for (auto* list : {&g_songVoiceNames, &g_songVoiceFolders, &g_speechVoiceNames, &g_speechVoiceFolders}) list->clear();
+    for (auto* list : {&g_songVoiceNames, &g_songVoiceFolders, &g_speechVoiceNames, &g_speechVoiceFolders})
+      list->clear();
     CMenu menu;
     ASSERT_TRUE(menu.LoadMenu(IDR_MAINFRAME));
     CMenu* popup = menu.GetSubMenu(2);

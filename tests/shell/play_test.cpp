@@ -72,7 +72,9 @@ protected:
     return seen;
   }
   void AnswerFileDialog(const std::u16string& path) {
-    kit::SetFileDialogResponder([path](const kit::FileDialogRequest&) { return kit::FileDialogAnswer{IDOK, CString(path)}; });
+    kit::SetFileDialogResponder([path](const kit::FileDialogRequest&) {
+      return kit::FileDialogAnswer{IDOK, CString(path)};
+    });
   }
   // A line of speech at 3 s and two sung notes at 6 and 7 s (120 BPM: 960
   // ticks a second).

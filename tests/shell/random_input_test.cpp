@@ -55,34 +55,34 @@ struct KeyPress {
   Qt::KeyboardModifiers modifiers;
 };
 const KeyPress PROGRAM_KEYS[] = {
-    {Qt::Key_N, Qt::ControlModifier},   {Qt::Key_O, Qt::ControlModifier},
-    {Qt::Key_S, Qt::ControlModifier},   {Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier},
-    {Qt::Key_Z, Qt::ControlModifier},   {Qt::Key_Y, Qt::ControlModifier},
+    {Qt::Key_N, Qt::ControlModifier},     {Qt::Key_O, Qt::ControlModifier},
+    {Qt::Key_S, Qt::ControlModifier},     {Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier},
+    {Qt::Key_Z, Qt::ControlModifier},     {Qt::Key_Y, Qt::ControlModifier},
     {Qt::Key_Backspace, Qt::AltModifier}, {Qt::Key_X, Qt::ControlModifier},
-    {Qt::Key_C, Qt::ControlModifier},   {Qt::Key_V, Qt::ControlModifier},
-    {Qt::Key_A, Qt::ControlModifier},   {Qt::Key_F1, Qt::NoModifier},
-    {Qt::Key_F2, Qt::NoModifier},       {Qt::Key_F3, Qt::NoModifier},
-    {Qt::Key_F4, Qt::NoModifier},       {Qt::Key_F5, Qt::NoModifier},
-    {Qt::Key_F7, Qt::NoModifier},       {Qt::Key_F8, Qt::NoModifier},
-    {Qt::Key_F9, Qt::NoModifier},       {Qt::Key_F10, Qt::NoModifier},
-    {Qt::Key_F11, Qt::NoModifier},      {Qt::Key_F12, Qt::NoModifier},
-    {Qt::Key_Delete, Qt::NoModifier},   {Qt::Key_Tab, Qt::NoModifier},
-    {Qt::Key_Space, Qt::NoModifier},    {Qt::Key_Return, Qt::NoModifier},
-    {Qt::Key_Escape, Qt::NoModifier},   {Qt::Key_Left, Qt::NoModifier},
-    {Qt::Key_Right, Qt::NoModifier},    {Qt::Key_Up, Qt::NoModifier},
-    {Qt::Key_Down, Qt::ShiftModifier},  {Qt::Key_Home, Qt::NoModifier},
-    {Qt::Key_End, Qt::NoModifier},      {Qt::Key_Z, Qt::NoModifier},
-    {Qt::Key_S, Qt::NoModifier},        {Qt::Key_Q, Qt::NoModifier},
-    {Qt::Key_2, Qt::NoModifier},        {Qt::Key_BracketLeft, Qt::NoModifier},
-    {Qt::Key_Slash, Qt::NoModifier},    {Qt::Key_Alt, Qt::NoModifier},
+    {Qt::Key_C, Qt::ControlModifier},     {Qt::Key_V, Qt::ControlModifier},
+    {Qt::Key_A, Qt::ControlModifier},     {Qt::Key_F1, Qt::NoModifier},
+    {Qt::Key_F2, Qt::NoModifier},         {Qt::Key_F3, Qt::NoModifier},
+    {Qt::Key_F4, Qt::NoModifier},         {Qt::Key_F5, Qt::NoModifier},
+    {Qt::Key_F7, Qt::NoModifier},         {Qt::Key_F8, Qt::NoModifier},
+    {Qt::Key_F9, Qt::NoModifier},         {Qt::Key_F10, Qt::NoModifier},
+    {Qt::Key_F11, Qt::NoModifier},        {Qt::Key_F12, Qt::NoModifier},
+    {Qt::Key_Delete, Qt::NoModifier},     {Qt::Key_Tab, Qt::NoModifier},
+    {Qt::Key_Space, Qt::NoModifier},      {Qt::Key_Return, Qt::NoModifier},
+    {Qt::Key_Escape, Qt::NoModifier},     {Qt::Key_Left, Qt::NoModifier},
+    {Qt::Key_Right, Qt::NoModifier},      {Qt::Key_Up, Qt::NoModifier},
+    {Qt::Key_Down, Qt::ShiftModifier},    {Qt::Key_Home, Qt::NoModifier},
+    {Qt::Key_End, Qt::NoModifier},        {Qt::Key_Z, Qt::NoModifier},
+    {Qt::Key_S, Qt::NoModifier},          {Qt::Key_Q, Qt::NoModifier},
+    {Qt::Key_2, Qt::NoModifier},          {Qt::Key_BracketLeft, Qt::NoModifier},
+    {Qt::Key_Slash, Qt::NoModifier},      {Qt::Key_Alt, Qt::NoModifier},
 };
-const Qt::KeyboardModifiers MODIFIERS[] = {Qt::NoModifier, Qt::NoModifier, Qt::NoModifier, Qt::ControlModifier,
-                                           Qt::ShiftModifier, Qt::AltModifier};
+const Qt::KeyboardModifiers MODIFIERS[] = {Qt::NoModifier,      Qt::NoModifier,    Qt::NoModifier,
+                                           Qt::ControlModifier, Qt::ShiftModifier, Qt::AltModifier};
 // Lyrics, pinyin, numbers for the dialogs' fields, and text that is none.
 const QString TEXTS[] = {QStringLiteral("你好"), QStringLiteral("啦啦啦"), QStringLiteral("ni hao"),
-                         QStringLiteral("120"),  QStringLiteral("4"),     QStringLiteral("-3"),
-                         QStringLiteral("0"),    QStringLiteral("99999"), QStringLiteral("天气很好，我们去唱歌吧"),
-                         QStringLiteral("a1"),   QStringLiteral(" "),     QStringLiteral("1.5")};
+                         QStringLiteral("120"),  QStringLiteral("4"),      QStringLiteral("-3"),
+                         QStringLiteral("0"),    QStringLiteral("99999"),  QStringLiteral("天气很好，我们去唱歌吧"),
+                         QStringLiteral("a1"),   QStringLiteral(" "),      QStringLiteral("1.5")};
 
 class RandomInputTest : public ShellTest {
 protected:
@@ -137,10 +137,14 @@ protected:
   int AnswerBox(const kit::MessageBoxRequest& r) {
     Trace(QStringLiteral("message box %1").arg(kit::ToQString(r.text)));
     switch (r.type & MB_TYPEMASK) {
-      case MB_OKCANCEL: return Pick({IDOK, IDCANCEL});
-      case MB_YESNO: return Pick({IDYES, IDNO});
-      case MB_YESNOCANCEL: return Pick({IDYES, IDNO, IDCANCEL});
-      default: return IDOK;
+      case MB_OKCANCEL:
+        return Pick({IDOK, IDCANCEL});
+      case MB_YESNO:
+        return Pick({IDYES, IDNO});
+      case MB_YESNOCANCEL:
+        return Pick({IDYES, IDNO, IDCANCEL});
+      default:
+        return IDOK;
     }
   }
 
@@ -246,8 +250,10 @@ protected:
       case 1:
         if (cancelButton) return Click(cancelButton);
         [[fallthrough]];
-      case 2: return Key(&dialog, Qt::Key_Return);
-      default: return Key(&dialog, Qt::Key_Escape);
+      case 2:
+        return Key(&dialog, Qt::Key_Return);
+      default:
+        return Key(&dialog, Qt::Key_Escape);
     }
   }
 
@@ -317,15 +323,20 @@ protected:
   }
   QWidget* Target() {
     switch (Below(10)) {
-      case 0: return ToolBarControl();
+      case 0:
+        return ToolBarControl();
       case 1:
-      case 2: return TrackHeader();
+      case 2:
+        return TrackHeader();
       case 3:
       case 4:
-      case 5: return ShownView(IDC_VIEW_MULTI_TRACK);
+      case 5:
+        return ShownView(IDC_VIEW_MULTI_TRACK);
       case 6:
-      case 7: return ShownView(IDC_VIEW_PIANO_EDITOR);
-      default: return GridControl();
+      case 7:
+        return ShownView(IDC_VIEW_PIANO_EDITOR);
+      default:
+        return GridControl();
     }
   }
 

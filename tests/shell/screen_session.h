@@ -28,7 +28,7 @@ struct XWindow {
 std::vector<XWindow> VisibleWindows(qint64 pid);
 
 class ProgramSession {
- public:
+public:
   // Started from `folder`, with `arguments` on its command line.
   bool Start(const QString& folder, const QStringList& arguments, const QString& pace = {});
   // The first visible window `wanted` takes, waited for while the program runs.

@@ -32,7 +32,8 @@ void SaveScreenshot(CWnd* wnd, const QString& name) {
   const QString folder = QStringLiteral(SHELL_TEST_SCREENSHOTS);
   QDir().mkpath(folder);
   kit::ProcessEvents();
-  EXPECT_TRUE(wnd->GetWidget()->grab().save(folder + QLatin1Char('/') + name + QStringLiteral(".png"))) << name.toStdString();
+  EXPECT_TRUE(wnd->GetWidget()->grab().save(folder + QLatin1Char('/') + name + QStringLiteral(".png")))
+      << name.toStdString();
 }
 
 namespace {

@@ -66,7 +66,7 @@ public:
   // Commands heard stop here, so that none runs: what reaches the table is
   // what the window let through.
   bool swallowCommands = false;
-  std::vector<int> versionsHeard;  // WM_VERSION_CHECKED, kept from creation on
+  std::vector<int> versionsHeard;    // WM_VERSION_CHECKED, kept from creation on
   std::vector<CString> openedPaths;  // WM_OPEN_PROJECT_FILE, WM_OPEN_DOCUMENT_FILE
 };
 

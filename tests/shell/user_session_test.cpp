@@ -174,7 +174,8 @@ TEST_F(ShellScreen, AUserPlaysStopsExportsSavesAsAndQuits) {
   // 导出WAV文件 is two items above the end; the export is refused while a
   // run goes on, so a stop that did not stop leaves no dialog here.
   ASSERT_TRUE(ChooseMenuItem(session, *main, FILE_MENU_X, {"Up", "Up"})) << "the file menu did not open";
-  ASSERT_TRUE(AnswerFileDialog(session, *main, QStringLiteral("mix.wav"))) << "no export dialog: is play still running?";
+  ASSERT_TRUE(AnswerFileDialog(session, *main, QStringLiteral("mix.wav")))
+      << "no export dialog: is play still running?";
   ASSERT_TRUE(QTest::qWaitFor([&] { return IsCompleteWave(wave); }, 30000)) << "no complete WAV";
   ASSERT_TRUE(QTest::qWaitFor([&] { return VisibleWindows(zova.processId()).size() == 1; }, 10000))
       << "the progress dialog stays";
@@ -237,11 +238,11 @@ struct MainLayout {
   double pixelsPerTick = 0;
   int xOfTick0 = 0;
   int talkY = 0;
-  QPoint rowText;                 // the text cell of the grid's first row
-  QPoint gridSpace;               // below the rows
-  QPoint knobLeft[3];             // volume, speed, pitch: left, off the centre lines
-  QPoint knobUpperRight[3];       // and upper right
-  QPoint moodSplitter;            // the chart's splitters over a new line's moods
+  QPoint rowText;            // the text cell of the grid's first row
+  QPoint gridSpace;          // below the rows
+  QPoint knobLeft[3];        // volume, speed, pitch: left, off the centre lines
+  QPoint knobUpperRight[3];  // and upper right
+  QPoint moodSplitter;       // the chart's splitters over a new line's moods
 };
 
 // The speech-line dialog (367 x 155): its text, OK and Cancel.
@@ -290,9 +291,9 @@ QString Num(int v) { return QString::number(v); }
 
 void DragAt(const XWindow& w, QPoint from, QPoint to) {
   const QPoint a = w.rect.topLeft() + from, b = w.rect.topLeft() + to, m = (a + b) / 2;
-  RunTool(QStringLiteral("xdotool"), {"mousemove", Num(a.x()), Num(a.y()), "mousedown", "1", "sleep", "0.1", "mousemove",
-                                       Num(m.x()), Num(m.y()), "sleep", "0.1", "mousemove", Num(b.x()), Num(b.y()),
-                                       "sleep", "0.1", "mouseup", "1"});
+  RunTool(QStringLiteral("xdotool"),
+          {"mousemove", Num(a.x()), Num(a.y()), "mousedown", "1", "sleep", "0.1", "mousemove", Num(m.x()), Num(m.y()),
+           "sleep", "0.1", "mousemove", Num(b.x()), Num(b.y()), "sleep", "0.1", "mouseup", "1"});
   QTest::qWait(300);
 }
 
@@ -306,9 +307,12 @@ void ClickIn(const XWindow& w, QPoint p, int button = 1, int repeat = 1) {
 // The program's own skinned dialog, frameless and titled by its skin
 // (message boxes carry the program's name).
 std::optional<XWindow> WaitForLineDialog(ProgramSession& session, const XWindow& main) {
-  return session.WaitForWindow([&](const XWindow& w) {
-    return w.id != main.id && w.name != QStringLiteral("Zova") && !ProgramSession::IsMenu(w) && w.rect.height() < 300;
-  }, 8000);
+  return session.WaitForWindow(
+      [&](const XWindow& w) {
+        return w.id != main.id && w.name != QStringLiteral("Zova") && !ProgramSession::IsMenu(w) &&
+               w.rect.height() < 300;
+      },
+      8000);
 }
 
 bool WaitUntilAlone(ProgramSession& session) {
@@ -316,7 +320,8 @@ bool WaitUntilAlone(ProgramSession& session) {
 }
 
 // A line drawn with the pencil in Talk1 and its dialog answered.
-bool DrawLine(ProgramSession& session, const XWindow& main, const MainLayout& at, int from, int to, const QString& text) {
+bool DrawLine(ProgramSession& session, const XWindow& main, const MainLayout& at, int from, int to,
+              const QString& text) {
   DragAt(main, at.Talk1(from) + QPoint(1, 0), at.Talk1(to));
   const std::optional<XWindow> dialog = WaitForLineDialog(session, main);
   if (!dialog) return false;
@@ -369,7 +374,8 @@ bool QuitByMenu(ProgramSession& session, const XWindow& main) {
 const SpeakSegment* LineOf(const CZovaDoc& doc, int index) {
   for (int i = 0; i < doc.GetTrackCount(); ++i) {
     TrackData* track = doc.GetTrack(i);
-    if (track->GetType() == SEGMENT_SPEAK) return index < track->GetCount() ? static_cast<SpeakSegment*>(track->GetAt(index)) : nullptr;
+    if (track->GetType() == SEGMENT_SPEAK)
+      return index < track->GetCount() ? static_cast<SpeakSegment*>(track->GetAt(index)) : nullptr;
   }
   return nullptr;
 }

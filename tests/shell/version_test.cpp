@@ -26,9 +26,9 @@ public:
     probe.listen(QHostAddress::LocalHost, 0);
     port = probe.serverPort();
     probe.close();
-    server.start(QStringLiteral("python3"), {QStringLiteral("-m"), QStringLiteral("http.server"), QString::number(port),
-                                              QStringLiteral("--bind"), QStringLiteral("127.0.0.1"),
-                                              QStringLiteral("--directory"), root.path()});
+    server.start(QStringLiteral("python3"),
+                 {QStringLiteral("-m"), QStringLiteral("http.server"), QString::number(port), QStringLiteral("--bind"),
+                  QStringLiteral("127.0.0.1"), QStringLiteral("--directory"), root.path()});
     QElapsedTimer waited;
     waited.start();
     while (waited.elapsed() < 10000) {
@@ -74,7 +74,8 @@ protected:
     ShellTest::TearDown();
   }
   void Serve(const QByteArray& server) {
-    WriteSettings({{"version_server", server}, {"home_page", "https://home.example/"}, {"web_site", "https://site.example/"}});
+    WriteSettings(
+        {{"version_server", server}, {"home_page", "https://home.example/"}, {"web_site", "https://site.example/"}});
   }
   // The version stands at bytes 18 to 21.
   static QByteArray Reply(const char* version) { return QByteArray("status: ok;latest:") + version + "\n"; }
@@ -219,8 +220,9 @@ TEST_F(VersionTest, HelpAndTheLogoOpenTheirPages) {
   Key(frame.get(), Qt::Key_F1);
   Click(frame->logoButton);
   Click(frame->adButton);
-  EXPECT_EQ(opened, (std::vector<QString>{QStringLiteral("https://site.example/"), QStringLiteral("https://home.example/"),
-                                          QStringLiteral("https://home.example/")}));
+  EXPECT_EQ(opened,
+            (std::vector<QString>{QStringLiteral("https://site.example/"), QStringLiteral("https://home.example/"),
+                                  QStringLiteral("https://home.example/")}));
   // Without the settings nothing is opened; F1 says why.
   Serve("");
   WriteSettings({});

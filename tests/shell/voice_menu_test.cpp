@@ -29,7 +29,8 @@ protected:
     std::vector<SingSegment*> segments;
     CZovaDoc& doc = *frame->GetDocument();
     for (int i = 0; i < doc.GetTrackCount(); ++i) {
-      if (doc.GetTrack(i)->GetType() == SEGMENT_SING) segments.push_back(static_cast<SingSegment*>(doc.GetTrack(i)->GetAt(0)));
+      if (doc.GetTrack(i)->GetType() == SEGMENT_SING)
+        segments.push_back(static_cast<SingSegment*>(doc.GetTrack(i)->GetAt(0)));
     }
     return segments;
   }

@@ -10,7 +10,7 @@ namespace sinvox_test {
 namespace {
 
 class BadInputTest : public ::testing::Test {
- protected:
+protected:
   Voices voices_;
   TempDir dir_;
 };
@@ -61,8 +61,7 @@ TEST_F(BadInputTest, ASongBankNeedsItsVoiceDescriptionAndSyllables) {
     auto stale = reinterpret_cast<SongEngineHandle>(uintptr_t(12345));
     SongEngineHandle engine = stale;
     SongBankHandle songBank = nullptr;
-    EXPECT_EQ(createSongEngineBank(&engine, 1, files, &songBank, c.inf.c_str(), c.bnk.c_str(), c.nsp.c_str()),
-              c.result)
+    EXPECT_EQ(createSongEngineBank(&engine, 1, files, &songBank, c.inf.c_str(), c.bnk.c_str(), c.nsp.c_str()), c.result)
         << c.name;
     EXPECT_EQ(engine != nullptr, c.result == 0) << c.name << ": the engine is 0 after a failure";
     EXPECT_EQ(songBank != nullptr, c.result == 0) << c.name;
@@ -85,9 +84,8 @@ TEST_F(BadInputTest, WaveFilesThatCannotBeReadOrAreNotSupported) {
   struct Case {
     std::string file;
     int length;
-  } cases[] = {{"ok8.wav", 200},      {"missing.wav", -1}, {"44k.wav", -2}, {"24bit.wav", -2},
-               {"3ch.wav", -2},       {"text.wav", -2},    {"empty.wav", -2}, {"cut-header.wav", -2},
-               {"cut-data.wav", 20}};
+  } cases[] = {{"ok8.wav", 200}, {"missing.wav", -1}, {"44k.wav", -2},        {"24bit.wav", -2},   {"3ch.wav", -2},
+               {"text.wav", -2}, {"empty.wav", -2},   {"cut-header.wav", -2}, {"cut-data.wav", 20}};
   for (const Case& c : cases) {
     std::string path = dir_.Path(c.file);
     EXPECT_EQ(getWaveFileLen(path.c_str()), c.length) << c.file;
@@ -116,41 +114,75 @@ TEST_F(BadInputTest, NullStaleAndOutOfRangeArgumentsAreRefused) {
     std::function<bool()> refused;
   } cases[] = {
       {"analysis of a null text",
-       [&] { return synthesizeSpeechParameter(voices_.speech, nullptr, 4, nullptr, nullptr, &texts, &codes, &volumes, &lengths, &tones, &count) < 0; }},
+       [&] {
+         return synthesizeSpeechParameter(voices_.speech, nullptr, 4, nullptr, nullptr, &texts, &codes, &volumes,
+                                          &lengths, &tones, &count) < 0;
+       }},
       {"analysis without outputs",
-       [&] { return synthesizeSpeechParameter(voices_.speech, "a", 1, nullptr, nullptr, nullptr, &codes, &volumes, &lengths, &tones, &count) < 0; }},
+       [&] {
+         return synthesizeSpeechParameter(voices_.speech, "a", 1, nullptr, nullptr, nullptr, &codes, &volumes, &lengths,
+                                          &tones, &count) < 0;
+       }},
       {"analysis on no engine",
-       [&] { return synthesizeSpeechParameter(nullptr, "a", 1, nullptr, nullptr, &texts, &codes, &volumes, &lengths, &tones, &count) < 0; }},
+       [&] {
+         return synthesizeSpeechParameter(nullptr, "a", 1, nullptr, nullptr, &texts, &codes, &volumes, &lengths, &tones,
+                                          &count) < 0;
+       }},
       {"analysis of a negative length",
-       [&] { return synthesizeSpeechParameter(voices_.speech, "a", -1, nullptr, nullptr, &texts, &codes, &volumes, &lengths, &tones, &count) < 0; }},
+       [&] {
+         return synthesizeSpeechParameter(voices_.speech, "a", -1, nullptr, nullptr, &texts, &codes, &volumes, &lengths,
+                                          &tones, &count) < 0;
+       }},
       {"pinyin of null", [&] { return charactor2pinyin(nullptr, pinyin) < 0; }},
       {"pinyin into null", [&] { return charactor2pinyin("a", nullptr) < 0; }},
       {"mixer with negative frames", [&] { return initMixer(0, 0, 0, 0, 0, -1, nullptr) == nullptr; }},
       {"mixer with negative slots", [&] { return initMixer(0, -1, 0, 0, 0, 10, nullptr) == nullptr; }},
       {"mixer longer than an hour", [&] { return initMixer(0, 0, 0, 0, 0, 720001, nullptr) == nullptr; }},
       {"chunk of 0", [&] { return setChunkSize(m, 0) < 0; }},
-      {"stale mixer", [&] { return setIsLoop(stale, 1) < 0 && pauseMixer(stale) < 0 && playMixer(stale) < 0 && clearMixer(stale) < 0; }},
-      {"null mixer", [&] { return setQuality(nullptr, 0) < 0 && playMixer(nullptr) < 0 && exportMixer(nullptr, "x.wav") < 0; }},
+      {"stale mixer",
+       [&] {
+         return setIsLoop(stale, 1) < 0 && pauseMixer(stale) < 0 && playMixer(stale) < 0 && clearMixer(stale) < 0;
+       }},
+      {"null mixer",
+       [&] { return setQuality(nullptr, 0) < 0 && playMixer(nullptr) < 0 && exportMixer(nullptr, "x.wav") < 0; }},
       {"export to null", [&] { return exportMixer(m, nullptr) < 0; }},
       {"speech of no syllables",
-       [&] { return addSpeech(m, 0, 0, 0, voices_.speech, 0, &one, &level, &one, &level, 0, 50, 50, 50, 50, &one, 1) < 0; }},
+       [&] {
+         return addSpeech(m, 0, 0, 0, voices_.speech, 0, &one, &level, &one, &level, 0, 50, 50, 50, 50, &one, 1) < 0;
+       }},
       {"speech into a slot out of range",
-       [&] { return addSpeech(m, 1, 0, 0, voices_.speech, 0, &one, &level, &one, &level, 1, 50, 50, 50, 50, &one, 1) < 0; }},
+       [&] {
+         return addSpeech(m, 1, 0, 0, voices_.speech, 0, &one, &level, &one, &level, 1, 50, 50, 50, 50, &one, 1) < 0;
+       }},
       {"speech longer than an hour",
        [&] {
          int hours = 720001;
          return addSpeech(m, 0, 0, 0, voices_.speech, 0, &one, &level, &hours, &level, 1, 50, 50, 50, 50, &one, 1) < 0;
        }},
       {"speech with null arrays",
-       [&] { return addSpeech(m, 0, 0, 0, voices_.speech, 0, nullptr, &level, &one, &level, 1, 50, 50, 50, 50, &one, 1) < 0; }},
+       [&] {
+         return addSpeech(m, 0, 0, 0, voices_.speech, 0, nullptr, &level, &one, &level, 1, 50, 50, 50, 50, &one, 1) < 0;
+       }},
       {"speech of no engine",
        [&] { return addSpeech(m, 0, 0, 0, nullptr, 0, &one, &level, &one, &level, 1, 50, 50, 50, 50, &one, 1) < 0; }},
       {"song into a mixer without singing slots",
-       [&] { return addSong(m, 0, 0, 0, voices_.song, voices_.bank, song.Texts(), song.starts.data(), song.lengths.data(), song.keys.data(), song.count(), nullptr, nullptr, nullptr, nullptr, nullptr, 0, curve.data(), curve.data(), curve.data(), curve.data(), song.frames) < 0; }},
+       [&] {
+         return addSong(m, 0, 0, 0, voices_.song, voices_.bank, song.Texts(), song.starts.data(), song.lengths.data(),
+                        song.keys.data(), song.count(), nullptr, nullptr, nullptr, nullptr, nullptr, 0, curve.data(),
+                        curve.data(), curve.data(), curve.data(), song.frames) < 0;
+       }},
       {"song with null curves",
-       [&] { return addSong(m, 0, 0, 0, voices_.song, voices_.bank, song.Texts(), song.starts.data(), song.lengths.data(), song.keys.data(), song.count(), nullptr, nullptr, nullptr, nullptr, nullptr, 0, nullptr, nullptr, nullptr, nullptr, song.frames) < 0; }},
+       [&] {
+         return addSong(m, 0, 0, 0, voices_.song, voices_.bank, song.Texts(), song.starts.data(), song.lengths.data(),
+                        song.keys.data(), song.count(), nullptr, nullptr, nullptr, nullptr, nullptr, 0, nullptr,
+                        nullptr, nullptr, nullptr, song.frames) < 0;
+       }},
       {"song with timing counted but missing",
-       [&] { return addSong(m, 0, 0, 0, voices_.song, voices_.bank, song.Texts(), song.starts.data(), song.lengths.data(), song.keys.data(), song.count(), nullptr, nullptr, nullptr, nullptr, nullptr, 1, curve.data(), curve.data(), curve.data(), curve.data(), song.frames) < 0; }},
+       [&] {
+         return addSong(m, 0, 0, 0, voices_.song, voices_.bank, song.Texts(), song.starts.data(), song.lengths.data(),
+                        song.keys.data(), song.count(), nullptr, nullptr, nullptr, nullptr, nullptr, 1, curve.data(),
+                        curve.data(), curve.data(), curve.data(), song.frames) < 0;
+       }},
       {"wave of a null path", [&] { return addWave(m, 0, 0, 0, nullptr, 0, 10) < 0; }},
       {"free a stale engine", [&] { return freeSpeechEngine(reinterpret_cast<SpeechEngineHandle>(stale)) < 0; }},
       {"a mixer handle is no engine", [&] { return freeSpeechEngine(reinterpret_cast<SpeechEngineHandle>(m)) < 0; }},

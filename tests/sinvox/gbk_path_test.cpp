@@ -14,7 +14,7 @@ namespace {
 // A program folder named 歌声文件夹: on disk in UTF-8, handed to the engine
 // in GBK as the program does.
 class GbkPathTest : public ::testing::Test {
- protected:
+protected:
   void SetUp() override {
     std::filesystem::create_directories(Utf8("dict"));
     WriteText(Utf8("nor.voice"), "basePitchHz=200\n");
@@ -43,8 +43,8 @@ int LeadOfNi(SongEngineHandle engine, SongBankHandle bank) {
   std::vector<float> curves(size_t(4 * list.frames));
   float* c = curves.data();
   synthesizeSongParameter(engine, bank, list.Texts(), list.starts.data(), list.lengths.data(), list.keys.data(),
-                          list.count(), &lead, &index, &extension, &r2, &r3, 1, c, c + list.frames,
-                          c + 2 * list.frames, c + 3 * list.frames, list.frames, nullptr, &splitCount, 0);
+                          list.count(), &lead, &index, &extension, &r2, &r3, 1, c, c + list.frames, c + 2 * list.frames,
+                          c + 3 * list.frames, list.frames, nullptr, &splitCount, 0);
   return lead;
 }
 

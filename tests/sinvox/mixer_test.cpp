@@ -22,7 +22,7 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 class MixerTest : public ::testing::Test {
- protected:
+protected:
   void SetUp() override {
     setenv("SINVOX_AUDIO", "null", 1);
     setenv("SINVOX_PACE", "20", 1);
@@ -313,8 +313,7 @@ TEST_P(MixerExportCutTest, OnlyACompleteExportReplacesTheFile) {
 
 INSTANTIATE_TEST_SUITE_P(Cuts, MixerExportCutTest,
                          ::testing::Values(CutCase{"Complete", CutBy::kNothing, 0},
-                                           CutCase{"Paused", CutBy::kPause, -3},
-                                           CutCase{"Cleared", CutBy::kClear, -3}),
+                                           CutCase{"Paused", CutBy::kPause, -3}, CutCase{"Cleared", CutBy::kClear, -3}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // While it writes, an export's file lies beside its target as
@@ -366,7 +365,8 @@ TEST_F(MixerTest, ExportWritesOnlyIntoARegularFile) {
   MixerHandle m = WaveMixer(50, 50);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    struct stat path {}, node {};
+    struct stat path {
+    }, node{};
     ASSERT_EQ(lstat(c.path.c_str(), &path), 0);
     ASSERT_EQ(lstat(c.node.c_str(), &node), 0);
     CallLog::Get().Reset();
@@ -377,7 +377,8 @@ TEST_F(MixerTest, ExportWritesOnlyIntoARegularFile) {
     if (c.result != 0) {
       EXPECT_EQ(calls.size(), 1u) << "as for any path that cannot be written";
     }
-    struct stat pathAfter {}, nodeAfter {};
+    struct stat pathAfter {
+    }, nodeAfter{};
     ASSERT_EQ(lstat(c.path.c_str(), &pathAfter), 0);
     EXPECT_EQ(pathAfter.st_mode & S_IFMT, path.st_mode & S_IFMT) << "a link stays a link";
     ASSERT_EQ(lstat(c.node.c_str(), &nodeAfter), 0);
@@ -390,13 +391,14 @@ TEST_F(MixerTest, ExportWritesOnlyIntoARegularFile) {
   clearMixer(m);
   EXPECT_EQ(getWaveFileLen(song.c_str()), 50) << "written through the link";
   EXPECT_TRUE(
-      OtherFiles(dir_.Path(""), {"fifo", "folder", "device", "song.wav", "link to fifo", "link to song", "tone0.wav"}).empty())
+      OtherFiles(dir_.Path(""), {"fifo", "folder", "device", "song.wav", "link to fifo", "link to song", "tone0.wav"})
+          .empty())
       << "nothing of the new file is left";
 }
 
 // A folder on a file system of 2 MB of its own, unmounted with the fixture.
 class SmallDisk {
- public:
+public:
   explicit SmallDisk(const std::string& folder) : folder_(folder) {
     std::filesystem::create_directory(folder);
     mounted_ = mount("sinvox-test", folder.c_str(), "tmpfs", 0, "size=2m") == 0;
@@ -408,7 +410,7 @@ class SmallDisk {
   bool mounted() const { return mounted_; }
   const std::string& why() const { return why_; }
 
- private:
+private:
   std::string folder_;
   bool mounted_ = false;
   std::string why_;
@@ -526,13 +528,15 @@ TEST_F(MixerTest, TheSameInputGivesTheSameSamples) {
     const int *codes, *lengths;
     const float *volumes, *tones;
     int count = 0;
-    synthesizeSpeechParameter(voices.speech, line, 4, nullptr, nullptr, &texts, &codes, &volumes, &lengths, &tones, &count);
+    synthesizeSpeechParameter(voices.speech, line, 4, nullptr, nullptr, &texts, &codes, &volumes, &lengths, &tones,
+                              &count);
     std::vector<float> ratios(size_t(count), 1.0f);
     int moods[3] = {100, 0, 0};
-    addSpeech(m, 0, 0.0f, 0.0f, voices.speech, 10, codes, volumes, lengths, ratios.data(), count, 50, 50, 50, 50, moods, 3);
+    addSpeech(m, 0, 0.0f, 0.0f, voices.speech, 10, codes, volumes, lengths, ratios.data(), count, 50, 50, 50, 50, moods,
+              3);
     addSong(m, 0, 0.0f, -0.3f, voices.song, voices.bank, song.Texts(), song.starts.data(), song.lengths.data(),
-            song.keys.data(), song.count(), nullptr, nullptr, nullptr, nullptr, nullptr, 0, pitch.data(),
-            volume.data(), vibrato.data(), vibrato.data(), song.frames);
+            song.keys.data(), song.count(), nullptr, nullptr, nullptr, nullptr, nullptr, 0, pitch.data(), volume.data(),
+            vibrato.data(), vibrato.data(), song.frames);
     addWave(m, 0, -0.2f, 0.3f, tone.c_str(), 0, 100);
     exportMixer(m, path.c_str());
     clearMixer(m);

@@ -66,10 +66,9 @@ void WriteWave(const std::string& path, int channels, int bits, int rate, const 
 Stereo ReadExport(const std::string& path) {
   std::string bytes = ReadBytes(path);
   Stereo out;
-  if (bytes.size() < 44 || bytes.compare(0, 4, "RIFF") || bytes.compare(8, 8, "WAVEfmt ") ||
-      Get(bytes, 20, 2) != 1 || Get(bytes, 22, 2) != 2 || Get(bytes, 24, 4) != 48000 ||
-      Get(bytes, 34, 2) != 16 || bytes.compare(36, 4, "data") || Get(bytes, 40, 4) != bytes.size() - 44 ||
-      Get(bytes, 4, 4) != bytes.size() - 8)
+  if (bytes.size() < 44 || bytes.compare(0, 4, "RIFF") || bytes.compare(8, 8, "WAVEfmt ") || Get(bytes, 20, 2) != 1 ||
+      Get(bytes, 22, 2) != 2 || Get(bytes, 24, 4) != 48000 || Get(bytes, 34, 2) != 16 || bytes.compare(36, 4, "data") ||
+      Get(bytes, 40, 4) != bytes.size() - 44 || Get(bytes, 4, 4) != bytes.size() - 8)
     return out;
   for (size_t at = 44; at + 4 <= bytes.size(); at += 4) {
     out.left.push_back(int16_t(Get(bytes, at, 2)) / 32768.0f);
@@ -84,8 +83,8 @@ Analysis Analyse(SpeechEngineHandle engine, const std::string& gbk) {
   const int *codes = nullptr, *lengths = nullptr;
   const float *volumes = nullptr, *tones = nullptr;
   int count = -1, rate = 0;
-  a.result = synthesizeSpeechParameter(engine, gbk.c_str(), int(gbk.size()), &a.totalFrames, &rate, &texts,
-                                       &codes, &volumes, &lengths, &tones, &count);
+  a.result = synthesizeSpeechParameter(engine, gbk.c_str(), int(gbk.size()), &a.totalFrames, &rate, &texts, &codes,
+                                       &volumes, &lengths, &tones, &count);
   for (int i = 0; i < count; ++i) {
     a.texts.emplace_back(texts[i], strnlen(texts[i], SINVOX_TEXT_BYTES));
     a.codes.push_back(codes[i]);

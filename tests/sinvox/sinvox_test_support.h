@@ -19,12 +19,12 @@ extern const std::string kAppDir;
 
 // A folder that is removed with everything in it.
 class TempDir {
- public:
+public:
   TempDir();
   ~TempDir();
   std::string Path(const std::string& name) const { return path_ + "/" + name; }
 
- private:
+private:
   std::string path_;
 };
 
@@ -74,7 +74,7 @@ struct Call {
   std::thread::id thread;
 };
 class CallLog {
- public:
+public:
   static CallLog& Get();
   void Reset();
   void Add(int current, int total);
@@ -82,7 +82,7 @@ class CallLog {
   // Waits until at least n calls came or the final one; false on time-out.
   bool WaitFor(size_t n, int timeoutMs = 5000);
 
- private:
+private:
   std::mutex lock_;
   std::vector<Call> calls_;
 };

@@ -12,9 +12,7 @@ namespace {
 
 // The caller's clean-up of the split texts.
 std::string DropLeadingG(std::string s) { return !s.empty() && s[0] == 'g' ? s.substr(1) : s; }
-std::string TrimIbIf(std::string s) {
-  return s.size() >= 2 && s[0] == 'i' && (s[1] == 'b' || s[1] == 'f') ? "i" : s;
-}
+std::string TrimIbIf(std::string s) { return s.size() >= 2 && s[0] == 'i' && (s[1] == 'b' || s[1] == 'f') ? "i" : s; }
 
 struct Generated {
   int result = 0;
@@ -50,7 +48,7 @@ Generated Generate(const Voices& v, const PhonemeList& list, int kind = 0, SongB
 double Hz(int key) { return 440.0 * std::pow(2.0, (key - 57) / 12.0); }
 
 class SongParameterTest : public ::testing::Test {
- protected:
+protected:
   void SetUp() override {
     ASSERT_NE(voices_.song, nullptr);
     ASSERT_NE(voices_.bank, nullptr);
@@ -82,7 +80,8 @@ TEST_F(SongParameterTest, PerNoteTimingAndSplitTexts) {
       EXPECT_LT(g.ratio3[j], 1.0f);
     }
     std::vector<std::string> shown;
-    for (size_t i = 0; i < g.split.size(); ++i) shown.push_back(i % 2 ? TrimIbIf(g.split[i]) : DropLeadingG(g.split[i]));
+    for (size_t i = 0; i < g.split.size(); ++i)
+      shown.push_back(i % 2 ? TrimIbIf(g.split[i]) : DropLeadingG(g.split[i]));
     EXPECT_EQ(shown, (std::vector<std::string>{"m", "a", "l", "a", "g", "e", "", "an"}));
   }
 }
@@ -95,8 +94,8 @@ TEST_F(SongParameterTest, OutputsStayWithinTheRoomGiven) {
   int splitCount = 3;
   EXPECT_EQ(synthesizeSongParameter(voices_.song, voices_.bank, phrase_.Texts(), phrase_.starts.data(),
                                     phrase_.lengths.data(), phrase_.keys.data(), phrase_.count(), lead.data(),
-                                    index.data(), extension.data(), r2.data(), r3.data(), 1, curve.data(),
-                                    curve.data(), curve.data(), curve.data(), phrase_.frames,
+                                    index.data(), extension.data(), r2.data(), r3.data(), 1, curve.data(), curve.data(),
+                                    curve.data(), curve.data(), phrase_.frames,
                                     reinterpret_cast<SinvoxText*>(split.data()), &splitCount, 0),
             0);
   EXPECT_EQ(splitCount, 2);
@@ -182,10 +181,11 @@ TEST_F(SongParameterTest, BadArgumentsAreRefused) {
   float r2[1], r3[1], curve[45];
   SinvoxText split[2];
   PhonemeList one({{"sil", 0, 5}, {"ma", 60, 30}, {"sil", 0, 10}});
-  auto call = [&](SongEngineHandle e, SongBankHandle b, const SinvoxText* texts, int phonemes, int* splitCount, int kind) {
+  auto call = [&](SongEngineHandle e, SongBankHandle b, const SinvoxText* texts, int phonemes, int* splitCount,
+                  int kind) {
     count = 2;
-    return synthesizeSongParameter(e, b, texts, one.starts.data(), one.lengths.data(), one.keys.data(), phonemes,
-                                   lead, index, extension, r2, r3, 1, curve, curve, curve, curve, one.frames, split,
+    return synthesizeSongParameter(e, b, texts, one.starts.data(), one.lengths.data(), one.keys.data(), phonemes, lead,
+                                   index, extension, r2, r3, 1, curve, curve, curve, curve, one.frames, split,
                                    splitCount, kind);
   };
   EXPECT_EQ(call(voices_.song, voices_.bank, one.Texts(), 3, &count, 0), 0);

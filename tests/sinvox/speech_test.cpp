@@ -11,7 +11,7 @@ namespace sinvox_test {
 namespace {
 
 class SpeechTest : public ::testing::Test {
- protected:
+protected:
   void SetUp() override {
     setenv("SINVOX_AUDIO", "null", 1);
     ASSERT_NE(voices_.speech, nullptr);
@@ -55,8 +55,8 @@ TEST_F(SpeechTest, TheSameTextGivesTheSameOutput) {
 }
 
 TEST_F(SpeechTest, NothingToSpeakGivesNoSyllables) {
-  for (const std::string& text : {std::string(), std::string("\xa3\xac\xa1\xa3"), std::string("abc 123"),
-                                  std::string("\xa1\xa3\xa3\xac")}) {
+  for (const std::string& text :
+       {std::string(), std::string("\xa3\xac\xa1\xa3"), std::string("abc 123"), std::string("\xa1\xa3\xa3\xac")}) {
     Analysis a = Analyse(voices_.speech, text);
     EXPECT_LE(a.result, 0) << text;
     EXPECT_TRUE(a.texts.empty());
@@ -79,21 +79,14 @@ TEST_F(SpeechTest, PinyinOfACharacterOfPinyinTextAndOfADash) {
     std::string text;
     int result;
     std::string pinyin;
-  } cases[] = {{"\xd6\xd0", 0, "zhong"},  // 中
-               {"\xb3\xa4", 0, "chang"},  // 长, the common reading
-               {"\xbe\xf5", 0, "jue"},    // 觉, alone: no word to read it by
-               {"\xd2\xbb", 0, "yi"},     // 一 and 不 alone, no next tone to change by
-               {"\xb2\xbb", 0, "bu"},
-               {"\xc2\xcc", 0, "lv"},     // 绿
-               {"Zhuang4", 0, "zhuang"},
-               {"a", 0, "a"},
-               {"-", 0, "-"},
-               {"", -1, ""},
+  } cases[] = {{"\xd6\xd0", 0, "zhong"},                         // 中
+               {"\xb3\xa4", 0, "chang"},                         // 长, the common reading
+               {"\xbe\xf5", 0, "jue"},                           // 觉, alone: no word to read it by
+               {"\xd2\xbb", 0, "yi"},                            // 一 and 不 alone, no next tone to change by
+               {"\xb2\xbb", 0, "bu"},    {"\xc2\xcc", 0, "lv"},  // 绿
+               {"Zhuang4", 0, "zhuang"}, {"a", 0, "a"},         {"-", 0, "-"},      {"", -1, ""},
                {"\xa3\xac", -1, ""},  // ，
-               {" ni3 ", 0, "ni"},
-               {"a-b", -1, ""},
-               {"ni hao", -1, ""},
-               {"shuangshuang", -1, ""}};
+               {" ni3 ", 0, "ni"},       {"a-b", -1, ""},       {"ni hao", -1, ""}, {"shuangshuang", -1, ""}};
   for (const Case& c : cases) {
     char pinyin[8] = "xxxxxxx";
     EXPECT_EQ(charactor2pinyin(c.text.c_str(), pinyin), c.result) << c.text;

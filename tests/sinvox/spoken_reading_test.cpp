@@ -15,8 +15,8 @@ namespace sinvox_test {
 namespace {
 
 struct Case {
-  const char* text;      // UTF-8
-  const char* spoken;    // syllables with their spoken tones
+  const char* text;    // UTF-8
+  const char* spoken;  // syllables with their spoken tones
 };
 
 // "ni2 hao3" for an analysis, pauses left out; each text's tone digit
@@ -32,7 +32,7 @@ std::string Spoken(const Analysis& a) {
 }
 
 class SpokenReadingTest : public ::testing::Test {
- protected:
+protected:
   void SetUp() override { ASSERT_NE(voices_.speech, nullptr); }
 
   void ExpectSpoken(const std::vector<Case>& cases) {
@@ -71,26 +71,13 @@ TEST_F(SpokenReadingTest, AThirdToneBeforeAThirdToneRisesByItsGrouping) {
 }
 
 TEST_F(SpokenReadingTest, YiAndBuChangeWithTheToneThatFollows) {
-  ExpectSpoken({{"一天", "yi4 tian1"},
-                {"一年", "yi4 nian2"},
-                {"一起", "yi4 qi3"},
-                {"一定", "yi2 ding4"},
-                {"一个", "yi2 ge5"},
-                {"一二三", "yi1 er4 san1"},
-                {"十一", "shi2 yi1"},
-                {"第一", "di4 yi1"},
-                {"第一天", "di4 yi1 tian1"},
-                {"统一", "tong3 yi1"},
-                {"不吃", "bu4 chi1"},
-                {"不来", "bu4 lai2"},
-                {"不好", "bu4 hao3"},
-                {"不是", "bu2 shi4"},
-                {"不去", "bu2 qu4"},
-                {"对不起", "dui4 bu5 qi3"},
-                {"看一看", "kan4 yi5 kan4"},
-                {"去不去", "qu4 bu5 qu4"},
-                {"好不好", "hao3 bu5 hao3"},
-                {"三一三", "san1 yi1 san1"}});
+  ExpectSpoken({{"一天", "yi4 tian1"},       {"一年", "yi4 nian2"},       {"一起", "yi4 qi3"},
+                {"一定", "yi2 ding4"},       {"一个", "yi2 ge5"},         {"一二三", "yi1 er4 san1"},
+                {"十一", "shi2 yi1"},        {"第一", "di4 yi1"},         {"第一天", "di4 yi1 tian1"},
+                {"统一", "tong3 yi1"},       {"不吃", "bu4 chi1"},        {"不来", "bu4 lai2"},
+                {"不好", "bu4 hao3"},        {"不是", "bu2 shi4"},        {"不去", "bu2 qu4"},
+                {"对不起", "dui4 bu5 qi3"},  {"看一看", "kan4 yi5 kan4"}, {"去不去", "qu4 bu5 qu4"},
+                {"好不好", "hao3 bu5 hao3"}, {"三一三", "san1 yi1 san1"}});
 }
 
 TEST_F(SpokenReadingTest, NeutralTonesComeFromTheDictionary) {
@@ -144,8 +131,7 @@ TEST_F(SpokenReadingTest, NiHaoIsSpokenWithARisingFirstSyllable) {
   const Stereo out = ReadExport(dir.Path("nihao.wav"));
   const size_t samples = size_t(a.lengths[0]) * 240;
   ASSERT_GE(out.left.size(), samples);
-  std::vector<voice_test::TrackPoint> track =
-      voice_test::TrackF0(out.left, samples / 4, samples, 120, 500, 30, 10);
+  std::vector<voice_test::TrackPoint> track = voice_test::TrackF0(out.left, samples / 4, samples, 120, 500, 30, 10);
   ASSERT_GE(track.size(), 3u);
   std::ostringstream shape;
   double lowest = track.front().hz;

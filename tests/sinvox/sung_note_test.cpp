@@ -11,7 +11,7 @@ namespace {
 
 // One sung syllable through addSong and exportMixer.
 class SungNoteTest : public ::testing::Test {
- protected:
+protected:
   void SetUp() override { ASSERT_NE(voices_.song, nullptr); }
 
   // Mono samples of "a" on `key` for `frames` frames; the user curves are
@@ -24,8 +24,8 @@ class SungNoteTest : public ::testing::Test {
     depth.assign(depth.size(), -1.0f);
     MixerHandle m = initMixer(1, 1, 0, 0, 0, list.frames, nullptr);
     EXPECT_EQ(addSong(m, 0, 0.0f, 0.0f, voices_.song, voices_.bank, list.Texts(), list.starts.data(),
-                      list.lengths.data(), list.keys.data(), list.count(), nullptr, nullptr, nullptr, nullptr,
-                      nullptr, 0, pitch.data(), volume.data(), depth.data(), rate.data(), list.frames),
+                      list.lengths.data(), list.keys.data(), list.count(), nullptr, nullptr, nullptr, nullptr, nullptr,
+                      0, pitch.data(), volume.data(), depth.data(), rate.data(), list.frames),
               0);
     std::string path = dir_.Path("note.wav");
     EXPECT_EQ(exportMixer(m, path.c_str()), 0);

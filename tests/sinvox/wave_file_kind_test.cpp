@@ -22,7 +22,7 @@ namespace {
 using namespace std::chrono_literals;
 
 class WaveFileKinds : public ::testing::Test {
- protected:
+protected:
   void SetUp() override {
     fifo_ = dir_.Path("fifo.wav");
     ASSERT_EQ(::mkfifo(fifo_.c_str(), 0600), 0);

@@ -86,16 +86,17 @@ std::vector<MixedPart> Parts(const TempDir& dir) {
                              2 * kBlock + 1234, -0.5f, 0.5f),
                    {0.25f, 0.5f}});
   // One that starts before the mix: its first samples are cut.
-  parts.push_back({VoicePart(std::make_shared<const SpokenVoice>(Line(8), Prosody{}, SpeechTimbres{}), -3001, 0.0f, 0.0f),
-                   {1, 1}});
+  parts.push_back(
+      {VoicePart(std::make_shared<const SpokenVoice>(Line(8), Prosody{}, SpeechTimbres{}), -3001, 0.0f, 0.0f), {1, 1}});
   // A mono recording from its eighth frame on, louder and hard left.
-  parts.push_back({WavePart(Recording(dir, "mono.wav", 1, 16, 100), 1, 0, 7 * kFrame, 80 * kFrame, 0.5f, -1.0f),
-                   {1.5f, 0.0f}});
+  parts.push_back(
+      {WavePart(Recording(dir, "mono.wav", 1, 16, 100), 1, 0, 7 * kFrame, 80 * kFrame, 0.5f, -1.0f), {1.5f, 0.0f}});
   // A stereo recording that starts later in the mix.
-  parts.push_back({WavePart(Recording(dir, "stereo.wav", 2, 16, 100), 2, 20 * kFrame + 17, 0, 100 * kFrame, 0.0f, 0.0f),
-                   {1, 1}});
+  parts.push_back(
+      {WavePart(Recording(dir, "stereo.wav", 2, 16, 100), 2, 20 * kFrame + 17, 0, 100 * kFrame, 0.0f, 0.0f), {1, 1}});
   // An 8-bit recording longer than the mix.
-  parts.push_back({WavePart(Recording(dir, "long.wav", 1, 8, 400), 1, 100, 0, 400 * kFrame, -0.5f, 0.0f), {0.5f, 0.5f}});
+  parts.push_back(
+      {WavePart(Recording(dir, "long.wav", 1, 8, 400), 1, 100, 0, 400 * kFrame, -0.5f, 0.0f), {0.5f, 0.5f}});
   return parts;
 }
 
@@ -129,7 +130,7 @@ struct BlockCase {
 };
 
 class MixdownTest : public ::testing::TestWithParam<BlockCase> {
- protected:
+protected:
   TempDir dir_;
 };
 
@@ -159,7 +160,7 @@ INSTANTIATE_TEST_SUITE_P(Blocks, MixdownTest,
 
 // Keeps every sample it is given while the run is not stopped.
 class KeepingSink : public AudioSink {
- public:
+public:
   KeepingSink(StopSignal& stop, std::vector<float>& kept) : stop_(stop), kept_(kept) {}
   bool Write(const float* stereo, int sampleFrames) override {
     if (stop_.IsStopped()) return false;
@@ -168,7 +169,7 @@ class KeepingSink : public AudioSink {
   }
   void Finish(bool) override {}
 
- private:
+private:
   StopSignal& stop_;
   std::vector<float>& kept_;
 };

@@ -81,8 +81,8 @@ TEST(SungPitch, NoVibratoWhenCurvesAreMissing) {
 
 struct VowelCase {
   const char* final;
-  double f1, f2;       // Hz, a mid-range adult voice
-  double valleyDb;     // how far the envelope dips between them at least
+  double f1, f2;    // Hz, a mid-range adult voice
+  double valleyDb;  // how far the envelope dips between them at least
 };
 
 // The harmonic nearest hz within a tolerance that is a local maximum of
@@ -176,8 +176,8 @@ TEST(SungConsonant, InitialsAreNoiseOrVoicingBeforeTheVowel) {
     const char* initial;
     bool noisy;  // hiss above 3 kHz dominates the consonant
   };
-  for (const Case& c : {Case{"s", true}, Case{"sh", true}, Case{"x", true}, Case{"c", true}, Case{"m", false},
-                        Case{"l", false}}) {
+  for (const Case& c :
+       {Case{"s", true}, Case{"sh", true}, Case{"x", true}, Case{"c", true}, Case{"m", false}, Case{"l", false}}) {
     SongScore score;
     score.pitchHz.assign(100, 200);
     score.syllables = {{c.initial, "a", 10, 20, 100}};
@@ -194,7 +194,7 @@ TEST(SungConsonant, StopIsSilenceThenBurst) {
   score.pitchHz.assign(100, 200);
   score.syllables = {{"t", "a", 10, 20, 100}};
   const std::vector<float> out = RenderSong(score, Timbre{});
-  EXPECT_LT(Rms(out, 10 * kFrame, 13 * kFrame), 1e-4);  // the closure
+  EXPECT_LT(Rms(out, 10 * kFrame, 13 * kFrame), 1e-4);   // the closure
   EXPECT_GT(Rms(out, 16 * kFrame, 29 * kFrame), 0.002);  // burst and aspiration
 }
 

@@ -81,8 +81,8 @@ double EstimateF0(const std::vector<float>& samples, size_t from, size_t to, dou
   return 0;
 }
 
-std::vector<TrackPoint> TrackF0(const std::vector<float>& samples, size_t from, size_t to, double lowHz,
-                                double highHz, double windowMs, double hopMs) {
+std::vector<TrackPoint> TrackF0(const std::vector<float>& samples, size_t from, size_t to, double lowHz, double highHz,
+                                double windowMs, double hopMs) {
   std::vector<TrackPoint> track;
   const size_t window = size_t(windowMs * kRate / 1000), hop = size_t(hopMs * kRate / 1000);
   for (size_t at = from; at + window <= to; at += hop) {
@@ -105,8 +105,7 @@ float Peak(const std::vector<float>& samples) {
   return peak;
 }
 
-std::vector<double> HarmonicLevels(const std::vector<float>& samples, size_t from, size_t to, double f0,
-                                   double topHz) {
+std::vector<double> HarmonicLevels(const std::vector<float>& samples, size_t from, size_t to, double f0, double topHz) {
   size_t size = 0;
   const std::vector<double> power = PowerSpectrum(samples, from, to, size);
   const double binHz = kRate / double(size);

@@ -63,7 +63,7 @@ TEST(SpokenTone, ToneOneIsHighAndThreeDipsLow) {
   const std::vector<float> out = RenderSpeech({s}, Prosody{}, Flat());
   const double middle = EstimateF0(out, 42 * kFrame, 52 * kFrame, 80, 500);
   EXPECT_LT(Cents(middle, three.start), -150);  // down to the dip
-  EXPECT_GT(Cents(three.end, middle), 300);      // and up again at the end of a line
+  EXPECT_GT(Cents(three.end, middle), 300);     // and up again at the end of a line
 }
 
 TEST(SpokenTone, ToneRatioScalesTheRange) {
@@ -125,7 +125,7 @@ TEST(SpokenProsody, QualityBrightens) {
 }
 
 class SpokenMood : public ::testing::Test {
- protected:
+protected:
   SpokenMood() {
     const std::string dir = SINVOX_VOICE_DIR "/speech/vemio/vemio_";
     EXPECT_TRUE(ReadTimbre(dir + "nor.voice", timbres_.normal));
@@ -158,7 +158,7 @@ TEST_F(SpokenMood, SharesAreMixedInProportion) {
   const Measure half = Speak(50, 50, 0), same = Speak(1, 1, 0);
   EXPECT_GT(half.f0, normal.f0);
   EXPECT_LT(half.f0, happy.f0);
-  EXPECT_NEAR(same.f0, half.f0, 0.5);  // only proportions count
+  EXPECT_NEAR(same.f0, half.f0, 0.5);   // only proportions count
   const Measure none = Speak(0, 0, 0);  // no shares: the normal voice
   EXPECT_NEAR(none.f0, normal.f0, 0.5);
 }

@@ -28,7 +28,7 @@ TEST(TimbreFile, ShippedVoicesReadAndDiffer) {
 }
 
 class TimbreText : public ::testing::Test {
- protected:
+protected:
   ~TimbreText() override { std::remove(path_.c_str()); }
   bool Read(const std::string& text, Timbre& out) {
     std::ofstream(path_, std::ios::binary) << text;
@@ -47,15 +47,15 @@ TEST_F(TimbreText, ReadsKeysCommentsAndSpaces) {
 
 TEST_F(TimbreText, RejectsWhatIsNotATimbreFile) {
   const char* cases[] = {
-      "",                                // nothing
-      "# only a comment\n",              // no value
-      "brightness=0.5\nloudness=3\n",    // unknown key
-      "brightness=bright\n",             // not a number
-      "brightness=0.5x\n",               // trailing junk
-      "brightness 0.5\n",                // no "="
-      "brightness=1.5\n",                // out of range
-      "basePitchHz=0\n",                 // out of range
-      "formantScale=nan\n",              // not finite
+      "",                              // nothing
+      "# only a comment\n",            // no value
+      "brightness=0.5\nloudness=3\n",  // unknown key
+      "brightness=bright\n",           // not a number
+      "brightness=0.5x\n",             // trailing junk
+      "brightness 0.5\n",              // no "="
+      "brightness=1.5\n",              // out of range
+      "basePitchHz=0\n",               // out of range
+      "formantScale=nan\n",            // not finite
       "\x7f\x45LF\x02\x01\x01",        // a binary file
   };
   for (const char* text : cases) {

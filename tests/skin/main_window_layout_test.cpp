@@ -26,7 +26,9 @@ namespace {
 using LibUIDK::CUIWnd;
 using LibUIDK::SkinControl;
 
-CString toC(const QString& s) { return CString(reinterpret_cast<const char16_t*>(s.utf16()), static_cast<int>(s.size())); }
+CString toC(const QString& s) {
+  return CString(reinterpret_cast<const char16_t*>(s.utf16()), static_cast<int>(s.size()));
+}
 
 class SkinWnd : public CUIWnd {
 public:
@@ -74,7 +76,8 @@ protected:
     ASSERT_TRUE(SetMenu(main.GetSafeHwnd(), menu));
     // The views as the main window docks them: the multi-track view on top,
     // the splitter under it, the speech grid filling the rest.
-    ASSERT_TRUE(multiTrack.Create(nullptr, u"", WS_CHILD | WS_VISIBLE, CRect(0, 0, 0, 202), &main, IDC_VIEW_MULTI_TRACK));
+    ASSERT_TRUE(
+        multiTrack.Create(nullptr, u"", WS_CHILD | WS_VISIBLE, CRect(0, 0, 0, 202), &main, IDC_VIEW_MULTI_TRACK));
     ASSERT_TRUE(grid.Create(nullptr, u"", WS_CHILD | WS_VISIBLE, CRect(), &main, IDC_VIEW_SPEAK_GRID));
     auto* splitter = dynamic_cast<LibUIDK::CSplitterBar*>(main.GetDlgItem(IDC_SPLITTER_MAIN));
     dock = dynamic_cast<LibUIDK::CDockPanel*>(main.GetWLControl(IDC_PNL_DOCK_MAIN));

@@ -23,7 +23,8 @@ protected:
   int Run(const QByteArray& list) {
     Write(QStringLiteral("art.list"), list);
     QProcess tool;
-    tool.start(QStringLiteral(RENDER_ART), {dir.filePath(QStringLiteral("art.list")), dir.path(), dir.filePath(QStringLiteral("out"))});
+    tool.start(QStringLiteral(RENDER_ART),
+               {dir.filePath(QStringLiteral("art.list")), dir.path(), dir.filePath(QStringLiteral("out"))});
     if (!tool.waitForFinished(60000)) return -1;
     errors = tool.readAllStandardError();
     return tool.exitStatus() == QProcess::NormalExit ? tool.exitCode() : -1;
@@ -63,9 +64,11 @@ TEST_F(RenderArt, PalettesStripsFallbacksAndPieces) {
 }
 
 TEST_F(RenderArt, FramesAreNumberedAndMove) {
-  Write(QStringLiteral("turn.svg"),
-        "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"20\" height=\"20\"><rect width=\"20\" height=\"20\" fill=\"#000000\"/>"
-        "<rect x=\"10\" y=\"0\" width=\"10\" height=\"10\" fill=\"#ffffff\" transform=\"rotate({{deg}} 10 10)\"/></svg>");
+  Write(
+      QStringLiteral("turn.svg"),
+      "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"20\" height=\"20\"><rect width=\"20\" height=\"20\" "
+      "fill=\"#000000\"/>"
+      "<rect x=\"10\" y=\"0\" width=\"10\" height=\"10\" fill=\"#ffffff\" transform=\"rotate({{deg}} 10 10)\"/></svg>");
   ASSERT_EQ(Run("picture Loop/F-%02d.png turn.svg frames=4\n"), 0) << errors.toStdString();
   const QImage first = Out(QStringLiteral("Loop/F-01.png"));
   const QImage second = Out(QStringLiteral("Loop/F-02.png"));
@@ -73,13 +76,14 @@ TEST_F(RenderArt, FramesAreNumberedAndMove) {
   ASSERT_FALSE(second.isNull());
   EXPECT_FALSE(Out(QStringLiteral("Loop/F-04.png")).isNull());
   EXPECT_TRUE(Out(QStringLiteral("Loop/F-05.png")).isNull());
-  EXPECT_EQ(first.pixel(15, 5), qRgb(255, 255, 255));  // 0 degrees: top right
+  EXPECT_EQ(first.pixel(15, 5), qRgb(255, 255, 255));    // 0 degrees: top right
   EXPECT_EQ(second.pixel(15, 15), qRgb(255, 255, 255));  // 90 degrees: bottom right
 }
 
 TEST_F(RenderArt, AListItCannotCarryOutFails) {
   Write(QStringLiteral("solid.svg"), kSolid);
-  Write(QStringLiteral("needs.svg"), "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"2\" height=\"2\" fill=\"{{colour}}\"/>");
+  Write(QStringLiteral("needs.svg"),
+        "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"2\" height=\"2\" fill=\"{{colour}}\"/>");
   struct Case {
     const char* list;
     const char* says;

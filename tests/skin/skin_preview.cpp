@@ -95,7 +95,9 @@ private:
   }
 
   QImage Load(const CString& name) {
-    return name.IsEmpty() ? QImage() : QImage(QDir(toQ(LibUIDK::GetSkin()->GetFolder())).filePath(toQ(name).replace(QLatin1Char('\\'), QLatin1Char('/'))));
+    return name.IsEmpty() ? QImage()
+                          : QImage(QDir(toQ(LibUIDK::GetSkin()->GetFolder()))
+                                       .filePath(toQ(name).replace(QLatin1Char('\\'), QLatin1Char('/'))));
   }
 
   void Picture(const CString& name, const QRect& r) {
@@ -135,7 +137,8 @@ QImage PreviewSkinWindow(LibUIDK::CUIWnd& wnd, const LibUIDK::SkinWindow& skinWi
 QImage PictureSheet(const QString& folder) {
   constexpr int kCell = 300, kColumns = 6, kLabel = 14;
   QStringList names;
-  QDirIterator it(folder, {QStringLiteral("*.png"), QStringLiteral("*.bmp")}, QDir::Files, QDirIterator::Subdirectories);
+  QDirIterator it(folder, {QStringLiteral("*.png"), QStringLiteral("*.bmp")}, QDir::Files,
+                  QDirIterator::Subdirectories);
   while (it.hasNext()) {
     const QString path = QDir(folder).relativeFilePath(it.next());
     if (!path.startsWith(QLatin1String("Splash/"))) names << path;
@@ -151,11 +154,13 @@ QImage PictureSheet(const QString& folder) {
   for (int i = 0; i < names.size(); ++i) {
     const QImage picture(QDir(folder).filePath(names[i]));
     const QRect cell((i % kColumns) * kCell, (i / kColumns) * 90, kCell, 90);
-    const int scale = std::max(1, std::min({8, (kCell - 8) / std::max(1, picture.width()), (90 - kLabel - 4) / std::max(1, picture.height())}));
+    const int scale = std::max(1, std::min({8, (kCell - 8) / std::max(1, picture.width()),
+                                            (90 - kLabel - 4) / std::max(1, picture.height())}));
     const QRect target(cell.left() + 4, cell.top() + kLabel, picture.width() * scale, picture.height() * scale);
     p.drawImage(target, picture);
     p.setPen(QColor(230, 230, 230));
-    p.drawText(cell.adjusted(4, 0, 0, 0), Qt::AlignLeft | Qt::AlignTop, QStringLiteral("%1 %2x%3").arg(names[i]).arg(picture.width()).arg(picture.height()));
+    p.drawText(cell.adjusted(4, 0, 0, 0), Qt::AlignLeft | Qt::AlignTop,
+               QStringLiteral("%1 %2x%3").arg(names[i]).arg(picture.width()).arg(picture.height()));
   }
   return sheet;
 }

@@ -34,12 +34,14 @@ using LibUIDK::SkinWindow;
 const QString kSkinDir = QStringLiteral(ZOVA_SKIN_DIR);
 
 QString toQ(const CString& s) { return QString(reinterpret_cast<const QChar*>(s.GetString()), s.GetLength()); }
-CString toC(const QString& s) { return CString(reinterpret_cast<const char16_t*>(s.utf16()), static_cast<int>(s.size())); }
+CString toC(const QString& s) {
+  return CString(reinterpret_cast<const char16_t*>(s.utf16()), static_cast<int>(s.size()));
+}
 std::string utf8(const CString& s) { return toQ(s).toStdString(); }
 
 // Ids the program makes at run time, not skin controls.
-const std::set<std::string> kProgramIds{"IDC_LYRIC_EDIT",      "IDC_VIEW_MULTI_TRACK", "IDC_VIEW_SPEAK_GRID",
-                                        "IDC_VIEW_PIANO_EDITOR", "IDC_NOTE_CTRL_FIRST", "IDC_WHITE_KEY_FIRST",
+const std::set<std::string> kProgramIds{"IDC_LYRIC_EDIT",        "IDC_VIEW_MULTI_TRACK", "IDC_VIEW_SPEAK_GRID",
+                                        "IDC_VIEW_PIANO_EDITOR", "IDC_NOTE_CTRL_FIRST",  "IDC_WHITE_KEY_FIRST",
                                         "IDC_BLACK_KEY_FIRST"};
 
 std::map<std::string, UINT> headerIds() {
@@ -54,8 +56,10 @@ std::map<std::string, UINT> headerIds() {
 // program binds to.
 static_assert(IDW_MAIN == 1000 && IDW_SPLASH == 1119 && IDW_TRACK == 1095 && IDW_SPEAK_GRID == 1067);
 static_assert(IDC_BTN_OK == 1044 && IDC_BTN_CANCEL == 1045 && IDC_WL_TXT_TITLE == 1055);
-static_assert(IDR_MAINFRAME == 128 && IDR_PIANO_ACCEL == 142 && ID_PIANO_KEY_FIRST == 32839 && ID_PIANO_KEY_LAST == 32876);
-static_assert(IDC_CURSOR_PENCIL == 140 && IDC_CURSOR_RUBBER == 141 && IDC_CURSOR_ARROW == 143 && IDC_CURSOR_LINE == 144);
+static_assert(IDR_MAINFRAME == 128 && IDR_PIANO_ACCEL == 142 && ID_PIANO_KEY_FIRST == 32839 &&
+              ID_PIANO_KEY_LAST == 32876);
+static_assert(IDC_CURSOR_PENCIL == 140 && IDC_CURSOR_RUBBER == 141 && IDC_CURSOR_ARROW == 143 &&
+              IDC_CURSOR_LINE == 144);
 
 bool startsWith(const std::string& s, const char* prefix) { return s.rfind(prefix, 0) == 0; }
 
@@ -99,10 +103,12 @@ TEST_F(ZovaSkin, WindowsHaveTheirIdsAndSizes) {
     int width, height;
   };
   const Case cases[] = {
-      {"IDW_MAIN", 1000, 1020, 680},         {"IDW_SPLASH", 1119, 720, 480},      {"IDW_TRACK", 1095, 281, 43},
-      {"IDW_SPEAK_GRID", 1067, 1000, 370},   {"IDW_TRACK_SELECT", 1111, 480, 320}, {"IDW_ABOUT", 1114, 398, 176},
-      {"IDW_ADD_TEMPO", 1030, 185, 246},     {"IDW_ADD_BEAT", 1046, 268, 141},    {"IDW_ADD_SEGMENT", 1054, 367, 155},
-      {"IDW_BAT_INPUT_LYRICS", 1063, 431, 337}, {"IDW_PROGRESS", 1108, 0, 0},
+      {"IDW_MAIN", 1000, 1020, 680},        {"IDW_SPLASH", 1119, 720, 480},
+      {"IDW_TRACK", 1095, 281, 43},         {"IDW_SPEAK_GRID", 1067, 1000, 370},
+      {"IDW_TRACK_SELECT", 1111, 480, 320}, {"IDW_ABOUT", 1114, 398, 176},
+      {"IDW_ADD_TEMPO", 1030, 185, 246},    {"IDW_ADD_BEAT", 1046, 268, 141},
+      {"IDW_ADD_SEGMENT", 1054, 367, 155},  {"IDW_BAT_INPUT_LYRICS", 1063, 431, 337},
+      {"IDW_PROGRESS", 1108, 0, 0},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(Id(c.name), c.id) << c.name;
@@ -360,21 +366,58 @@ TEST_F(ZovaSkin, MenusHoldTheirItemsInOrder) {
   };
   const Case cases[] = {
       {128,
-       {{57600, "新建工程\tCtrl+N"}, {57601, "打开工程\tCtrl+O"}, {57603, "保存工程\tCtrl+S"},
-        {57604, "另存为工程\tCtrl+Shift+S"}, {32805, "导入Midi文件"}, {32899, "导入Nn文件"}, {32777, "导出WAV文件"},
-        {57665, "退出"}, {57643, "撤销\tCtrl+Z"}, {57644, "重做\tCtrl+Y"}, {32897, "切换说话音源"},
-        {32898, "切换唱歌音源"}, {32821, "无"}, {32821, "无"}, {32837, "引擎1"}, {32838, "引擎2"}, {32806, "删除"},
-        {32808, "插入说话轨道"}, {32807, "追加说话轨道"}, {32809, "插入唱歌轨道"}, {32810, "追加唱歌轨道"},
-        {32811, "插入伴奏轨道"}, {32812, "追加伴奏轨道"}, {57670, "帮助...\tF1"}, {32820, "检查更新"},
+       {{57600, "新建工程\tCtrl+N"},
+        {57601, "打开工程\tCtrl+O"},
+        {57603, "保存工程\tCtrl+S"},
+        {57604, "另存为工程\tCtrl+Shift+S"},
+        {32805, "导入Midi文件"},
+        {32899, "导入Nn文件"},
+        {32777, "导出WAV文件"},
+        {57665, "退出"},
+        {57643, "撤销\tCtrl+Z"},
+        {57644, "重做\tCtrl+Y"},
+        {32897, "切换说话音源"},
+        {32898, "切换唱歌音源"},
+        {32821, "无"},
+        {32821, "无"},
+        {32837, "引擎1"},
+        {32838, "引擎2"},
+        {32806, "删除"},
+        {32808, "插入说话轨道"},
+        {32807, "追加说话轨道"},
+        {32809, "插入唱歌轨道"},
+        {32810, "追加唱歌轨道"},
+        {32811, "插入伴奏轨道"},
+        {32812, "追加伴奏轨道"},
+        {57670, "帮助...\tF1"},
+        {32820, "检查更新"},
         {57664, "关于..."}}},
       {130, {{32774, "删除"}}},
       {132,
-       {{32778, "剪切\tCtrl+X"}, {32779, "复制\tCtrl+C"}, {32780, "粘贴\tCtrl+V"}, {32781, "删除"},
-        {32782, "全选\tCtrl+A"}, {32784, "批量输入歌词"}, {32785, "自动作曲"}, {32786, "1/1"}, {32787, "1/2"},
-        {32788, "1/4"}, {32789, "1/8"}, {32790, "1/16"}, {32791, "1/32"}, {32792, "1/64"}, {32793, "三连音"}}},
+       {{32778, "剪切\tCtrl+X"},
+        {32779, "复制\tCtrl+C"},
+        {32780, "粘贴\tCtrl+V"},
+        {32781, "删除"},
+        {32782, "全选\tCtrl+A"},
+        {32784, "批量输入歌词"},
+        {32785, "自动作曲"},
+        {32786, "1/1"},
+        {32787, "1/2"},
+        {32788, "1/4"},
+        {32789, "1/8"},
+        {32790, "1/16"},
+        {32791, "1/32"},
+        {32792, "1/64"},
+        {32793, "三连音"}}},
       {133,
-       {{32786, "1/1"}, {32787, "1/2"}, {32788, "1/4"}, {32789, "1/8"}, {32790, "1/16"}, {32791, "1/32"},
-        {32792, "1/64"}, {32793, "三连音"}}},
+       {{32786, "1/1"},
+        {32787, "1/2"},
+        {32788, "1/4"},
+        {32789, "1/8"},
+        {32790, "1/16"},
+        {32791, "1/32"},
+        {32792, "1/64"},
+        {32793, "三连音"}}},
       {136, {{32802, "删除这句台词"}, {32803, "添加一句台词"}, {32804, "删除该轨道的所有台词"}}},
       {138, {{32817, "导入伴奏"}}},
   };
@@ -447,16 +490,30 @@ TEST_F(ZovaSkin, AcceleratorsGoKeyByKey) {
   };
   const std::map<UINT, std::vector<Key>> expected{
       {128,
-       {{"Ctrl+N", 57600}, {"Ctrl+O", 57601}, {"Ctrl+S", 57603}, {"Ctrl+Shift+S", 57604}, {"Ctrl+Z", 57643},
-        {"Alt+Backspace", 57643}, {"Ctrl+Y", 57644}, {"F1", 57670}, {"F2", 32822}, {"F3", 32823}, {"F4", 32824},
-        {"F5", 32825}, {"F7", 32827}, {"F8", 32828}, {"F9", 32829}, {"F10", 32830}, {"F11", 32831}, {"F12", 32832}}},
+       {{"Ctrl+N", 57600},
+        {"Ctrl+O", 57601},
+        {"Ctrl+S", 57603},
+        {"Ctrl+Shift+S", 57604},
+        {"Ctrl+Z", 57643},
+        {"Alt+Backspace", 57643},
+        {"Ctrl+Y", 57644},
+        {"F1", 57670},
+        {"F2", 32822},
+        {"F3", 32823},
+        {"F4", 32824},
+        {"F5", 32825},
+        {"F7", 32827},
+        {"F8", 32828},
+        {"F9", 32829},
+        {"F10", 32830},
+        {"F11", 32831},
+        {"F12", 32832}}},
       {142,
-       {{"Z", 32866}, {"S", 32859}, {"X", 32869}, {"D", 32860}, {"C", 32868}, {"V", 32870}, {"G", 32861},
-        {"B", 32871}, {"H", 32862}, {"N", 32872}, {"J", 32863}, {"M", 32873}, {",", 32874}, {"L", 32864},
-        {".", 32875}, {";", 32865}, {"/", 32876}, {"Q", 32848}, {"2", 32839}, {"W", 32849}, {"3", 32841},
-        {"E", 32850}, {"4", 32842}, {"R", 32851}, {"T", 32852}, {"6", 32843}, {"Y", 32853}, {"7", 32844},
-        {"U", 32854}, {"I", 32855}, {"9", 32845}, {"O", 32856}, {"0", 32846}, {"P", 32857}, {"-", 32847},
-        {"[", 32858}}},
+       {{"Z", 32866}, {"S", 32859}, {"X", 32869}, {"D", 32860}, {"C", 32868}, {"V", 32870}, {"G", 32861}, {"B", 32871},
+        {"H", 32862}, {"N", 32872}, {"J", 32863}, {"M", 32873}, {",", 32874}, {"L", 32864}, {".", 32875}, {";", 32865},
+        {"/", 32876}, {"Q", 32848}, {"2", 32839}, {"W", 32849}, {"3", 32841}, {"E", 32850}, {"4", 32842}, {"R", 32851},
+        {"T", 32852}, {"6", 32843}, {"Y", 32853}, {"7", 32844}, {"U", 32854}, {"I", 32855}, {"9", 32845}, {"O", 32856},
+        {"0", 32846}, {"P", 32857}, {"-", 32847}, {"[", 32858}}},
   };
   const std::map<UINT, std::vector<ACCEL>> tables = acceleratorTables(*skin);
   CommandSink sink;
@@ -508,8 +565,8 @@ std::map<QString, QString> picturesNamedBySkin() {
 TEST_F(ZovaSkin, EveryPictureLoadsWithRoomForItsResizePoint) {
   struct Case {
     const char* name;
-    int x, y;         // resize point; -1: none; y -2: picture height - 4
-    int frames;       // states side by side
+    int x, y;           // resize point; -1: none; y -2: picture height - 4
+    int frames;         // states side by side
     int width, height;  // 0: any
   };
   const Case cases[] = {
@@ -613,10 +670,11 @@ TEST_F(ZovaSkin, EveryPictureLoadsWithRoomForItsResizePoint) {
 // The grid's knobs and mood chart are made by the program over their
 // placeholders; the preview shows their pictures there, filled halfway.
 void DrawGridStandIns(QImage& image, const SkinWindow& w) {
-  const std::map<UINT, QString> knobs{{1087, QStringLiteral("CircularSlider2.png")}, {1088, QStringLiteral("CircularSlider2.png")},
-                                      {1089, QStringLiteral("CircularSlider2.png")}, {1090, QStringLiteral("CircularSlider2.png")},
-                                      {1091, QStringLiteral("CircularSlider3.png")}, {1092, QStringLiteral("CircularSlider4.png")},
-                                      {1093, QStringLiteral("CircularSlider5.png")}};
+  const std::map<UINT, QString> knobs{
+      {1087, QStringLiteral("CircularSlider2.png")}, {1088, QStringLiteral("CircularSlider2.png")},
+      {1089, QStringLiteral("CircularSlider2.png")}, {1090, QStringLiteral("CircularSlider2.png")},
+      {1091, QStringLiteral("CircularSlider3.png")}, {1092, QStringLiteral("CircularSlider4.png")},
+      {1093, QStringLiteral("CircularSlider5.png")}};
   QPainter p(&image);
   for (const SkinControl& c : w.controls) {
     const QRect r(c.rect.left, c.rect.top, c.rect.right - c.rect.left, c.rect.bottom - c.rect.top);
@@ -638,7 +696,8 @@ void DrawGridStandIns(QImage& image, const SkinWindow& w) {
         p.drawImage(part, QImage(QDir(kSkinDir).filePath(QStringLiteral("State%1.png").arg(k))));
         top += inner / 3;
         if (k < 3) {
-          p.drawImage(QRect(r.left(), top - 7, r.width(), 10), QImage(QDir(kSkinDir).filePath(QStringLiteral("FeelingSplitter.png"))));
+          p.drawImage(QRect(r.left(), top - 7, r.width(), 10),
+                      QImage(QDir(kSkinDir).filePath(QStringLiteral("FeelingSplitter.png"))));
         }
       }
     }

@@ -88,16 +88,16 @@ TEST(MixerPlan, SegmentsTakePartByKind) {
   Doc d;
   SpeakTrackData* speech = d.Track<SpeakTrackData>();
   const SpeakSegment* inside = d.Speech(speech, 1000, 500);
-  d.Speech(speech, 900, 500);                      // crosses the start
-  d.Speech(speech, 2800, 500);                     // crosses the end
-  d.Speech(speech, 1100, 100, u"");                // no text
-  d.Speech(speech, 1200, 100, u"好", nullptr);      // no engine
+  d.Speech(speech, 900, 500);                   // crosses the start
+  d.Speech(speech, 2800, 500);                  // crosses the end
+  d.Speech(speech, 1100, 100, u"");             // no text
+  d.Speech(speech, 1200, 100, u"好", nullptr);  // no engine
   const SingSegment* crossingStart = d.Sing(0, 1500);
   const SingSegment* crossingEnd = d.Sing(2500, 1500);
-  d.Sing(3000, 100);                               // after the end
+  d.Sing(3000, 100);  // after the end
   const AudioSegment* wave = d.Audio(0, 1500);
-  d.Audio(0, 1500, 0);                             // not read
-  d.Audio(0, 1000);                                // ends at the start
+  d.Audio(0, 1500, 0);  // not read
+  d.Audio(0, 1000);     // ends at the start
   const MixerPlan plan = PlanMixer(d.doc, 1000, 3000);
   EXPECT_EQ(Taken(plan), (std::vector<const Segment*>{inside, crossingStart, crossingEnd, wave}));
   EXPECT_EQ((std::vector<int>{plan.speech, plan.singing, plan.audio}), (std::vector<int>{1, 2, 1}));
@@ -144,8 +144,12 @@ TEST(MixerPlan, EachKindCountsItsOwnIndexInDocumentOrder) {
   d.Sing(0, 500);
   std::vector<std::pair<int, int>> kinds;
   for (const MixerPart& p : PlanMixer(d.doc, 0, INT_MAX).parts) kinds.emplace_back(p.track->GetType(), p.index);
-  EXPECT_EQ(kinds, (std::vector<std::pair<int, int>>{{SEGMENT_SPEAK, 0}, {SEGMENT_SPEAK, 1}, {SEGMENT_SING, 0},
-                                                     {SEGMENT_SPEAK, 2}, {SEGMENT_AUDIO, 0}, {SEGMENT_SING, 1}}));
+  EXPECT_EQ(kinds, (std::vector<std::pair<int, int>>{{SEGMENT_SPEAK, 0},
+                                                     {SEGMENT_SPEAK, 1},
+                                                     {SEGMENT_SING, 0},
+                                                     {SEGMENT_SPEAK, 2},
+                                                     {SEGMENT_AUDIO, 0},
+                                                     {SEGMENT_SING, 1}}));
 }
 
 // At 120 BPM 960 ticks last 1000 ms, 200 frames.
@@ -174,9 +178,11 @@ std::vector<std::string> Describe(const MixerPlan& plan) {
                     std::to_string(p.waveOffset) + "/" + std::to_string(p.waveLength);
     if (const auto* speech = dynamic_cast<const SpeakSegment*>(&s)) {
       d += " speed " + std::to_string(speech->speed) + " happy " + std::to_string(speech->happyShare);
-      for (const PhonemeRecord* r : speech->phonemes) d += " " + std::to_string(r->value) + ":" + std::to_string(r->length);
+      for (const PhonemeRecord* r : speech->phonemes)
+        d += " " + std::to_string(r->value) + ":" + std::to_string(r->length);
     } else if (const auto* song = dynamic_cast<const SingSegment*>(&s)) {
-      for (const Note* n : *song->notes) d += " " + std::to_string(n->start) + ":" + std::to_string(n->timing[1].current);
+      for (const Note* n : *song->notes)
+        d += " " + std::to_string(n->start) + ":" + std::to_string(n->timing[1].current);
       for (const LinePoint& point : *song->volUser) d += " v" + std::to_string(point.x) + ":" + std::to_string(point.y);
     } else if (const auto* audio = dynamic_cast<const AudioSegment*>(&s)) {
       d += " channels " + std::to_string(audio->channels) + " " + std::string(audio->path.begin(), audio->path.end());
@@ -266,9 +272,9 @@ TEST(UserCurves, DrawnPointsAreInterpolatedAndHeldBeyondTheirEnds) {
     float volume, pitch;
   };
   // Frame i lies at 5 i ms, tick 0.96 × 5 i from the range start.
-  for (const Case& k : {Case{0, 1.0f, CentsToHz(6000)}, Case{200, 1.0f, CentsToHz(6000)},
-                        Case{250, 0.5f, CentsToHz(6600)}, Case{300, 0.0f, CentsToHz(7200)},
-                        Case{399, 0.0f, CentsToHz(7200)}}) {
+  for (const Case& k :
+       {Case{0, 1.0f, CentsToHz(6000)}, Case{200, 1.0f, CentsToHz(6000)}, Case{250, 0.5f, CentsToHz(6600)},
+        Case{300, 0.0f, CentsToHz(7200)}, Case{399, 0.0f, CentsToHz(7200)}}) {
     EXPECT_NEAR(c.volume[static_cast<std::size_t>(k.frame)], k.volume, 1e-5) << k.frame;
     EXPECT_NEAR(c.pitch[static_cast<std::size_t>(k.frame)], k.pitch, 1e-2) << k.frame;
     EXPECT_FLOAT_EQ(c.amplitude[static_cast<std::size_t>(k.frame)], 2.0f) << k.frame;

@@ -20,8 +20,7 @@ struct NoteSpec {
   const char16_t* pinyin;
 };
 
-std::vector<Entry> PhonemeList(const SingSegment& s, const CZovaDoc& doc, int start, int end, int* timing,
-                               int* total) {
+std::vector<Entry> PhonemeList(const SingSegment& s, const CZovaDoc& doc, int start, int end, int* timing, int* total) {
   int count = 0;
   EXPECT_EQ(CountSongPhonemes(&s, &doc, timing, &count, start, end), 1);
   std::vector<PhonemeText> texts(static_cast<std::size_t>(count));
@@ -47,23 +46,70 @@ TEST(PhonemeList, EdgeCases) {
   };
   const Case cases[] = {
       {"no notes", 0, {}, 0, INT_MAX, {{"sil", 0, 10, 0}}, 0, 10},
-      {"first note at the range start", 0, {{0, 480, 60, u"la"}}, 0, INT_MAX,
-       {{"sil", 0, 0, 0}, {"la", 0, 100, 60}, {"sil", 100, 10, 0}}, 1, 110},
-      {"first note later", 0, {{480, 480, 62, u"la"}}, 0, INT_MAX,
-       {{"sil", 0, 100, 0}, {"la", 100, 100, 62}, {"sil", 200, 10, 0}}, 1, 210},
-      {"touching notes", 0, {{0, 480, 60, u"la"}, {480, 480, 62, u"li"}}, 0, INT_MAX,
-       {{"sil", 0, 0, 0}, {"la", 0, 100, 60}, {"li", 100, 100, 62}, {"sil", 200, 10, 0}}, 2, 210},
-      {"a gap is a pause", 0, {{0, 480, 60, u"la"}, {960, 480, 62, u"li"}}, 0, INT_MAX,
-       {{"sil", 0, 0, 0}, {"la", 0, 100, 60}, {"sp", 100, 100, 0}, {"li", 200, 100, 62}, {"sil", 300, 10, 0}}, 2,
+      {"first note at the range start",
+       0,
+       {{0, 480, 60, u"la"}},
+       0,
+       INT_MAX,
+       {{"sil", 0, 0, 0}, {"la", 0, 100, 60}, {"sil", 100, 10, 0}},
+       1,
+       110},
+      {"first note later",
+       0,
+       {{480, 480, 62, u"la"}},
+       0,
+       INT_MAX,
+       {{"sil", 0, 100, 0}, {"la", 100, 100, 62}, {"sil", 200, 10, 0}},
+       1,
+       210},
+      {"touching notes",
+       0,
+       {{0, 480, 60, u"la"}, {480, 480, 62, u"li"}},
+       0,
+       INT_MAX,
+       {{"sil", 0, 0, 0}, {"la", 0, 100, 60}, {"li", 100, 100, 62}, {"sil", 200, 10, 0}},
+       2,
+       210},
+      {"a gap is a pause",
+       0,
+       {{0, 480, 60, u"la"}, {960, 480, 62, u"li"}},
+       0,
+       INT_MAX,
+       {{"sil", 0, 0, 0}, {"la", 0, 100, 60}, {"sp", 100, 100, 0}, {"li", 200, 100, 62}, {"sil", 300, 10, 0}},
+       2,
        310},
-      {"an overlapping note is left out", 0, {{0, 960, 60, u"la"}, {480, 480, 62, u"li"}}, 0, INT_MAX,
-       {{"sil", 0, 0, 0}, {"la", 0, 200, 60}, {"sil", 200, 10, 0}}, 1, 210},
-      {"a note ending at the range end is left out", 0, {{0, 480, 60, u"la"}, {480, 480, 62, u"li"}}, 0, 960,
-       {{"sil", 0, 0, 0}, {"la", 0, 100, 60}, {"sil", 100, 10, 0}}, 1, 110},
-      {"a dash has no timing", 0, {{0, 480, 60, u"la"}, {480, 480, 62, u"-"}}, 0, INT_MAX,
-       {{"sil", 0, 0, 0}, {"la", 0, 100, 60}, {"-", 100, 100, 62}, {"sil", 200, 10, 0}}, 1, 210},
-      {"counted from the range start", 960, {{0, 480, 60, u"la"}, {-960, 480, 62, u"li"}}, 480, INT_MAX,
-       {{"sil", 0, 100, 0}, {"la", 100, 100, 60}, {"sil", 200, 10, 0}}, 1, 210},
+      {"an overlapping note is left out",
+       0,
+       {{0, 960, 60, u"la"}, {480, 480, 62, u"li"}},
+       0,
+       INT_MAX,
+       {{"sil", 0, 0, 0}, {"la", 0, 200, 60}, {"sil", 200, 10, 0}},
+       1,
+       210},
+      {"a note ending at the range end is left out",
+       0,
+       {{0, 480, 60, u"la"}, {480, 480, 62, u"li"}},
+       0,
+       960,
+       {{"sil", 0, 0, 0}, {"la", 0, 100, 60}, {"sil", 100, 10, 0}},
+       1,
+       110},
+      {"a dash has no timing",
+       0,
+       {{0, 480, 60, u"la"}, {480, 480, 62, u"-"}},
+       0,
+       INT_MAX,
+       {{"sil", 0, 0, 0}, {"la", 0, 100, 60}, {"-", 100, 100, 62}, {"sil", 200, 10, 0}},
+       1,
+       210},
+      {"counted from the range start",
+       960,
+       {{0, 480, 60, u"la"}, {-960, 480, 62, u"li"}},
+       480,
+       INT_MAX,
+       {{"sil", 0, 100, 0}, {"la", 100, 100, 60}, {"sil", 200, 10, 0}},
+       1,
+       210},
   };
   CZovaDoc doc;
   doc.CreateDefaultContent();
@@ -115,7 +161,7 @@ TEST(SongHelpers, SplitTextTrims) {
     const char* trim;
   };
   const Case cases[] = {
-      {"gang", "ang", "gang"}, {"g", "", "g"},     {"", "", ""},     {"ib", "ib", "i"},
+      {"gang", "ang", "gang"}, {"g", "", "g"},     {"", "", ""},      {"ib", "ib", "i"},
       {"ifx", "ifx", "i"},     {"ia", "ia", "ia"}, {"gg", "g", "gg"}, {"i", "i", "i"},
   };
   for (const Case& c : cases) {
@@ -220,9 +266,9 @@ TEST_F(Generation, EachCurveKindFillsItsGeneratedLine) {
     ParamLine* SingSegment::*line;
     int base;
   };
-  for (const Case& c : {Case{GENERATE_PIT, &SingSegment::pitGenerated, 0}, Case{GENERATE_VOL, &SingSegment::volGenerated, 0},
-                        Case{GENERATE_VIA, &SingSegment::viaGenerated, 100},
-                        Case{GENERATE_VIF, &SingSegment::vifGenerated, 100}}) {
+  for (const Case& c :
+       {Case{GENERATE_PIT, &SingSegment::pitGenerated, 0}, Case{GENERATE_VOL, &SingSegment::volGenerated, 0},
+        Case{GENERATE_VIA, &SingSegment::viaGenerated, 100}, Case{GENERATE_VIF, &SingSegment::vifGenerated, 100}}) {
     for (int run = 0; run < 2; ++run) {  // the second run replaces the first
       ASSERT_EQ(GenerateSongParameter(s, &p.doc, c.kind), 0);
       const ParamLine* line = s->*c.line;

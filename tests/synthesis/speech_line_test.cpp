@@ -56,7 +56,8 @@ TEST(SpeechRecords, SyllableArraysCarryEditsMoodsAndToneRatios) {
     int stored[3];
     int sent[3];
   };
-  for (const Moods& m : {Moods{{0, 0, 0}, {100, 0, 0}}, Moods{{0, 50, 50}, {0, 50, 50}}, Moods{{20, 0, 0}, {20, 0, 0}}}) {
+  for (const Moods& m :
+       {Moods{{0, 0, 0}, {100, 0, 0}}, Moods{{0, 50, 50}, {0, 50, 50}}, Moods{{20, 0, 0}, {20, 0, 0}}}) {
     s.normalShare = static_cast<std::uint8_t>(m.stored[0]);
     s.happyShare = static_cast<std::uint8_t>(m.stored[1]);
     s.sadShare = static_cast<std::uint8_t>(m.stored[2]);
@@ -92,10 +93,10 @@ TEST_F(SpeechLine, ANewTextIsAnalysedSizedAndAnnounced) {
   EXPECT_EQ(s->phonemes[0]->syllable, u"ni2");
   EXPECT_EQ(s->width, p.doc.MsToTick(frames * 5));
   EXPECT_EQ(s->pos, 960);
-  EXPECT_EQ(p.Messages(), (std::vector<UINT>{WM_DOC_SEGMENT_CHANGED, WM_DOC_SEGMENT_CHANGED, WM_DOC_SEGMENT_CHANGED,
-                                             WM_DOC_SEGMENT_CHANGED, WM_DOC_SPEAK_SEGMENT_CHANGED,
-                                             WM_DOC_SPEAK_SEGMENT_CHANGED, WM_DOC_SPEAK_SEGMENT_CHANGED,
-                                             WM_DOC_SPEAK_SEGMENT_CHANGED}));
+  EXPECT_EQ(p.Messages(),
+            (std::vector<UINT>{WM_DOC_SEGMENT_CHANGED, WM_DOC_SEGMENT_CHANGED, WM_DOC_SEGMENT_CHANGED,
+                               WM_DOC_SEGMENT_CHANGED, WM_DOC_SPEAK_SEGMENT_CHANGED, WM_DOC_SPEAK_SEGMENT_CHANGED,
+                               WM_DOC_SPEAK_SEGMENT_CHANGED, WM_DOC_SPEAK_SEGMENT_CHANGED}));
   EXPECT_EQ(p.log[0].segment.segment, s);
   EXPECT_EQ(p.log[0].lParam, DOC_OP_CHANGED);
 }

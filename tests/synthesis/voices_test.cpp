@@ -93,7 +93,10 @@ TEST(ReadVoiceName, OnlyTheFirstLineCounts) {
   const Case cases[] = {
       {"crlf", "name=Alto\r\nname=Other", "Alto"},
       {"lf", "name=Alto\nmore", "Alto"},
-      {"byte 255 ends the line", "name=Al\xff" "to", "Al"},
+      {"byte 255 ends the line",
+       "name=Al\xff"
+       "to",
+       "Al"},
       {"end of file", "name=Alto", "Alto"},
       {"empty name", "name=\n", ""},
       {"no name line", "voice=Alto\nname=Late\n", "before"},
@@ -138,7 +141,8 @@ TEST(LoadVoice, SongVoicesOfTheTreeAndOneWithoutNsp) {
   const std::u16string real = AppDir() + u"/voice/song/linxi/linxi";
   for (const char* ext : {".inf", ".voice", ".bnk", ".chr"}) {
     std::filesystem::create_directories(app.path() / "voice/song/bare");
-    std::filesystem::copy_file(ToUtf8(real + FromUtf8(ext)), app.path() / "voice/song/bare" / (std::string("bare") + ext));
+    std::filesystem::copy_file(ToUtf8(real + FromUtf8(ext)),
+                               app.path() / "voice/song/bare" / (std::string("bare") + ext));
   }
   for (const std::u16string& folder : {AppDir(), app.Path("")}) {
     AppFolderScope scope(folder);

@@ -25,10 +25,14 @@ constexpr int kLabelBottom = 130;
 std::uint8_t* HistogramByte(PhonemeRecord* record, int mode) {
   if (!record) return nullptr;
   switch (mode) {
-    case HISTOGRAM_MODE_VOLUME: return &record->volume;
-    case HISTOGRAM_MODE_LENGTH: return &record->length;
-    case HISTOGRAM_MODE_TONE: return &record->tone;
-    default: return nullptr;
+    case HISTOGRAM_MODE_VOLUME:
+      return &record->volume;
+    case HISTOGRAM_MODE_LENGTH:
+      return &record->length;
+    case HISTOGRAM_MODE_TONE:
+      return &record->tone;
+    default:
+      return nullptr;
   }
 }
 
@@ -44,9 +48,7 @@ BOOL CHistogramBarWLCtrl::SetSkinStyle(LPCTSTR name) {
   return TRUE;
 }
 
-PhonemeRecord* CHistogramBarWLCtrl::GetRecord() const {
-  return reinterpret_cast<PhonemeRecord*>(GetProp(RECORD_PROP));
-}
+PhonemeRecord* CHistogramBarWLCtrl::GetRecord() const { return reinterpret_cast<PhonemeRecord*>(GetProp(RECORD_PROP)); }
 
 int CHistogramBarWLCtrl::Draw(CDC* pDC) {
   if (!pDC || !IsWindowVisible()) return 1;
@@ -142,8 +144,8 @@ void CHistogramCtrl::SetScrollSizes() {
   const int limit = std::max(0, content - client.Width());
   const int held = std::clamp(m_scrollPos, 0, limit);
   if (!m_scrollBar.GetSafeHwnd()) return;
-  SCROLLINFO info{sizeof(SCROLLINFO), SIF_RANGE | SIF_PAGE, 0, std::max(0, content - 1),
-                  static_cast<UINT>(client.Width()), 0, 0};
+  SCROLLINFO info{
+      sizeof(SCROLLINFO), SIF_RANGE | SIF_PAGE, 0, std::max(0, content - 1), static_cast<UINT>(client.Width()), 0, 0};
   if (!m_scrollBar.SetScrollInfo(&info)) m_scrollBar.SetScrollRange(0, limit);
   if (held != m_scrollPos) ScrollContent(m_scrollPos - held, 0);
   m_scrollBar.SetScrollPos(m_scrollPos);
@@ -152,8 +154,8 @@ void CHistogramCtrl::SetScrollSizes() {
 void CHistogramCtrl::ScrollContent(int dx, int) {
   m_scrollPos -= dx;
   for (HistogramBar& bar : m_bars) {
-    for (LibUIDK::CWLWnd* control : {static_cast<LibUIDK::CWLWnd*>(bar.slider.get()),
-                                     static_cast<LibUIDK::CWLWnd*>(bar.label.get())}) {
+    for (LibUIDK::CWLWnd* control :
+         {static_cast<LibUIDK::CWLWnd*>(bar.slider.get()), static_cast<LibUIDK::CWLWnd*>(bar.label.get())}) {
       CRect rect;
       control->GetRectInParent(&rect);
       rect.OffsetRect(dx, 0);
@@ -174,14 +176,29 @@ int CHistogramCtrl::OnScrollBy(int dx, int, BOOL doScroll) {
 int CHistogramCtrl::OnScroll(UINT code, int pos, BOOL doScroll) {
   long long target = m_scrollPos;
   switch (code) {
-    case SB_LINELEFT: target -= m_lineStep; break;
-    case SB_LINERIGHT: target += m_lineStep; break;
-    case SB_PAGELEFT: target -= m_pageStep; break;
-    case SB_PAGERIGHT: target += m_pageStep; break;
-    case SB_THUMBTRACK: target = pos; break;
-    case SB_LEFT: target = 0; break;
-    case SB_RIGHT: target = INT_MAX; break;
-    default: return m_scrollPos;
+    case SB_LINELEFT:
+      target -= m_lineStep;
+      break;
+    case SB_LINERIGHT:
+      target += m_lineStep;
+      break;
+    case SB_PAGELEFT:
+      target -= m_pageStep;
+      break;
+    case SB_PAGERIGHT:
+      target += m_pageStep;
+      break;
+    case SB_THUMBTRACK:
+      target = pos;
+      break;
+    case SB_LEFT:
+      target = 0;
+      break;
+    case SB_RIGHT:
+      target = INT_MAX;
+      break;
+    default:
+      return m_scrollPos;
   }
   target = std::clamp<long long>(target, 0, std::max(0, m_scrollBar.GetScrollLimit()));
   return OnScrollBy(static_cast<int>(target - m_scrollPos), 0, doScroll);
@@ -338,7 +355,8 @@ LRESULT CHistogramCtrl::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
       return 0;
     case WM_VSCROLL:
       for (HistogramBar& bar : m_bars) {
-        if (reinterpret_cast<LPARAM>(static_cast<LibUIDK::CWLWnd*>(bar.slider.get())) == lParam) StoreValue(bar.slider.get());
+        if (reinterpret_cast<LPARAM>(static_cast<LibUIDK::CWLWnd*>(bar.slider.get())) == lParam)
+          StoreValue(bar.slider.get());
       }
       break;
     case WM_ENABLE:

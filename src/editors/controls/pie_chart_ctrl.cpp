@@ -47,9 +47,7 @@ CRect CPieChartCtrl::Column() const {
 
 int CPieChartCtrl::SplitterHeight() const { return m_splitterPicture ? m_splitterPicture->GetHeight() : 0; }
 
-int CPieChartCtrl::ShareRoom() const {
-  return Column().Height() - (GetPartCount() - 1) * SplitterHeight();
-}
+int CPieChartCtrl::ShareRoom() const { return Column().Height() - (GetPartCount() - 1) * SplitterHeight(); }
 
 int CPieChartCtrl::SumOfShares() const {
   int sum = 0;

@@ -55,8 +55,8 @@ void CMultiTrackWnd::OnDraw(CDC* pDC) {
   CBitmap* old = cache.SelectObject(&m_bmpCache);
   pDC->BitBlt(part.left, part.top, part.Width(), part.Height(), &cache, part.left, part.top, SRCCOPY);
   cache.SelectObject(old);
-  const ClipScope clip(pDC, CRect(m_nHeaderWidth + m_nMarginX, 0, client.right - m_nScrollBarSize,
-                                  client.bottom - m_nScrollBarSize));
+  const ClipScope clip(
+      pDC, CRect(m_nHeaderWidth + m_nMarginX, 0, client.right - m_nScrollBarSize, client.bottom - m_nScrollBarSize));
   DrawPlayCursor(pDC, scroll.x);
 }
 

@@ -115,8 +115,8 @@ LRESULT CMultiTrackWnd::OnLButtonUp(WPARAM wParam, LPARAM lParam) {
     DragRectToTicks(band, &tick, &length);
     // Held here while the parent confirms it; what nobody takes is freed.
     std::unique_ptr<SpeakSegment> segment = SpeakSegment::Create(GetMainFrameWindow(), tick, length);
-    NMSEGMENTDRAWN record{{self, static_cast<UINT_PTR>(GetDlgCtrlID()), static_cast<UINT>(VN_SEGMENT_DRAWN)},
-                          segment.get(), bandRow};
+    NMSEGMENTDRAWN record{
+        {self, static_cast<UINT_PTR>(GetDlgCtrlID()), static_cast<UINT>(VN_SEGMENT_DRAWN)}, segment.get(), bandRow};
     m_pDrawnSegment = std::move(segment);
     if (CWnd* parent = GetParent()) {
       parent->SendMessage(WM_NOTIFY, static_cast<WPARAM>(GetDlgCtrlID()), reinterpret_cast<LPARAM>(&record));

@@ -40,7 +40,8 @@ const AFX_MSGMAP* CMultiTrackWnd::GetThisMessageMap() {
           MapMessage(WM_MOUSEWHEEL, &CMultiTrackWnd::OnMouseWheel),
           MapMessage(WM_IUI_INITIALUPDATE, &CMultiTrackWnd::OnInitialUpdate),
           MapCommand(ID_IMPORT_ACCOMPANIMENT, &CMultiTrackWnd::OnImportAccompaniment),
-      }};
+      },
+  };
   return &map;
 }
 

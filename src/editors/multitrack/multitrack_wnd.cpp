@@ -34,10 +34,14 @@ CSegmentWLCtrl* MakeControl(Segment* segment) {
 // none when the segment is not of the row's kind.
 std::pair<CSegmentWLCtrl*, LPCTSTR> NewSegmentControl(int rowType, Segment* segment) {
   switch (rowType) {
-    case SEGMENT_SPEAK: return {MakeControl<CSpeakSegmentWLCtrl, SpeakSegment>(segment), SPEAK_SEGMENT_CLASS};
-    case SEGMENT_SING: return {MakeControl<CSingSegmentWLCtrl, SingSegment>(segment), SING_SEGMENT_CLASS};
-    case SEGMENT_AUDIO: return {MakeControl<CAudioSegmentWLCtrl, AudioSegment>(segment), AUDIO_SEGMENT_CLASS};
-    default: return {nullptr, nullptr};
+    case SEGMENT_SPEAK:
+      return {MakeControl<CSpeakSegmentWLCtrl, SpeakSegment>(segment), SPEAK_SEGMENT_CLASS};
+    case SEGMENT_SING:
+      return {MakeControl<CSingSegmentWLCtrl, SingSegment>(segment), SING_SEGMENT_CLASS};
+    case SEGMENT_AUDIO:
+      return {MakeControl<CAudioSegmentWLCtrl, AudioSegment>(segment), AUDIO_SEGMENT_CLASS};
+    default:
+      return {nullptr, nullptr};
   }
 }
 
@@ -134,8 +138,8 @@ int CMultiTrackWnd::AddSegmentCtrl(Segment* segment, const TrackKey& key) {
   CRect rect;
   GetSegmentRect(key, segment, &rect);
   m_pTargetTrack = row;
-  const BOOL created = control->Create(className, u"", WS_VISIBLE | WS_THICKFRAME, rect, this, m_nNextCtrlId++,
-                                       GetScrollArea());
+  const BOOL created =
+      control->Create(className, u"", WS_VISIBLE | WS_THICKFRAME, rect, this, m_nNextCtrlId++, GetScrollArea());
   m_pTargetTrack = nullptr;
   if (!created || control->GetTrack() != row) {
     // Not bound: nothing else would ever free it.
@@ -165,10 +169,14 @@ void CMultiTrackWnd::ForgetControl(const LibUIDK::CWLWnd* control) {
 
 std::unique_ptr<CTrack> CMultiTrackWnd::MakeRow(TrackData* track) {
   switch (track->GetType()) {
-    case SEGMENT_SPEAK: return std::make_unique<CSpeakTrack>(this, track);
-    case SEGMENT_SING: return std::make_unique<CSingTrack>(this, track);
-    case SEGMENT_AUDIO: return std::make_unique<CAudioTrack>(this, track);
-    default: return nullptr;
+    case SEGMENT_SPEAK:
+      return std::make_unique<CSpeakTrack>(this, track);
+    case SEGMENT_SING:
+      return std::make_unique<CSingTrack>(this, track);
+    case SEGMENT_AUDIO:
+      return std::make_unique<CAudioTrack>(this, track);
+    default:
+      return nullptr;
   }
 }
 
@@ -195,7 +203,8 @@ int CMultiTrackWnd::AddTrackRow(const TrackKey& before, TrackData* track) {
     m_pCurrentTrack = row;
     SendCurrentTrackChanged(row, 0, 0);
     if (row->GetType() == SEGMENT_SING && GetParent()) {
-      GetParent()->SendMessage(WM_OPEN_SEGMENT, 0, reinterpret_cast<LPARAM>(track->GetCount() ? track->GetAt(0) : nullptr));
+      GetParent()->SendMessage(WM_OPEN_SEGMENT, 0,
+                               reinterpret_cast<LPARAM>(track->GetCount() ? track->GetAt(0) : nullptr));
     }
   }
   return 0;
@@ -236,8 +245,13 @@ int CMultiTrackWnd::RemoveTrack(const TrackKey& key) {
 void CMultiTrackWnd::SendCurrentTrackChanged(CTrack* row, int x, int y) {
   CWnd* parent = GetParent();
   if (!parent) return;
-  NMTRACKPOINT record{{GetSafeHwnd(), static_cast<UINT_PTR>(GetDlgCtrlID()), static_cast<UINT>(VN_CURRENT_TRACK_CHANGED)},
-                      row, nullptr, x, y, 0};
+  NMTRACKPOINT record{
+      {GetSafeHwnd(), static_cast<UINT_PTR>(GetDlgCtrlID()), static_cast<UINT>(VN_CURRENT_TRACK_CHANGED)},
+      row,
+      nullptr,
+      x,
+      y,
+      0};
   parent->SendMessage(WM_NOTIFY, static_cast<WPARAM>(GetDlgCtrlID()), reinterpret_cast<LPARAM>(&record));
 }
 

@@ -79,7 +79,7 @@ public:
   LRESULT OnImportAccompaniment(WPARAM wParam, LPARAM lParam);
 
   static constexpr int kRowHeights[] = {8, 16, 32, 43, 128, 192, 256};
-  static constexpr int kPixelsPerWholeNote[] = {8,   16,  32,  64,  128, 192,  256,  320,  384,  448,
+  static constexpr int kPixelsPerWholeNote[] = {8,   16,  32,  64,  128, 192, 256,  320,  384,  448,
                                                 512, 576, 640, 704, 832, 960, 1216, 1472, 1920, 2432};
 
 private:

@@ -186,8 +186,8 @@ int CSpeakTrack::SelectSegment(BOOL ctrlDown, BOOL shiftDown, int index, BOOL on
     return 0;
   }
   if (ctrlDown) {
-    const bool arrow = GetKeyState(VK_LEFT) < 0 || GetKeyState(VK_RIGHT) < 0 || GetKeyState(VK_UP) < 0 ||
-                       GetKeyState(VK_DOWN) < 0;
+    const bool arrow =
+        GetKeyState(VK_LEFT) < 0 || GetKeyState(VK_RIGHT) < 0 || GetKeyState(VK_UP) < 0 || GetKeyState(VK_DOWN) < 0;
     if (arrow) DeselectAll();
     controls[index]->SetCheck(controls[index]->GetCheck() ? 0 : 1);
     anchor = index;

@@ -74,7 +74,8 @@ const AFX_MSGMAP* CTrackTag::GetThisMessageMap() {
           MapMessage(WM_HSCROLL, &CTrackTag::OnHScroll),
           MapMessage(WM_LBUTTONDOWN, &CTrackTag::OnLButtonDown),
           MapMessage(WM_LBUTTONUP, &CTrackTag::OnLButtonUp),
-      }};
+      },
+  };
   return &map;
 }
 

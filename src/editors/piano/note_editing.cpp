@@ -65,9 +65,9 @@ bool IsArrowHeld() {
 
 void SetSolfegeLyric(Note* note, int key) {
   if (!note) return;
-  static constexpr const char16_t* LYRICS[12][2] = {
-      {u"都", u"dou"}, {u"都", u"dou"}, {u"来", u"lai"}, {u"来", u"lai"}, {u"咪", u"mi"},  {u"发", u"fa"},
-      {u"发", u"fa"},  {u"搜", u"sou"}, {u"搜", u"sou"}, {u"啦", u"la"},  {u"啦", u"la"}, {u"西", u"xi"}};
+  static constexpr const char16_t* LYRICS[12][2] = {{u"都", u"dou"}, {u"都", u"dou"}, {u"来", u"lai"}, {u"来", u"lai"},
+                                                    {u"咪", u"mi"},  {u"发", u"fa"},  {u"发", u"fa"},  {u"搜", u"sou"},
+                                                    {u"搜", u"sou"}, {u"啦", u"la"},  {u"啦", u"la"},  {u"西", u"xi"}};
   if (key < 0) {
     CopyText(note->lyric, u"");
     CopyText(note->pinyin, u"");

@@ -10,9 +10,7 @@ bool NoteCtrlLess(const CNoteWLCtrl* a, const CNoteWLCtrl* b) { return a->GetNot
 
 }  // namespace
 
-CNoteWLCtrl* COrderNotes::GetAt(int index) const {
-  return index >= 0 && index < GetCount() ? m_ctrls[index] : nullptr;
-}
+CNoteWLCtrl* COrderNotes::GetAt(int index) const { return index >= 0 && index < GetCount() ? m_ctrls[index] : nullptr; }
 
 void COrderNotes::RemoveAt(int index) {
   if (index >= 0 && index < GetCount()) m_ctrls.erase(m_ctrls.begin() + index);

@@ -506,8 +506,8 @@ int CPianoEditorWnd::DrawPITLines(CDC* pDC) {
 void CPianoEditorWnd::DrawBandFrame(CDC* pDC, const RECT& r) {
   if (r.right <= r.left || r.bottom <= r.top) return;
   const CRect edges[4] = {{r.left, r.top, r.right, r.top + 1},
-                            {r.left, r.bottom - 1, r.right, r.bottom},
-                            {r.left, r.top + 1, r.left + 1, r.bottom - 1},
+                          {r.left, r.bottom - 1, r.right, r.bottom},
+                          {r.left, r.top + 1, r.left + 1, r.bottom - 1},
                           {r.right - 1, r.top + 1, r.right, r.bottom - 1}};
   for (const CRect& e : edges) pDC->InvertRect(&e);
 }

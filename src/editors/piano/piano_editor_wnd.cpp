@@ -253,7 +253,8 @@ int CPianoEditorWnd::CenterOnTick(int tick) {
 }
 
 int CPianoEditorWnd::UpdateScrollSizes() {
-  SetScrollSizes(ClampInt(1LL * GetPixelsPerWholeNote() * m_nViewWholeNotes + m_nMarginX), RowHeight() * PIANO_KEY_COUNT);
+  SetScrollSizes(ClampInt(1LL * GetPixelsPerWholeNote() * m_nViewWholeNotes + m_nMarginX),
+                 RowHeight() * PIANO_KEY_COUNT);
   return 0;
 }
 
@@ -412,8 +413,7 @@ void CPianoEditorWnd::CreateTimingMarks(CNoteWLCtrl* control) {
   for (int i = 0; i < NOTE_LABELS; ++i) {
     auto label = std::make_unique<LibUIDK::CWLText>();
     label->SetTextColor(colors[i]);
-    label->Create(u"IUIWL_Label", texts[i], WS_VISIBLE, CRect(0, 0, 50, 30), this, LABEL_FIRST_ID + i,
-                  GetScrollArea());
+    label->Create(u"IUIWL_Label", texts[i], WS_VISIBLE, CRect(0, 0, 50, 30), this, LABEL_FIRST_ID + i, GetScrollArea());
     control->SetLabel(i, std::move(label));
   }
   PlaceTimingMarks(control);
@@ -510,7 +510,9 @@ int CPianoEditorWnd::FindNoteCtrlIndex(const Note* note) const {
   return -1;
 }
 
-CNoteWLCtrl* CPianoEditorWnd::FindNoteCtrl(const Note* note) const { return m_noteCtrls.GetAt(FindNoteCtrlIndex(note)); }
+CNoteWLCtrl* CPianoEditorWnd::FindNoteCtrl(const Note* note) const {
+  return m_noteCtrls.GetAt(FindNoteCtrlIndex(note));
+}
 
 LibUIDK::CWLWnd* CPianoEditorWnd::HitTest(int x, int y, int flag) {
   if (LibUIDK::CWLWnd* base = CLineWnd::HitTest(x, y, flag)) return base;

@@ -246,8 +246,8 @@ private:
   void DrawBandFrame(CDC* pDC, const RECT& rect);
 
   int m_nViewWholeNotes = 30;
-  std::array<int, 17> m_zoomXTable{64, 128, 192, 256, 320, 384, 448, 512, 576, 640, 704, 832, 960, 1216, 1472,
-                                   1920, 2432};
+  std::array<int, 17> m_zoomXTable{64,  128, 192, 256, 320,  384,  448,  512, 576,
+                                   640, 704, 832, 960, 1216, 1472, 1920, 2432};
   std::array<int, 10> m_rowHeightTable{4, 8, 10, 14, 18, 20, 24, 28, 32, 36};
   int m_nScaleWidth = 12;
   int m_nScaleHeight = 200;

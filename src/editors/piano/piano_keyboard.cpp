@@ -15,8 +15,8 @@ constexpr const char16_t* KEY_CLASS = u"IUIWL_Button";
 constexpr const char16_t* ACCEL_PROP = u"GETWLPROP_ACCEL";
 
 // Row r from the top: the note name of (127 - r) mod 12, counted from C.
-constexpr const char16_t* NOTE_NAMES[12] = {u"C", u"C#", u"D", u"D#", u"E", u"F",
-                                            u"F#", u"G", u"G#", u"A", u"A#", u"B"};
+constexpr const char16_t* NOTE_NAMES[12] = {u"C",  u"C#", u"D",  u"D#", u"E",  u"F",
+                                            u"F#", u"G",  u"G#", u"A",  u"A#", u"B"};
 
 bool IsBlackRow(int row) {
   const int j = row % 12;  // row 0 is a G
@@ -37,12 +37,12 @@ struct KeyAccel {
 };
 
 constexpr KeyAccel KEY_ACCELS[] = {
-    {u"C4", 32866}, {u"C#4", 32859}, {u"D4", 32869}, {u"D#4", 32860}, {u"E4", 32868}, {u"F4", 32870},
-    {u"F#4", 32861}, {u"G4", 32871}, {u"G#4", 32862}, {u"A4", 32872}, {u"A#4", 32863}, {u"B4", 32873},
-    {u"C5", 32874}, {u"C#5", 32864}, {u"D5", 32875}, {u"D#5", 32865}, {u"E5", 32876}, {u"F5", 32848},
-    {u"F#5", 32839}, {u"G5", 32849}, {u"G#5", 32841}, {u"A5", 32850}, {u"A#5", 32842}, {u"B5", 32851},
-    {u"C6", 32852}, {u"C#6", 32843}, {u"D6", 32853}, {u"D#6", 32844}, {u"E6", 32854}, {u"F6", 32855},
-    {u"F#6", 32845}, {u"G6", 32856}, {u"G#6", 32846}, {u"A6", 32857}, {u"A#6", 32847}, {u"B6", 32858},
+    {u"C4", 32866},  {u"C#4", 32859}, {u"D4", 32869},  {u"D#4", 32860}, {u"E4", 32868},  {u"F4", 32870},
+    {u"F#4", 32861}, {u"G4", 32871},  {u"G#4", 32862}, {u"A4", 32872},  {u"A#4", 32863}, {u"B4", 32873},
+    {u"C5", 32874},  {u"C#5", 32864}, {u"D5", 32875},  {u"D#5", 32865}, {u"E5", 32876},  {u"F5", 32848},
+    {u"F#5", 32839}, {u"G5", 32849},  {u"G#5", 32841}, {u"A5", 32850},  {u"A#5", 32842}, {u"B5", 32851},
+    {u"C6", 32852},  {u"C#6", 32843}, {u"D6", 32853},  {u"D#6", 32844}, {u"E6", 32854},  {u"F6", 32855},
+    {u"F#6", 32845}, {u"G6", 32856},  {u"G#6", 32846}, {u"A6", 32857},  {u"A#6", 32847}, {u"B6", 32858},
 };
 
 void SetKeyAccel(LibUIDK::CWLButton* key, int row) {

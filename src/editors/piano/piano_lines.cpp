@@ -12,10 +12,14 @@ namespace {
 // The stroke flags stand in this order.
 int StrokeIndex(int lane) {
   switch (lane) {
-    case LANE_VOL: return 0;
-    case LANE_PIT: return 1;
-    case LANE_VIA: return 2;
-    default: return 3;
+    case LANE_VOL:
+      return 0;
+    case LANE_PIT:
+      return 1;
+    case LANE_VIA:
+      return 2;
+    default:
+      return 3;
   }
 }
 
@@ -30,19 +34,27 @@ constexpr int LINE_VALUE_LIMIT = 100;
 
 LineStroke& CPianoEditorWnd::GetStroke(int lane) {
   switch (lane) {
-    case LANE_PIT: return m_pitStroke;
-    case LANE_VIA: return m_viaStroke;
-    case LANE_VIF: return m_vifStroke;
-    default: return m_volStroke;
+    case LANE_PIT:
+      return m_pitStroke;
+    case LANE_VIA:
+      return m_viaStroke;
+    case LANE_VIF:
+      return m_vifStroke;
+    default:
+      return m_volStroke;
   }
 }
 
 int CPianoEditorWnd::LaneDefault(int lane) const {
   switch (lane) {
-    case LANE_PIT: return PIT_USER_DEFAULT;
-    case LANE_VOL: return VOL_USER_DEFAULT;
-    case LANE_VIA: return VIA_USER_DEFAULT;
-    default: return VIF_USER_DEFAULT;
+    case LANE_PIT:
+      return PIT_USER_DEFAULT;
+    case LANE_VOL:
+      return VOL_USER_DEFAULT;
+    case LANE_VIA:
+      return VIA_USER_DEFAULT;
+    default:
+      return VIF_USER_DEFAULT;
   }
 }
 
@@ -113,10 +125,18 @@ void CPianoEditorWnd::ApplyStroke(int lane) {
     action.pointsBefore = *user;
     ParamLine& points = stroke.GetPoints();
     switch (lane) {
-      case LANE_PIT: MergeStrokeIntoPITLine(m_pEditSegment, points); break;
-      case LANE_VOL: MergeStrokeIntoVOLLine(m_pEditSegment, points); break;
-      case LANE_VIA: MergeStrokeIntoVIALine(m_pEditSegment, points); break;
-      default: MergeStrokeIntoVIFLine(m_pEditSegment, points); break;
+      case LANE_PIT:
+        MergeStrokeIntoPITLine(m_pEditSegment, points);
+        break;
+      case LANE_VOL:
+        MergeStrokeIntoVOLLine(m_pEditSegment, points);
+        break;
+      case LANE_VIA:
+        MergeStrokeIntoVIALine(m_pEditSegment, points);
+        break;
+      default:
+        MergeStrokeIntoVIFLine(m_pEditSegment, points);
+        break;
     }
     action.pointsAfter = *user;
     doc->PushAction(action);

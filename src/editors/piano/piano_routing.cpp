@@ -48,7 +48,8 @@ const AFX_MSGMAP* CPianoEditorWnd::GetThisMessageMap() {
           MapMessage(WM_IUI_INITIALUPDATE, &CPianoEditorWnd::OnInitialScroll),
           MapMessage(WM_SIZE, &CPianoEditorWnd::OnSize),
           MapMessage(WM_IUI_WLBUTTON_CLICKED, &CPianoEditorWnd::OnButtonClicked),
-      }};
+      },
+  };
   return &map;
 }
 
@@ -168,8 +169,7 @@ bool CPianoEditorWnd::OnNoteMouse(UINT message, LibUIDK::WLMOUSE* mouse) {
       ClickNote(Held(VK_CONTROL), Held(VK_SHIFT), note, TRUE);
       return false;
     case WM_MOUSEMOVE:
-      if ((mouse->wParam & MK_LBUTTON) && note && note == m_noteDrag.note && m_pPressedCtrl == note &&
-          m_pEditSegment) {
+      if ((mouse->wParam & MK_LBUTTON) && note && note == m_noteDrag.note && m_pPressedCtrl == note && m_pEditSegment) {
         UpdateNoteDrag(note, local);
       }
       return false;

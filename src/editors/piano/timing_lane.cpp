@@ -91,8 +91,7 @@ void CPianoEditorWnd::ShowTimingMarks(int lane) {
     if (!IsDash(note) && prev) {
       const Note* p = prev->GetNote();
       if (note->start <= p->start + p->length) hideFifth(before);
-      if (lane == LANE_TMG &&
-          note->start + note->timing[0].generated <= p->start + p->timing[FIFTH].generated + 1) {
+      if (lane == LANE_TMG && note->start + note->timing[0].generated <= p->start + p->timing[FIFTH].generated + 1) {
         hideFifth(prev);
       }
     }

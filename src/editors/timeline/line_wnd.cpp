@@ -66,7 +66,8 @@ const AFX_MSGMAP* CLineWnd::GetThisMessageMap() {
           MapMessage(WM_DOC_SEGMENT_CHANGED, &CLineWnd::OnDocSegmentChanged),
           MapMessage(WM_DOC_TRACK_CHANGED, &CLineWnd::OnDocTrackChanged),
           MapMessage(WM_DOC_NOTE_CHANGED, &CLineWnd::OnDocNoteChanged),
-      }};
+      },
+  };
   return &map;
 }
 
@@ -302,11 +303,21 @@ void CLineWnd::UpdateScrollBars() {
   // position anyway, and the header controls must follow.
   const int x = rx > 0 ? std::min(old.x, rx) : 0;
   const int y = ry > 0 ? std::min(old.y, ry) : 0;
-  SCROLLINFO h{sizeof(SCROLLINFO), SIF_RANGE | SIF_PAGE, 0, m_nDeviceWidth - 1,
-               static_cast<UINT>(std::max(0, visibleWidth)), 0, 0};
+  SCROLLINFO h{sizeof(SCROLLINFO),
+               SIF_RANGE | SIF_PAGE,
+               0,
+               m_nDeviceWidth - 1,
+               static_cast<UINT>(std::max(0, visibleWidth)),
+               0,
+               0};
   if (!m_wndHScrollBar.SetScrollInfo(&h)) m_wndHScrollBar.SetScrollRange(0, rx);
-  SCROLLINFO v{sizeof(SCROLLINFO), SIF_RANGE | SIF_PAGE, 0, m_nDeviceHeight - 1,
-               static_cast<UINT>(std::max(0, visibleHeight)), 0, 0};
+  SCROLLINFO v{sizeof(SCROLLINFO),
+               SIF_RANGE | SIF_PAGE,
+               0,
+               m_nDeviceHeight - 1,
+               static_cast<UINT>(std::max(0, visibleHeight)),
+               0,
+               0};
   if (!m_wndVScrollBar.SetScrollInfo(&v)) m_wndVScrollBar.SetScrollRange(0, ry);
   m_wndHScrollBar.SetScrollPos(x);
   m_wndVScrollBar.SetScrollPos(y);
@@ -337,14 +348,22 @@ int CLineWnd::ScrollByCode(UINT codePair, int thumbPos, BOOL doScroll) {
   GetScrollPosition(&old);
   const auto target = [&](int code, int pos, int line, int page) {
     switch (code) {
-      case SB_LINEUP: return ClampAdd(pos, -line);
-      case SB_LINEDOWN: return ClampAdd(pos, line);
-      case SB_PAGEUP: return ClampAdd(pos, -page);
-      case SB_PAGEDOWN: return ClampAdd(pos, page);
-      case SB_THUMBTRACK: return thumbPos;
-      case SB_TOP: return 0;
-      case SB_BOTTOM: return INT_MAX;
-      default: return pos;
+      case SB_LINEUP:
+        return ClampAdd(pos, -line);
+      case SB_LINEDOWN:
+        return ClampAdd(pos, line);
+      case SB_PAGEUP:
+        return ClampAdd(pos, -page);
+      case SB_PAGEDOWN:
+        return ClampAdd(pos, page);
+      case SB_THUMBTRACK:
+        return thumbPos;
+      case SB_TOP:
+        return 0;
+      case SB_BOTTOM:
+        return INT_MAX;
+      default:
+        return pos;
     }
   };
   const int x = target(codePair & 0xFF, old.x, m_szLine.x, m_szPage.x);
@@ -361,8 +380,10 @@ int CLineWnd::ScrollBy(int dx, int dy, BOOL doScroll) {
   CPoint old;
   GetScrollPosition(&old);
   CPoint now = old;
-  if (m_wndHScrollBar.GetSafeHwnd()) now.x = std::clamp(ClampAdd(old.x, dx), 0, std::max(0, m_wndHScrollBar.GetScrollLimit()));
-  if (m_wndVScrollBar.GetSafeHwnd()) now.y = std::clamp(ClampAdd(old.y, dy), 0, std::max(0, m_wndVScrollBar.GetScrollLimit()));
+  if (m_wndHScrollBar.GetSafeHwnd())
+    now.x = std::clamp(ClampAdd(old.x, dx), 0, std::max(0, m_wndHScrollBar.GetScrollLimit()));
+  if (m_wndVScrollBar.GetSafeHwnd())
+    now.y = std::clamp(ClampAdd(old.y, dy), 0, std::max(0, m_wndVScrollBar.GetScrollLimit()));
   if (now == old) return 0;
   if (!doScroll) return 1;
   OnScrolled(old.x - now.x, old.y - now.y, 0);
@@ -624,8 +645,8 @@ void CLineWnd::Activate() {
   CWnd* parent = GetParent();
   if (!parent) return;
   for (CWnd* sibling : std::vector<CWnd*>(parent->GetChildren())) {
-    CLineWnd* view = sibling != this && sibling->GetClassName() == LINE_VIEW_CLASS ? dynamic_cast<CLineWnd*>(sibling)
-                                                                                    : nullptr;
+    CLineWnd* view =
+        sibling != this && sibling->GetClassName() == LINE_VIEW_CLASS ? dynamic_cast<CLineWnd*>(sibling) : nullptr;
     if (view && view->m_bActive) {
       view->m_bActive = 0;
       view->Redraw();

@@ -659,7 +659,8 @@ void CLineWnd::RequestMarkAt(CPoint client) {
   int beat = 1;
   if (tempoBand.PtInRect(client)) {
     if (XToBarBeat(client.x, &bar, &beat) != 0) return;
-    NotifyParent(WM_ADD_TEMPO_AT, (static_cast<WPARAM>(beat) << 16) | (bar & 0xFFFF), reinterpret_cast<LPARAM>(GetSafeHwnd()));
+    NotifyParent(WM_ADD_TEMPO_AT, (static_cast<WPARAM>(beat) << 16) | (bar & 0xFFFF),
+                 reinterpret_cast<LPARAM>(GetSafeHwnd()));
   } else if (beatBand.PtInRect(client)) {
     if (XToBarBeat(client.x, &bar, nullptr) != 0) return;
     NotifyParent(WM_ADD_BEAT_AT, static_cast<WPARAM>(bar), reinterpret_cast<LPARAM>(GetSafeHwnd()));

@@ -78,10 +78,12 @@ void EnsureApplication() {
   msgcore::SetUiThread();
   QObject* target = pumpTarget();
   msgcore::SetWakeHook([target] {
-    QMetaObject::invokeMethod(target, [] { msgcore::PumpMessages(); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        target, [] { msgcore::PumpMessages(); }, Qt::QueuedConnection);
   });
   // Work queued before the hook was set.
-  QMetaObject::invokeMethod(target, [] { msgcore::PumpMessages(); }, Qt::QueuedConnection);
+  QMetaObject::invokeMethod(
+      target, [] { msgcore::PumpMessages(); }, Qt::QueuedConnection);
 }
 
 // Decision: a modal run takes every other top-level window of the program out

@@ -77,21 +77,38 @@ std::u16string formatList(const char16_t* f, va_list args) {
       while (*f >= u'0' && *f <= u'9') precision = precision * 10 + (*f++ - u'0');
     }
     enum { kInt, kShort, kLong, kLongLong, kNarrow, kWide } size = kInt;
-    if (*f == u'h') { size = f[1] == u's' ? kNarrow : kShort; ++f; }
-    else if (*f == u'l' && f[1] == u'l') { size = kLongLong; f += 2; }
-    else if (*f == u'l') { size = f[1] == u's' || f[1] == u'c' ? kWide : kLong; ++f; }
-    else if (*f == u'I' && f[1] == u'6' && f[2] == u'4') { size = kLongLong; f += 3; }
-    else if (*f == u'z') { size = kLongLong; ++f; }
+    if (*f == u'h') {
+      size = f[1] == u's' ? kNarrow : kShort;
+      ++f;
+    } else if (*f == u'l' && f[1] == u'l') {
+      size = kLongLong;
+      f += 2;
+    } else if (*f == u'l') {
+      size = f[1] == u's' || f[1] == u'c' ? kWide : kLong;
+      ++f;
+    } else if (*f == u'I' && f[1] == u'6' && f[2] == u'4') {
+      size = kLongLong;
+      f += 3;
+    } else if (*f == u'z') {
+      size = kLongLong;
+      ++f;
+    }
     const char16_t conv = *f ? *f++ : u'\0';
     if (width) spec += std::to_string(width);
     if (precision >= 0) spec += "." + std::to_string(precision);
     char buffer[512];
     switch (conv) {
-      case u'd': case u'i': case u'u': case u'x': case u'X': case u'o': {
+      case u'd':
+      case u'i':
+      case u'u':
+      case u'x':
+      case u'X':
+      case u'o': {
         const bool isSigned = conv == u'd' || conv == u'i';
         long long v = size == kLongLong ? va_arg(args, long long)
-                      : size == kLong   ? (isSigned ? va_arg(args, long) : static_cast<long long>(va_arg(args, unsigned long)))
-                      : (isSigned ? va_arg(args, int) : static_cast<long long>(va_arg(args, unsigned)));
+                      : size == kLong
+                          ? (isSigned ? va_arg(args, long) : static_cast<long long>(va_arg(args, unsigned long)))
+                          : (isSigned ? va_arg(args, int) : static_cast<long long>(va_arg(args, unsigned)));
         if (size == kShort) v = isSigned ? static_cast<short>(v) : static_cast<unsigned short>(v);
         spec += "ll";
         spec += static_cast<char>(conv);
@@ -99,7 +116,11 @@ std::u16string formatList(const char16_t* f, va_list args) {
         appendUtf8(out, buffer);
         break;
       }
-      case u'f': case u'g': case u'e': case u'G': case u'E': {
+      case u'f':
+      case u'g':
+      case u'e':
+      case u'G':
+      case u'E': {
         spec += static_cast<char>(conv);
         std::snprintf(buffer, sizeof buffer, spec.c_str(), va_arg(args, double));
         appendUtf8(out, buffer);
@@ -109,7 +130,8 @@ std::u16string formatList(const char16_t* f, va_list args) {
         pad(out, std::u16string(1, static_cast<char16_t>(va_arg(args, int))), width, left);
         break;
       }
-      case u's': case u'S': {
+      case u's':
+      case u'S': {
         std::u16string piece;
         if (size == kNarrow) {
           const char* s = va_arg(args, const char*);
@@ -118,7 +140,8 @@ std::u16string formatList(const char16_t* f, va_list args) {
           const char16_t* s = va_arg(args, const char16_t*);
           piece = s ? std::u16string(s, length16(s)) : u"(null)";
         }
-        if (precision >= 0 && piece.size() > static_cast<std::size_t>(precision)) piece.resize(static_cast<std::size_t>(precision));
+        if (precision >= 0 && piece.size() > static_cast<std::size_t>(precision))
+          piece.resize(static_cast<std::size_t>(precision));
         pad(out, piece, width, left);
         break;
       }
@@ -218,7 +241,8 @@ int CString::Replace(char16_t from, char16_t to) {
 }
 
 CString& CString::MakeUpper() {
-  for (auto& c : m_text) if (c < 0x80) c = static_cast<char16_t>(std::towupper(c));
+  for (auto& c : m_text)
+    if (c < 0x80) c = static_cast<char16_t>(std::towupper(c));
   return *this;
 }
 

@@ -28,10 +28,22 @@ public:
   char16_t* GetBuffer(int minLength = 0);
   void ReleaseBuffer(int length = -1);
 
-  CString& operator=(const char16_t* text) { m_text = text ? text : u""; return *this; }
-  CString& operator+=(const CString& s) { m_text += s.m_text; return *this; }
-  CString& operator+=(const char16_t* s) { m_text += s ? s : u""; return *this; }
-  CString& operator+=(char16_t ch) { m_text += ch; return *this; }
+  CString& operator=(const char16_t* text) {
+    m_text = text ? text : u"";
+    return *this;
+  }
+  CString& operator+=(const CString& s) {
+    m_text += s.m_text;
+    return *this;
+  }
+  CString& operator+=(const char16_t* s) {
+    m_text += s ? s : u"";
+    return *this;
+  }
+  CString& operator+=(char16_t ch) {
+    m_text += ch;
+    return *this;
+  }
   friend CString operator+(CString a, const CString& b) { return a += b; }
   friend CString operator+(CString a, const char16_t* b) { return a += b; }
   friend CString operator+(const char16_t* a, const CString& b) { return CString(a) += b; }

@@ -29,11 +29,11 @@ QPointer<QWidget> g_cursorWidget;  // the window whose message is being answered
 
 std::unordered_map<std::uintptr_t, HCURSOR__>& stockCursors() {
   static std::unordered_map<std::uintptr_t, HCURSOR__> c{
-      {IDC_ARROW_ID, {QCursor(Qt::ArrowCursor)}},     {IDC_IBEAM_ID, {QCursor(Qt::IBeamCursor)}},
-      {IDC_WAIT_ID, {QCursor(Qt::WaitCursor)}},       {IDC_CROSS_ID, {QCursor(Qt::CrossCursor)}},
+      {IDC_ARROW_ID, {QCursor(Qt::ArrowCursor)}},        {IDC_IBEAM_ID, {QCursor(Qt::IBeamCursor)}},
+      {IDC_WAIT_ID, {QCursor(Qt::WaitCursor)}},          {IDC_CROSS_ID, {QCursor(Qt::CrossCursor)}},
       {IDC_SIZENWSE_ID, {QCursor(Qt::SizeFDiagCursor)}}, {IDC_SIZENESW_ID, {QCursor(Qt::SizeBDiagCursor)}},
-      {IDC_SIZEWE_ID, {QCursor(Qt::SizeHorCursor)}},  {IDC_SIZENS_ID, {QCursor(Qt::SizeVerCursor)}},
-      {IDC_SIZEALL_ID, {QCursor(Qt::SizeAllCursor)}}, {IDC_NO_ID, {QCursor(Qt::ForbiddenCursor)}},
+      {IDC_SIZEWE_ID, {QCursor(Qt::SizeHorCursor)}},     {IDC_SIZENS_ID, {QCursor(Qt::SizeVerCursor)}},
+      {IDC_SIZEALL_ID, {QCursor(Qt::SizeAllCursor)}},    {IDC_NO_ID, {QCursor(Qt::ForbiddenCursor)}},
       {IDC_HAND_ID, {QCursor(Qt::PointingHandCursor)}}};
   return c;
 }
@@ -76,10 +76,14 @@ UINT buttonMessage(QEvent::Type type, Qt::MouseButton button, bool doubleClicks)
   const bool dbl = type == QEvent::MouseButtonDblClick && doubleClicks;
   const bool up = type == QEvent::MouseButtonRelease;
   switch (button) {
-    case Qt::LeftButton: return dbl ? WM_LBUTTONDBLCLK : up ? WM_LBUTTONUP : WM_LBUTTONDOWN;
-    case Qt::RightButton: return dbl ? WM_RBUTTONDBLCLK : up ? WM_RBUTTONUP : WM_RBUTTONDOWN;
-    case Qt::MiddleButton: return dbl ? WM_MBUTTONDBLCLK : up ? WM_MBUTTONUP : WM_MBUTTONDOWN;
-    default: return 0;
+    case Qt::LeftButton:
+      return dbl ? WM_LBUTTONDBLCLK : up ? WM_LBUTTONUP : WM_LBUTTONDOWN;
+    case Qt::RightButton:
+      return dbl ? WM_RBUTTONDBLCLK : up ? WM_RBUTTONUP : WM_RBUTTONDOWN;
+    case Qt::MiddleButton:
+      return dbl ? WM_MBUTTONDBLCLK : up ? WM_MBUTTONUP : WM_MBUTTONDOWN;
+    default:
+      return 0;
   }
 }
 
@@ -480,22 +484,50 @@ int VirtualKeyOf(int key) {
     return key;
   }
   if (key >= Qt::Key_F1 && key <= Qt::Key_F24) return VK_F1 + (key - Qt::Key_F1);
-  static const std::unordered_map<int, int> keys{
-      {Qt::Key_Backspace, VK_BACK},  {Qt::Key_Tab, VK_TAB},         {Qt::Key_Backtab, VK_TAB},
-      {Qt::Key_Return, VK_RETURN},   {Qt::Key_Enter, VK_RETURN},    {Qt::Key_Shift, VK_SHIFT},
-      {Qt::Key_Control, VK_CONTROL}, {Qt::Key_Alt, VK_MENU},        {Qt::Key_Pause, VK_PAUSE},
-      {Qt::Key_CapsLock, VK_CAPITAL}, {Qt::Key_Escape, VK_ESCAPE},  {Qt::Key_PageUp, VK_PRIOR},
-      {Qt::Key_PageDown, VK_NEXT},   {Qt::Key_End, VK_END},         {Qt::Key_Home, VK_HOME},
-      {Qt::Key_Left, VK_LEFT},       {Qt::Key_Up, VK_UP},           {Qt::Key_Right, VK_RIGHT},
-      {Qt::Key_Down, VK_DOWN},       {Qt::Key_Insert, VK_INSERT},   {Qt::Key_Delete, VK_DELETE},
-      {Qt::Key_Semicolon, VK_OEM_1}, {Qt::Key_Colon, VK_OEM_1},     {Qt::Key_Equal, VK_OEM_PLUS},
-      {Qt::Key_Plus, VK_OEM_PLUS},   {Qt::Key_Comma, VK_OEM_COMMA}, {Qt::Key_Less, VK_OEM_COMMA},
-      {Qt::Key_Minus, VK_OEM_MINUS}, {Qt::Key_Underscore, VK_OEM_MINUS}, {Qt::Key_Period, VK_OEM_PERIOD},
-      {Qt::Key_Greater, VK_OEM_PERIOD}, {Qt::Key_Slash, VK_OEM_2},  {Qt::Key_Question, VK_OEM_2},
-      {Qt::Key_QuoteLeft, VK_OEM_3}, {Qt::Key_AsciiTilde, VK_OEM_3}, {Qt::Key_BracketLeft, VK_OEM_4},
-      {Qt::Key_BraceLeft, VK_OEM_4}, {Qt::Key_Backslash, VK_OEM_5}, {Qt::Key_Bar, VK_OEM_5},
-      {Qt::Key_BracketRight, VK_OEM_6}, {Qt::Key_BraceRight, VK_OEM_6}, {Qt::Key_Apostrophe, VK_OEM_7},
-      {Qt::Key_QuoteDbl, VK_OEM_7},  {Qt::Key_Asterisk, VK_MULTIPLY}};
+  static const std::unordered_map<int, int> keys{{Qt::Key_Backspace, VK_BACK},
+                                                 {Qt::Key_Tab, VK_TAB},
+                                                 {Qt::Key_Backtab, VK_TAB},
+                                                 {Qt::Key_Return, VK_RETURN},
+                                                 {Qt::Key_Enter, VK_RETURN},
+                                                 {Qt::Key_Shift, VK_SHIFT},
+                                                 {Qt::Key_Control, VK_CONTROL},
+                                                 {Qt::Key_Alt, VK_MENU},
+                                                 {Qt::Key_Pause, VK_PAUSE},
+                                                 {Qt::Key_CapsLock, VK_CAPITAL},
+                                                 {Qt::Key_Escape, VK_ESCAPE},
+                                                 {Qt::Key_PageUp, VK_PRIOR},
+                                                 {Qt::Key_PageDown, VK_NEXT},
+                                                 {Qt::Key_End, VK_END},
+                                                 {Qt::Key_Home, VK_HOME},
+                                                 {Qt::Key_Left, VK_LEFT},
+                                                 {Qt::Key_Up, VK_UP},
+                                                 {Qt::Key_Right, VK_RIGHT},
+                                                 {Qt::Key_Down, VK_DOWN},
+                                                 {Qt::Key_Insert, VK_INSERT},
+                                                 {Qt::Key_Delete, VK_DELETE},
+                                                 {Qt::Key_Semicolon, VK_OEM_1},
+                                                 {Qt::Key_Colon, VK_OEM_1},
+                                                 {Qt::Key_Equal, VK_OEM_PLUS},
+                                                 {Qt::Key_Plus, VK_OEM_PLUS},
+                                                 {Qt::Key_Comma, VK_OEM_COMMA},
+                                                 {Qt::Key_Less, VK_OEM_COMMA},
+                                                 {Qt::Key_Minus, VK_OEM_MINUS},
+                                                 {Qt::Key_Underscore, VK_OEM_MINUS},
+                                                 {Qt::Key_Period, VK_OEM_PERIOD},
+                                                 {Qt::Key_Greater, VK_OEM_PERIOD},
+                                                 {Qt::Key_Slash, VK_OEM_2},
+                                                 {Qt::Key_Question, VK_OEM_2},
+                                                 {Qt::Key_QuoteLeft, VK_OEM_3},
+                                                 {Qt::Key_AsciiTilde, VK_OEM_3},
+                                                 {Qt::Key_BracketLeft, VK_OEM_4},
+                                                 {Qt::Key_BraceLeft, VK_OEM_4},
+                                                 {Qt::Key_Backslash, VK_OEM_5},
+                                                 {Qt::Key_Bar, VK_OEM_5},
+                                                 {Qt::Key_BracketRight, VK_OEM_6},
+                                                 {Qt::Key_BraceRight, VK_OEM_6},
+                                                 {Qt::Key_Apostrophe, VK_OEM_7},
+                                                 {Qt::Key_QuoteDbl, VK_OEM_7},
+                                                 {Qt::Key_Asterisk, VK_MULTIPLY}};
   auto it = keys.find(key);
   return it == keys.end() ? 0 : it->second;
 }
@@ -549,9 +581,7 @@ HCURSOR SetCursor(HCURSOR cursor) {
 
 HCURSOR GetCursor() { return g_cursor; }
 
-CWaitCursor::CWaitCursor() {
-  QApplication::setOverrideCursor(Qt::WaitCursor);
-}
+CWaitCursor::CWaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
 
 CWaitCursor::~CWaitCursor() { QApplication::restoreOverrideCursor(); }
 

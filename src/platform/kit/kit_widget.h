@@ -54,8 +54,8 @@ struct WndState {
   // A control's own border (a list's frame) stands for the non-client edge
   // of Windows: the client area lies inside it.
   int border = 0;
-  CFont* font = nullptr;        // WM_SETFONT's, not owned
-  bool redrawOff = false;       // WM_SETREDRAW FALSE
+  CFont* font = nullptr;         // WM_SETFONT's, not owned
+  bool redrawOff = false;        // WM_SETREDRAW FALSE
   std::unique_ptr<CRgn> region;  // SetWindowRgn's, owned
 };
 

@@ -18,7 +18,9 @@ namespace {
 
 QString toQ(const CString& s) { return QString(reinterpret_cast<const QChar*>(s.GetString()), s.GetLength()); }
 
-CString fromQ(const QString& s) { return CString(reinterpret_cast<const char16_t*>(s.utf16()), static_cast<int>(s.size())); }
+CString fromQ(const QString& s) {
+  return CString(reinterpret_cast<const char16_t*>(s.utf16()), static_cast<int>(s.size()));
+}
 
 QString unescape(QString text) {
   text.replace(QLatin1String("\\n"), QLatin1String("\n"));
@@ -94,7 +96,8 @@ bool ReadSkinFont(const SkinAttributes& a, CString* face, int* height, int* weig
 bool ReadIdHeader(const CString& path, std::map<std::u16string, UINT>& ids) {
   QFile file(toQ(path));
   if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) return false;
-  static const QRegularExpression define(QStringLiteral("^\\s*#\\s*define\\s+(\\w+)\\s+\\(?\\s*(0[xX][0-9a-fA-F]+|\\d+)\\s*\\)?"));
+  static const QRegularExpression define(
+      QStringLiteral("^\\s*#\\s*define\\s+(\\w+)\\s+\\(?\\s*(0[xX][0-9a-fA-F]+|\\d+)\\s*\\)?"));
   while (!file.atEnd()) {
     const QRegularExpressionMatch m = define.match(QString::fromUtf8(file.readLine()));
     if (!m.hasMatch()) continue;
@@ -330,7 +333,8 @@ SkinControlFactory FindSkinControlKind(const CString& kind) {
 
 int InitKitSkin(LPCTSTR skinFile) {
   kit::EnsureApplication();
-  QString path = QString(reinterpret_cast<const QChar*>(skinFile ? skinFile : u"")).replace(QLatin1Char('\\'), QLatin1Char('/'));
+  QString path =
+      QString(reinterpret_cast<const QChar*>(skinFile ? skinFile : u"")).replace(QLatin1Char('\\'), QLatin1Char('/'));
   if (path.isEmpty()) return -1;
   if (QFileInfo(path).isRelative()) path = QDir(QCoreApplication::applicationDirPath()).filePath(path);
   auto skin = std::make_unique<LibUIDK::CSkin>();
@@ -357,9 +361,7 @@ void ReleaseKitSkin() {
   g_skin.reset();
 }
 
-BOOL GetSkinColor(LPCTSTR name, COLORREF* color) {
-  return g_skin && g_skin->FindColor(name, color) ? TRUE : FALSE;
-}
+BOOL GetSkinColor(LPCTSTR name, COLORREF* color) { return g_skin && g_skin->FindColor(name, color) ? TRUE : FALSE; }
 
 BOOL LoadStringResource(UINT id, CString& text) { return g_skin && g_skin->FindString(id, &text) ? TRUE : FALSE; }
 

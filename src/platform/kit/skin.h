@@ -83,11 +83,11 @@ struct SkinWindow {
   UINT id = 0;
   SIZE size{0, 0};
   CString title;
-  CString background;     // picture below the skin folder, or empty
+  CString background;  // picture below the skin folder, or empty
   POINT resizePoint{0, 0};
   SIZE minSize{0, 0};
-  bool ownCaption = false;  // caption="0": the skin draws the title band
-  int captionHeight = 0;    // the rows that drag a window without a frame
+  bool ownCaption = false;    // caption="0": the skin draws the title band
+  int captionHeight = 0;      // the rows that drag a window without a frame
   bool stretchPlain = false;  // false: nine-grid about the resize point
   bool hasBackColor = false;
   COLORREF backColor = 0;

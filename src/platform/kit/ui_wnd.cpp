@@ -67,7 +67,8 @@ CString windowlessClass(const LibUIDK::SkinControl& c) {
 void setSkinIcon(QWidget* widget, const LibUIDK::CSkin& skin, UINT resourceId) {
   CString file;
   if (!widget || !widget->isWindow() || !skin.FindIcon(resourceId, &file)) return;
-  const QString name = QString::fromUtf16(file.GetString(), file.GetLength()).replace(QLatin1Char('\\'), QLatin1Char('/'));
+  const QString name =
+      QString::fromUtf16(file.GetString(), file.GetLength()).replace(QLatin1Char('\\'), QLatin1Char('/'));
   const QIcon icon(QDir(QString::fromUtf16(skin.GetFolder().GetString(), skin.GetFolder().GetLength())).filePath(name));
   if (icon.availableSizes().isEmpty()) {
     std::fprintf(stderr, "kit: icon picture %s cannot be read\n", name.toUtf8().constData());
@@ -114,9 +115,8 @@ int CControlBase::DrawSkinBackground(CDC* pDC) {
   RECT mine;
   self->GetWindowRect(&mine);
   parent->ScreenToClient(&mine);
-  return pDC->BitBlt(0, 0, mine.right - mine.left, mine.bottom - mine.top, &underDC, mine.left, mine.top, SRCCOPY)
-             ? 0
-             : -1;
+  return pDC->BitBlt(0, 0, mine.right - mine.left, mine.bottom - mine.top, &underDC, mine.left, mine.top, SRCCOPY) ? 0
+                                                                                                                   : -1;
 }
 
 void CControlBase::SetBkImages(LPCTSTR normal, LPCTSTR disabled) {
@@ -264,8 +264,8 @@ int CUIWnd::BuildSkinControls() {
   m_layout.Start(w.size);
   if (!w.background.IsEmpty()) AssignImage(m_background, w.background.str());
   if (!w.fontFace.IsEmpty()) {
-    m_hasFont = m_font.CreateFont(w.fontHeight, 0, 0, 0, w.fontWeight, FALSE, FALSE, FALSE, DEFAULT_CHARSET, 0, 0,
-                                  0, 0, w.fontFace) != FALSE;
+    m_hasFont = m_font.CreateFont(w.fontHeight, 0, 0, 0, w.fontWeight, FALSE, FALSE, FALSE, DEFAULT_CHARSET, 0, 0, 0, 0,
+                                  w.fontFace) != FALSE;
   }
   // The window and its skin controls draw their texts in the skin's font.
   if (m_hasFont) SetFont(&m_font, FALSE);
@@ -357,8 +357,8 @@ INT_PTR CUIWnd::DoModal() {
   if (!GetSafeHwnd()) {
     const SkinWindow* w = FindSkinWindow();
     if (!w) return -1;
-    if (!Create(kSkinClass, w->title, WS_POPUP | WS_CAPTION | WS_SYSMENU, CRect(0, 0, w->size.cx, w->size.cy),
-                nullptr, 0)) {
+    if (!Create(kSkinClass, w->title, WS_POPUP | WS_CAPTION | WS_SYSMENU, CRect(0, 0, w->size.cx, w->size.cy), nullptr,
+                0)) {
       return -1;
     }
     CenterWindow();

@@ -48,11 +48,20 @@ LibUIDK::CWLWnd* topmostAt(const std::vector<LibUIDK::CWLWnd*>& list, POINT clie
 
 HCURSOR cursorForHit(int code) {
   switch (code) {
-    case HTLEFT: case HTRIGHT: return LoadCursor(nullptr, IDC_SIZEWE);
-    case HTTOP: case HTBOTTOM: return LoadCursor(nullptr, IDC_SIZENS);
-    case HTTOPLEFT: case HTBOTTOMRIGHT: return LoadCursor(nullptr, IDC_SIZENWSE);
-    case HTTOPRIGHT: case HTBOTTOMLEFT: return LoadCursor(nullptr, IDC_SIZENESW);
-    default: return nullptr;
+    case HTLEFT:
+    case HTRIGHT:
+      return LoadCursor(nullptr, IDC_SIZEWE);
+    case HTTOP:
+    case HTBOTTOM:
+      return LoadCursor(nullptr, IDC_SIZENS);
+    case HTTOPLEFT:
+    case HTBOTTOMRIGHT:
+      return LoadCursor(nullptr, IDC_SIZENWSE);
+    case HTTOPRIGHT:
+    case HTBOTTOMLEFT:
+      return LoadCursor(nullptr, IDC_SIZENESW);
+    default:
+      return nullptr;
   }
 }
 
@@ -273,16 +282,39 @@ RECT CWLWnd::DraggedRect(CPoint hostPoint) const {
   const int dx = hostPoint.x - m_dragStart.x, dy = hostPoint.y - m_dragStart.y;
   RECT r = m_dragRect;
   switch (m_dragCode) {
-    case HTCAPTION: OffsetRect(&r, dx, dy); break;
-    case HTLEFT: r.left += dx; break;
-    case HTRIGHT: r.right += dx; break;
-    case HTTOP: r.top += dy; break;
-    case HTBOTTOM: r.bottom += dy; break;
-    case HTTOPLEFT: r.left += dx; r.top += dy; break;
-    case HTTOPRIGHT: r.right += dx; r.top += dy; break;
-    case HTBOTTOMLEFT: r.left += dx; r.bottom += dy; break;
-    case HTBOTTOMRIGHT: r.right += dx; r.bottom += dy; break;
-    default: break;
+    case HTCAPTION:
+      OffsetRect(&r, dx, dy);
+      break;
+    case HTLEFT:
+      r.left += dx;
+      break;
+    case HTRIGHT:
+      r.right += dx;
+      break;
+    case HTTOP:
+      r.top += dy;
+      break;
+    case HTBOTTOM:
+      r.bottom += dy;
+      break;
+    case HTTOPLEFT:
+      r.left += dx;
+      r.top += dy;
+      break;
+    case HTTOPRIGHT:
+      r.right += dx;
+      r.top += dy;
+      break;
+    case HTBOTTOMLEFT:
+      r.left += dx;
+      r.bottom += dy;
+      break;
+    case HTBOTTOMRIGHT:
+      r.right += dx;
+      r.bottom += dy;
+      break;
+    default:
+      break;
   }
   // A sized control keeps at least one pixel.
   if (r.right <= r.left) r.right = r.left + 1;

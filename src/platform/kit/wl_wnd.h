@@ -58,8 +58,8 @@ public:
   // Puts the control at the end of the host's list and sends the host
   // WM_IUI_WL_CREATED (lParam the control) before returning. A windowless
   // parent limits where the control can be hit to its rectangle.
-  virtual BOOL Create(LPCTSTR className, LPCTSTR windowText, DWORD style, const RECT& rect, CWnd* parent,
-                      UINT id, CWLWnd* wlParent = nullptr);
+  virtual BOOL Create(LPCTSTR className, LPCTSTR windowText, DWORD style, const RECT& rect, CWnd* parent, UINT id,
+                      CWLWnd* wlParent = nullptr);
   // The control leaves the host's list and its area is repainted.
   virtual BOOL DestroyWindow();
   BOOL IsCreated() const { return m_parent != nullptr; }
@@ -67,7 +67,9 @@ public:
   // The control's message entry; WM_IUI_WL_DRAW draws it into the context in
   // wParam. Answers 0 to what it does not know.
   virtual LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam);
-  LRESULT SendMessage(UINT message, WPARAM wParam = 0, LPARAM lParam = 0) { return WindowProc(message, wParam, lParam); }
+  LRESULT SendMessage(UINT message, WPARAM wParam = 0, LPARAM lParam = 0) {
+    return WindowProc(message, wParam, lParam);
+  }
   virtual int Draw(CDC* pDC);
   // Whether the mouse over the control goes to it; one that takes none
   // leaves the mouse to what lies below it, in the end its host. A disabled
@@ -168,9 +170,9 @@ private:
   int m_sizingBorder = 0;
   int m_dragMode = 0;
   CPoint m_pressPoint;
-  int m_dragCode = 0;    // the hit code of the kit's drag in progress
-  CPoint m_dragStart;    // host client point where it began
-  RECT m_dragRect{};     // the rectangle it began with
+  int m_dragCode = 0;  // the hit code of the kit's drag in progress
+  CPoint m_dragStart;  // host client point where it began
+  RECT m_dragRect{};   // the rectangle it began with
 };
 
 // Windowless capture: while a control holds it, every mouse message of its
@@ -250,9 +252,7 @@ class CWLPicture : public CWLWnd {
 public:
   ~CWLPicture() override;
   int Draw(CDC* pDC) override;
-  bool TakesMouse() const override {
-    return CWLWnd::TakesMouse() && (GetDragMode() != 0 || GetCaptionHeight() != 0);
-  }
+  bool TakesMouse() const override { return CWLWnd::TakesMouse() && (GetDragMode() != 0 || GetCaptionHeight() != 0); }
   void SetPicture(LPCTSTR fileName, CPoint resizePoint = CPoint(0, 0));
   HKITIMAGE GetPicture() const { return m_picture; }
 

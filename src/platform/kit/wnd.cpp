@@ -20,9 +20,7 @@ std::unordered_map<std::u16string, WNDCLASS>& classes() {
   return c;
 }
 
-QString toQ(const CString& s) {
-  return QString(reinterpret_cast<const QChar*>(s.GetString()), s.GetLength());
-}
+QString toQ(const CString& s) { return QString(reinterpret_cast<const QChar*>(s.GetString()), s.GetLength()); }
 
 Qt::WindowFlags flagsOfStyle(DWORD style) {
   if (style & WS_CHILD) return Qt::Widget;
@@ -94,8 +92,8 @@ BOOL CWnd::Create(LPCTSTR className, LPCTSTR windowName, DWORD style, const RECT
   return CreateEx(0, className, windowName, style, rect, parent, id, createParams);
 }
 
-BOOL CWnd::CreateEx(DWORD exStyle, LPCTSTR className, LPCTSTR windowName, DWORD style, const RECT& rect,
-                    CWnd* parent, UINT id, void* createParams) {
+BOOL CWnd::CreateEx(DWORD exStyle, LPCTSTR className, LPCTSTR windowName, DWORD style, const RECT& rect, CWnd* parent,
+                    UINT id, void* createParams) {
   if (m_hWnd) return FALSE;
   kit::EnsureApplication();
   if (!className || !*className) {
@@ -130,10 +128,17 @@ BOOL CWnd::CreateEx(DWORD exStyle, LPCTSTR className, LPCTSTR windowName, DWORD 
   if (exStyle & WS_EX_ACCEPTFILES) DragAcceptFiles(m_hWnd, TRUE);
   if (m_parent) m_parent->m_children.push_back(this);
 
-  CREATESTRUCT cs{createParams, m_parent ? m_parent->m_hWnd : nullptr, id,
-                  static_cast<int>(rect.bottom - rect.top), static_cast<int>(rect.right - rect.left),
-                  static_cast<int>(rect.top), static_cast<int>(rect.left), style, m_text.GetString(),
-                  m_className.GetString(), exStyle};
+  CREATESTRUCT cs{createParams,
+                  m_parent ? m_parent->m_hWnd : nullptr,
+                  id,
+                  static_cast<int>(rect.bottom - rect.top),
+                  static_cast<int>(rect.right - rect.left),
+                  static_cast<int>(rect.top),
+                  static_cast<int>(rect.left),
+                  style,
+                  m_text.GetString(),
+                  m_className.GetString(),
+                  exStyle};
   const HWND self = m_hWnd;
   if (::SendMessage(self, WM_CREATE, 0, reinterpret_cast<LPARAM>(&cs)) == -1) {
     if (m_hWnd) DestroyWindow();
@@ -211,11 +216,16 @@ CWnd* CWnd::GetWindow(UINT relation) const {
   const auto& siblings = m_parent->m_children;
   auto it = std::find(siblings.begin(), siblings.end(), this);
   switch (relation) {
-    case GW_HWNDFIRST: return siblings.front();
-    case GW_HWNDLAST: return siblings.back();
-    case GW_HWNDNEXT: return it + 1 == siblings.end() ? nullptr : *(it + 1);
-    case GW_HWNDPREV: return it == siblings.begin() ? nullptr : *(it - 1);
-    default: return nullptr;
+    case GW_HWNDFIRST:
+      return siblings.front();
+    case GW_HWNDLAST:
+      return siblings.back();
+    case GW_HWNDNEXT:
+      return it + 1 == siblings.end() ? nullptr : *(it + 1);
+    case GW_HWNDPREV:
+      return it == siblings.begin() ? nullptr : *(it - 1);
+    default:
+      return nullptr;
   }
 }
 
@@ -312,9 +322,7 @@ void CWnd::MapWindowPoints(CWnd* to, LPPOINT points, UINT count) const {
   }
 }
 
-void CWnd::MapWindowPoints(CWnd* to, LPRECT rect) const {
-  MapWindowPoints(to, reinterpret_cast<LPPOINT>(rect), 2);
-}
+void CWnd::MapWindowPoints(CWnd* to, LPRECT rect) const { MapWindowPoints(to, reinterpret_cast<LPPOINT>(rect), 2); }
 
 void CWnd::MoveWindow(int x, int y, int width, int height, BOOL repaint) {
   QWidget* w = GetWidget();
@@ -421,12 +429,22 @@ BOOL CWnd::ShowWindow(int command) {
   if (!m_hWnd) return wasVisible;
   m_style = show ? (m_style | WS_VISIBLE) : (m_style & ~WS_VISIBLE);
   switch (command) {
-    case SW_HIDE: w->hide(); break;
+    case SW_HIDE:
+      w->hide();
+      break;
     case SW_SHOWMINIMIZED:
-    case SW_MINIMIZE: w->showMinimized(); break;
-    case SW_SHOWMAXIMIZED: w->showMaximized(); break;
-    case SW_RESTORE: w->showNormal(); break;
-    default: w->show(); break;
+    case SW_MINIMIZE:
+      w->showMinimized();
+      break;
+    case SW_SHOWMAXIMIZED:
+      w->showMaximized();
+      break;
+    case SW_RESTORE:
+      w->showNormal();
+      break;
+    default:
+      w->show();
+      break;
   }
   if (show) Invalidate();
   return wasVisible;

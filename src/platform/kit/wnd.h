@@ -25,7 +25,7 @@ class CWLWnd;
 namespace kit {
 struct WndState;
 class KitWidget;
-}
+}  // namespace kit
 
 struct MSG {
   HWND hwnd;
@@ -160,10 +160,10 @@ public:
   operator HWND() const { return m_hWnd; }
   static CWnd* FromHandle(HWND hWnd);
 
-  virtual BOOL Create(LPCTSTR className, LPCTSTR windowName, DWORD style, const RECT& rect, CWnd* parent,
-                      UINT id, void* createParams = nullptr);
-  BOOL CreateEx(DWORD exStyle, LPCTSTR className, LPCTSTR windowName, DWORD style, const RECT& rect,
-                CWnd* parent, UINT id, void* createParams = nullptr);
+  virtual BOOL Create(LPCTSTR className, LPCTSTR windowName, DWORD style, const RECT& rect, CWnd* parent, UINT id,
+                      void* createParams = nullptr);
+  BOOL CreateEx(DWORD exStyle, LPCTSTR className, LPCTSTR windowName, DWORD style, const RECT& rect, CWnd* parent,
+                UINT id, void* createParams = nullptr);
   virtual BOOL DestroyWindow();
 
   // Dispatch.

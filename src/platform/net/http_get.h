@@ -7,8 +7,8 @@
 
 namespace net {
 
-constexpr int HTTP_DONE = 0;            // a reply came; see status
-constexpr int HTTP_NO_CLIENT = -1;      // the client could not be set up
+constexpr int HTTP_DONE = 0;             // a reply came; see status
+constexpr int HTTP_NO_CLIENT = -1;       // the client could not be set up
 constexpr int HTTP_REQUEST_FAILED = -2;  // no connection, a time-out, a broken reply
 
 struct HttpLimits {

@@ -19,9 +19,8 @@ std::mutex& PortAudioLock() {
 }
 
 class NullSink : public AudioSink {
- public:
-  NullSink(StopSignal& stop, double pace)
-      : stop_(stop), pace_(pace), start_(std::chrono::steady_clock::now()) {}
+public:
+  NullSink(StopSignal& stop, double pace) : stop_(stop), pace_(pace), start_(std::chrono::steady_clock::now()) {}
 
   bool Write(const float*, int sampleFrames) override {
     written_ += sampleFrames;
@@ -30,7 +29,7 @@ class NullSink : public AudioSink {
   }
   void Finish(bool) override {}
 
- private:
+private:
   StopSignal& stop_;
   double pace_;
   std::chrono::steady_clock::time_point start_;
@@ -38,7 +37,7 @@ class NullSink : public AudioSink {
 };
 
 class PortAudioSink : public AudioSink {
- public:
+public:
   PortAudioSink(StopSignal& stop, PaStream* stream) : stop_(stop), stream_(stream) {}
   ~PortAudioSink() override { Finish(false); }
 
@@ -61,7 +60,7 @@ class PortAudioSink : public AudioSink {
     stream_ = nullptr;
   }
 
- private:
+private:
   StopSignal& stop_;
   PaStream* stream_;
 };
@@ -75,8 +74,8 @@ PaStream* OpenDefaultStream() {
   std::lock_guard guard(PortAudioLock());
   if (!PortAudioReady()) return nullptr;
   PaStream* stream = nullptr;
-  if (Pa_OpenDefaultStream(&stream, 0, 2, paFloat32, kSampleRate, paFramesPerBufferUnspecified,
-                           nullptr, nullptr) != paNoError)
+  if (Pa_OpenDefaultStream(&stream, 0, 2, paFloat32, kSampleRate, paFramesPerBufferUnspecified, nullptr, nullptr) !=
+      paNoError)
     return nullptr;
   if (Pa_StartStream(stream) != paNoError) {
     Pa_CloseStream(stream);

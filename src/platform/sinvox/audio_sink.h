@@ -11,21 +11,21 @@ namespace sinvox {
 
 // Raised by a pause or a release; wakes a sink that is waiting.
 class StopSignal {
- public:
+public:
   void Stop();
   void Reset();
   bool IsStopped();
   // True when stopped before the deadline.
   bool WaitUntil(std::chrono::steady_clock::time_point deadline);
 
- private:
+private:
   std::mutex lock_;
   std::condition_variable wake_;
   bool stopped_ = false;
 };
 
 class AudioSink {
- public:
+public:
   virtual ~AudioSink() = default;
   // Blocks until the samples are being heard; false when stopped meanwhile.
   virtual bool Write(const float* stereo, int sampleFrames) = 0;

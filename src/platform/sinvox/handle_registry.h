@@ -15,7 +15,7 @@ uintptr_t NextHandleNumber();
 
 template <class T>
 class HandleRegistry {
- public:
+public:
   template <class Handle>
   Handle Add(std::shared_ptr<T> object) {
     uintptr_t number = NextHandleNumber();
@@ -41,7 +41,7 @@ class HandleRegistry {
     return object;
   }
 
- private:
+private:
   std::mutex lock_;
   std::unordered_map<uintptr_t, std::shared_ptr<T>> objects_;
 };

@@ -15,7 +15,7 @@ namespace sinvox {
 int OpenRegularFile(const std::string& path);
 
 class MappedFile {
- public:
+public:
   MappedFile() = default;
   MappedFile(const MappedFile&) = delete;
   MappedFile& operator=(const MappedFile&) = delete;
@@ -27,7 +27,7 @@ class MappedFile {
   // Empty for an empty file; otherwise they start on a page boundary.
   std::string_view bytes() const { return bytes_; }
 
- private:
+private:
   std::string_view bytes_;
 };
 

@@ -87,11 +87,11 @@ struct Mixdown::Voice {
 
   Part part;
   Gains gains;
-  long first, end;  // the sample frames of the mix it sounds in
+  long first, end;                       // the sample frames of the mix it sounds in
   std::unique_ptr<SampleStream> stream;  // only while it sounds
   const size_t blockSamples;
   std::vector<Block> blocks;
-  long made = 0;    // blocks made, counted over every pass
+  long made = 0;  // blocks made, counted over every pass
   bool busy = false;
 };
 

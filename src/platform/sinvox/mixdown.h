@@ -18,9 +18,9 @@
 namespace sinvox {
 
 struct Part {
-  float volume = 0;       // -1 to 1, 0 unity
-  float pan = 0;          // -1 left to 1 right
-  long startSample = 0;   // where the part's first sample lands in the mix; before 0 cuts its start
+  float volume = 0;      // -1 to 1, 0 unity
+  float pan = 0;         // -1 left to 1 right
+  long startSample = 0;  // where the part's first sample lands in the mix; before 0 cuts its start
   int channels = 1;
   long sampleFrames = 0;  // the part's length
   // A fresh stream of the part's samples from its first; called on the
@@ -29,7 +29,7 @@ struct Part {
 };
 
 class Mixdown {
- public:
+public:
   // blockFrames: sample frames per block; helpers: threads beside the one
   // that asks for the blocks (fewer when the system gives fewer); loop: the
   // mix is asked for past its end.
@@ -47,7 +47,7 @@ class Mixdown {
   // thrown here.
   long Next(float* stereo);
 
- private:
+private:
   struct Voice;
   void Help();
   Voice* TakeWork(long wanted);

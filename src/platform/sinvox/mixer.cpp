@@ -24,7 +24,7 @@ constexpr long kExportBlock = 24000;
 // The mix made ahead on a thread of its own, into a ring that the run's
 // thread empties into the sink or the file.
 class MixAhead {
- public:
+public:
   MixAhead(Mixdown& mix, bool loop) : mix_(mix), loop_(loop), ring_(size_t(2 * kRingBlocks * mix.blockFrames())) {
     maker_ = std::thread([this] { Make(); });
   }
@@ -64,7 +64,7 @@ class MixAhead {
     return n;
   }
 
- private:
+private:
   void Stop() {
     {
       std::lock_guard guard(lock_);
@@ -76,7 +76,7 @@ class MixAhead {
 
   void Make() {
     std::vector<float> block;  // for a block that would run past the ring's end
-    long made = 0;  // of this pass
+    long made = 0;             // of this pass
     try {
       for (;;) {
         long end = 0;  // where the next block goes in the ring

@@ -24,7 +24,7 @@ constexpr int kExportNotWritten = -2;
 constexpr int kExportCutShort = -3;
 
 class Mixer {
- public:
+public:
   Mixer(int singing, int speech, int accompaniment, int frames, MixerCallback callback);
 
   bool SetChunkSize(int frames);
@@ -42,7 +42,7 @@ class Mixer {
   // No callback starts after this; the run in progress ends.
   void Clear();
 
- private:
+private:
   struct Run {
     int chunk;
     bool loop;

@@ -27,13 +27,13 @@ struct Reading {
 // per character; other lines are left out, and of two lines for one
 // character the later holds.
 class PinyinTable {
- public:
+public:
   // Null when the file is missing or holds no reading.
   static std::unique_ptr<PinyinTable> Read(const std::string& path);
   // Null when the table has no reading of `c`.
   const Reading* Find(char32_t c) const;
 
- private:
+private:
   void ReadLine(std::string_view line);
 
   std::vector<std::pair<char32_t, Reading>> readings_;  // by character

@@ -45,15 +45,14 @@ typedef int (*MixerCallback)(int currentFrame, int totalFrames);
 
 /* voiceFiles: normal, happy and sad timbre files; dictFolder holds
  * pinyin.txt. 0 when a file is missing or unreadable. */
-SINVOX_API SpeechEngineHandle createSpeechEngine(int fileCount, const char* const* voiceFiles,
-                                                 const char* dictFolder);
+SINVOX_API SpeechEngineHandle createSpeechEngine(int fileCount, const char* const* voiceFiles, const char* dictFolder);
 
 /* voiceFiles[0] is the timbre; the .inf and .bnk files must read, the .nsp
  * file may be missing (built-in consonant lengths). On failure both outputs
  * become 0 and the result is -1. */
-SINVOX_API int createSongEngineBank(SongEngineHandle* engine, int fileCount,
-                                    const char* const* voiceFiles, SongBankHandle* bank,
-                                    const char* infPath, const char* bnkPath, const char* nspPath);
+SINVOX_API int createSongEngineBank(SongEngineHandle* engine, int fileCount, const char* const* voiceFiles,
+                                    SongBankHandle* bank, const char* infPath, const char* bnkPath,
+                                    const char* nspPath);
 
 SINVOX_API int freeSpeechEngine(SpeechEngineHandle engine);
 /* Either handle may be 0. */
@@ -73,11 +72,9 @@ SINVOX_API int freeSongEngine(SongEngineHandle engine, SongBankHandle bank);
  * a pause, where code(pinyin) = s0 + 30 s1 + 900 s2 + ... over the symbols
  * of the toneless pinyin: a..z = 1..26 ("v" is u-umlaut), zh = 27, ch = 28,
  * sh = 29 (at most five symbols). */
-SINVOX_API int synthesizeSpeechParameter(SpeechEngineHandle engine, const char* text,
-                                         int byteLength, int* totalFrames, int* sampleRate,
-                                         const SinvoxText** syllables, const int** syllableCodes,
-                                         const float** volumes, const int** lengths,
-                                         const float** tones, int* count);
+SINVOX_API int synthesizeSpeechParameter(SpeechEngineHandle engine, const char* text, int byteLength, int* totalFrames,
+                                         int* sampleRate, const SinvoxText** syllables, const int** syllableCodes,
+                                         const float** volumes, const int** lengths, const float** tones, int* count);
 
 /* Writes the toneless pinyin of a Chinese character, or of text that already
  * is pinyin (lower-cased, tone digits dropped), or "-", into pinyin (8
@@ -105,14 +102,12 @@ SINVOX_API int checkInputPinyinListA(SongBankHandle bank, const SinvoxText* phon
  * Result 0; -1 when the list does not begin and end with "sil", -2 when a
  * pinyin cannot be split, -3 when it is not in the bank, -4 for a bad
  * argument. */
-SINVOX_API int synthesizeSongParameter(SongEngineHandle engine, SongBankHandle bank,
-                                       const SinvoxText* phonemes, const int* starts,
-                                       const int* lengths, const int* keys, int phonemeCount,
-                                       int* leads, int* phonemeIndices, int* extensions,
-                                       float* ratio2, float* ratio3, int noteCount,
-                                       float* pitchHz, float* volume, float* vibratoAmplitude,
-                                       float* vibratoFrequency, int frameCount,
-                                       SinvoxText* splitTexts, int* splitCount, int kind);
+SINVOX_API int synthesizeSongParameter(SongEngineHandle engine, SongBankHandle bank, const SinvoxText* phonemes,
+                                       const int* starts, const int* lengths, const int* keys, int phonemeCount,
+                                       int* leads, int* phonemeIndices, int* extensions, float* ratio2, float* ratio3,
+                                       int noteCount, float* pitchHz, float* volume, float* vibratoAmplitude,
+                                       float* vibratoFrequency, int frameCount, SinvoxText* splitTexts, int* splitCount,
+                                       int kind);
 
 /* Length of a WAV file in frames; -1 unreadable, -2 unsupported (accepted:
  * PCM, 1 or 2 channels, 8 or 16 bits, 48000 Hz). */
@@ -123,9 +118,8 @@ SINVOX_API int getWaveFileLen(const char* path);
 /* A 48 kHz stereo mix of `frames` frames (0: as long as its content) with
  * slots for the given numbers of singing, speech and accompaniment parts.
  * 0 for negative counts or frames. */
-SINVOX_API MixerHandle initMixer(int total, int singingCount, int speechCount,
-                                 int accompanimentCount, int reserved, int frames,
-                                 MixerCallback callback);
+SINVOX_API MixerHandle initMixer(int total, int singingCount, int speechCount, int accompanimentCount, int reserved,
+                                 int frames, MixerCallback callback);
 SINVOX_API int setQuality(MixerHandle mixer, int quality);
 /* Frames between two callbacks, at least 1 (default 10). */
 SINVOX_API int setChunkSize(MixerHandle mixer, int frames);
@@ -134,29 +128,25 @@ SINVOX_API int setIsLoop(MixerHandle mixer, int loop);
 
 /* volume and pan in -1 to 1: 0 is unity gain and the centre, -1 silence or
  * hard left. A part fills its slot `index`; adding again replaces it. */
-SINVOX_API int addSpeech(MixerHandle mixer, int index, float volume, float pan,
-                         SpeechEngineHandle engine, int offset, const int* syllableCodes,
-                         const float* volumes, const int* lengths, const float* toneRatios,
-                         int count, int prosodyVolume, int speed, int pitch, int quality,
-                         const int* moodShares, int moodCount);
+SINVOX_API int addSpeech(MixerHandle mixer, int index, float volume, float pan, SpeechEngineHandle engine, int offset,
+                         const int* syllableCodes, const float* volumes, const int* lengths, const float* toneRatios,
+                         int count, int prosodyVolume, int speed, int pitch, int quality, const int* moodShares,
+                         int moodCount);
 /* The phoneme list as for synthesizeSongParameter, counted from mixer frame
  * 0; per note the consonant length t1 (0: the engine's own) and the vowel's
  * shift t2 in frames (t3, r1 and r2 are taken and not used: the voice keeps
  * no marks inside a vowel); per frame the user's pitch (Hz),
  * volume, vibrato amplitude and frequency, each used where it leaves its
  * neutral value (0 Hz, 1, 0, 0) and the engine's own curve elsewhere. */
-SINVOX_API int addSong(MixerHandle mixer, int index, float volume, float pan,
-                       SongEngineHandle engine, SongBankHandle bank, const SinvoxText* phonemes,
-                       const int* starts, const int* lengths, const int* keys, int phonemeCount,
-                       const int* t1, const int* t2, const int* t3, const float* r1,
-                       const float* r2, int timingCount, const float* pitchHz,
-                       const float* volumeCurve, const float* vibratoAmplitude,
-                       const float* vibratoFrequency, int frameCount);
+SINVOX_API int addSong(MixerHandle mixer, int index, float volume, float pan, SongEngineHandle engine,
+                       SongBankHandle bank, const SinvoxText* phonemes, const int* starts, const int* lengths,
+                       const int* keys, int phonemeCount, const int* t1, const int* t2, const int* t3, const float* r1,
+                       const float* r2, int timingCount, const float* pitchHz, const float* volumeCurve,
+                       const float* vibratoAmplitude, const float* vibratoFrequency, int frameCount);
 /* Frames [offset, length) of the recording from mixer frame 0; a negative
  * offset starts the recording -offset frames into the mix. -2 for an
  * unsupported file. */
-SINVOX_API int addWave(MixerHandle mixer, int index, float volume, float pan, const char* path,
-                       int offset, int length);
+SINVOX_API int addWave(MixerHandle mixer, int index, float volume, float pan, const char* path, int offset, int length);
 
 /* Both block until the run has ended and its final callback has returned. */
 SINVOX_API int playMixer(MixerHandle mixer);

@@ -86,8 +86,8 @@ Result Guarded(Result failure, Body body) {
   }
 }
 
-std::vector<Phoneme> ReadPhonemes(const SinvoxText* texts, const int* starts, const int* lengths,
-                                  const int* keys, int count) {
+std::vector<Phoneme> ReadPhonemes(const SinvoxText* texts, const int* starts, const int* lengths, const int* keys,
+                                  int count) {
   std::vector<Phoneme> phonemes(static_cast<size_t>(count));
   for (size_t i = 0; i < phonemes.size(); ++i)
     phonemes[i] = {TextOf(texts[i]), starts[i], std::max(lengths[i], 0), keys[i]};
@@ -123,8 +123,7 @@ std::vector<SpokenSyllable> SpokenSyllables(const int* codes, const float* volum
     SpokenSyllable& s = out[i];
     std::string pinyin;
     int tone = 0;
-    if (!DecodeSyllable(codes[i], pinyin, tone) ||
-        (!pinyin.empty() && !SplitPinyin(pinyin, s.initial, s.final))) {
+    if (!DecodeSyllable(codes[i], pinyin, tone) || (!pinyin.empty() && !SplitPinyin(pinyin, s.initial, s.final))) {
       std::printf(">> sinvox: syllable code %d is not a syllable, kept as a pause\n", codes[i]);
       s.initial.clear();
       s.final.clear();
@@ -197,9 +196,8 @@ SpeechEngineHandle createSpeechEngine(int fileCount, const char* const* voiceFil
   });
 }
 
-int createSongEngineBank(SongEngineHandle* engine, int fileCount, const char* const* voiceFiles,
-                         SongBankHandle* bank, const char* infPath, const char* bnkPath,
-                         const char* nspPath) {
+int createSongEngineBank(SongEngineHandle* engine, int fileCount, const char* const* voiceFiles, SongBankHandle* bank,
+                         const char* infPath, const char* bnkPath, const char* nspPath) {
   return Guarded<int>(-1, [&]() -> int {
     if (engine) *engine = nullptr;
     if (bank) *bank = nullptr;
@@ -228,17 +226,16 @@ int freeSongEngine(SongEngineHandle engine, SongBankHandle bank) {
   return freed ? 0 : -1;
 }
 
-int synthesizeSpeechParameter(SpeechEngineHandle handle, const char* text, int byteLength,
-                              int* totalFrames, int* sampleRate, const SinvoxText** syllables,
-                              const int** syllableCodes, const float** volumes, const int** lengths,
-                              const float** tones, int* count) {
+int synthesizeSpeechParameter(SpeechEngineHandle handle, const char* text, int byteLength, int* totalFrames,
+                              int* sampleRate, const SinvoxText** syllables, const int** syllableCodes,
+                              const float** volumes, const int** lengths, const float** tones, int* count) {
   return Guarded<int>(-1, [&]() -> int {
     std::shared_ptr<SpeechEngine> engine = SpeechEngines().Find(handle);
-    if (!engine || !text || byteLength < 0 || !syllables || !syllableCodes || !volumes || !lengths ||
-        !tones || !count)
+    if (!engine || !text || byteLength < 0 || !syllables || !syllableCodes || !volumes || !lengths || !tones || !count)
       return -1;
     std::string_view line(text, strnlen(text, size_t(byteLength)));
-    std::vector<SpeechSyllable> found = AnalyseSpeech(line, *engine->table, engine->words, engine->timbres.normal.basePitchHz);
+    std::vector<SpeechSyllable> found =
+        AnalyseSpeech(line, *engine->table, engine->words, engine->timbres.normal.basePitchHz);
 
     engine->texts.assign(found.size() * SINVOX_TEXT_BYTES, '\0');
     engine->codes.clear();
@@ -302,18 +299,16 @@ int checkInputPinyinListA(SongBankHandle handle, const SinvoxText* phonemes, int
 }
 
 int synthesizeSongParameter(SongEngineHandle engine, SongBankHandle bankHandle, const SinvoxText* phonemes,
-                            const int* starts, const int* lengths, const int* keys, int phonemeCount,
-                            int* leads, int* phonemeIndices, int* extensions, float* ratio2,
-                            float* ratio3, int noteCount, float* pitchHz, float* volume,
-                            float* vibratoAmplitude, float* vibratoFrequency, int frameCount,
-                            SinvoxText* splitTexts, int* splitCount, int kind) {
+                            const int* starts, const int* lengths, const int* keys, int phonemeCount, int* leads,
+                            int* phonemeIndices, int* extensions, float* ratio2, float* ratio3, int noteCount,
+                            float* pitchHz, float* volume, float* vibratoAmplitude, float* vibratoFrequency,
+                            int frameCount, SinvoxText* splitTexts, int* splitCount, int kind) {
   return Guarded<int>(kBadSongArgument, [&]() -> int {
     std::shared_ptr<SongBank> bank = SongBanks().Find(bankHandle);
     bool notesOk = noteCount == 0 || (leads && phonemeIndices && extensions && ratio2 && ratio3);
     bool curvesOk = frameCount == 0 || (pitchHz && volume && vibratoAmplitude && vibratoFrequency);
-    if (!SongEngines().Find(engine) || !bank || !phonemes || !starts || !lengths || !keys ||
-        phonemeCount < 1 || noteCount < 0 || !notesOk || frameCount < 0 || frameCount > kMaxFrames ||
-        !curvesOk || !splitCount ||
+    if (!SongEngines().Find(engine) || !bank || !phonemes || !starts || !lengths || !keys || phonemeCount < 1 ||
+        noteCount < 0 || !notesOk || frameCount < 0 || frameCount > kMaxFrames || !curvesOk || !splitCount ||
         (*splitCount > 0 && !splitTexts) || kind < 0 || kind > 4)
       return kBadSongArgument;
 
@@ -371,15 +366,14 @@ int setIsLoop(MixerHandle handle, int loop) {
   return mixer && mixer->SetLoop(loop != 0) ? 0 : -1;
 }
 
-int addSpeech(MixerHandle handle, int index, float volume, float pan, SpeechEngineHandle engineHandle,
-              int offset, const int* syllableCodes, const float* volumes, const int* lengths,
-              const float* toneRatios, int count, int prosodyVolume, int speed, int pitch, int quality,
-              const int* moodShares, int moodCount) {
+int addSpeech(MixerHandle handle, int index, float volume, float pan, SpeechEngineHandle engineHandle, int offset,
+              const int* syllableCodes, const float* volumes, const int* lengths, const float* toneRatios, int count,
+              int prosodyVolume, int speed, int pitch, int quality, const int* moodShares, int moodCount) {
   return Guarded<int>(-1, [&]() -> int {
     std::shared_ptr<Mixer> mixer = Mixers().Find(handle);
     std::shared_ptr<SpeechEngine> engine = SpeechEngines().Find(engineHandle);
-    if (!mixer || !engine || !syllableCodes || !volumes || !lengths || !toneRatios || count < 1 ||
-        moodCount < 0 || (moodCount > 0 && !moodShares) || offset < -kMaxFrames || offset > kMaxFrames)
+    if (!mixer || !engine || !syllableCodes || !volumes || !lengths || !toneRatios || count < 1 || moodCount < 0 ||
+        (moodCount > 0 && !moodShares) || offset < -kMaxFrames || offset > kMaxFrames)
       return -1;
     long frames = 0;
     for (int i = 0; i < count; ++i) frames += std::max(lengths[i], 0);
@@ -395,9 +389,9 @@ int addSpeech(MixerHandle handle, int index, float volume, float pan, SpeechEngi
 
 int addSong(MixerHandle handle, int index, float volume, float pan, SongEngineHandle engineHandle,
             SongBankHandle bankHandle, const SinvoxText* phonemes, const int* starts, const int* lengths,
-            const int* keys, int phonemeCount, const int* t1, const int* t2, const int*, const float*,
-            const float*, int timingCount, const float* pitchHz, const float* volumeCurve,
-            const float* vibratoAmplitude, const float* vibratoFrequency, int frameCount) {
+            const int* keys, int phonemeCount, const int* t1, const int* t2, const int*, const float*, const float*,
+            int timingCount, const float* pitchHz, const float* volumeCurve, const float* vibratoAmplitude,
+            const float* vibratoFrequency, int frameCount) {
   return Guarded<int>(-1, [&]() -> int {
     std::shared_ptr<Mixer> mixer = Mixers().Find(handle);
     std::shared_ptr<SongEngine> engine = SongEngines().Find(engineHandle);
@@ -407,9 +401,9 @@ int addSong(MixerHandle handle, int index, float volume, float pan, SongEngineHa
     if (!mixer || !engine || !bank || !phonemes || !starts || !lengths || !keys || phonemeCount < 1 ||
         timingCount < 0 || !timingOk || frameCount < 0 || frameCount > kMaxFrames || !curvesOk)
       return -1;
-    const SongScore score = BuildSongScore(ReadPhonemes(phonemes, starts, lengths, keys, phonemeCount), *bank,
-                                     {t1, t2, timingCount},
-                                     {pitchHz, volumeCurve, vibratoAmplitude, vibratoFrequency}, frameCount);
+    const SongScore score =
+        BuildSongScore(ReadPhonemes(phonemes, starts, lengths, keys, phonemeCount), *bank, {t1, t2, timingCount},
+                       {pitchHz, volumeCurve, vibratoAmplitude, vibratoFrequency}, frameCount);
     Part part = VoicePart(volume, pan, std::make_shared<const SungVoice>(score, engine->timbre));
     return mixer->SetPart(PartKind::kSinging, index, std::move(part)) ? 0 : -1;
   });
@@ -419,8 +413,7 @@ int addWave(MixerHandle handle, int index, float volume, float pan, const char* 
   return Guarded<int>(-1, [&]() -> int {
     std::shared_ptr<Mixer> mixer = Mixers().Find(handle);
     std::optional<std::string> name = Utf8Path(path);
-    if (!mixer || !name || length < 0 || length > kMaxFrames || offset < -kMaxFrames || offset > kMaxFrames)
-      return -1;
+    if (!mixer || !name || length < 0 || length > kMaxFrames || offset < -kMaxFrames || offset > kMaxFrames) return -1;
     WaveReader header;
     int result = header.Open(*name);
     if (result < 0) return result;

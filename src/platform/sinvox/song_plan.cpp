@@ -8,10 +8,10 @@
 namespace sinvox {
 namespace {
 
-constexpr int kGlideFrames = 8;          // half the width of a glide between notes
-constexpr int kVibratoMinFrames = 60;    // notes from 300 ms on get vibrato
-constexpr float kVibratoDepth = 0.25f;   // semitones
-constexpr float kVibratoRate = 5.5f;     // Hz
+constexpr int kGlideFrames = 8;         // half the width of a glide between notes
+constexpr int kVibratoMinFrames = 60;   // notes from 300 ms on get vibrato
+constexpr float kVibratoDepth = 0.25f;  // semitones
+constexpr float kVibratoRate = 5.5f;    // Hz
 constexpr int kAttackFrames = 4;
 
 bool IsVowel(char c) { return c == 'a' || c == 'e' || c == 'i' || c == 'o' || c == 'u' || c == 'v'; }
@@ -19,8 +19,7 @@ bool IsVowel(char c) { return c == 'a' || c == 'e' || c == 'i' || c == 'o' || c 
 // Marks 2 and 3: the end of the onset (longer for a gliding final such as
 // "ia" or "uo") and the start of the release (earlier before a nasal coda).
 void PlaceMarks(const std::string& final, PlannedNote& note) {
-  bool glide = final.size() >= 2 && (final[0] == 'i' || final[0] == 'u' || final[0] == 'v') &&
-               IsVowel(final[1]);
+  bool glide = final.size() >= 2 && (final[0] == 'i' || final[0] == 'u' || final[0] == 'v') && IsVowel(final[1]);
   bool nasal = !final.empty() && (final.back() == 'n' || final.back() == 'g');
   note.ratio2 = glide ? 0.2f : 0.1f;
   note.ratio3 = nasal ? 0.7f : 0.85f;
@@ -79,8 +78,7 @@ void AddVibrato(const Phoneme& p, const CurveSpans& out) {
 
 SongPlan PlanSong(const std::vector<Phoneme>& phonemes, const SongBank& bank) {
   SongPlan plan;
-  if (phonemes.empty() || phonemes.front().text != "sil" || phonemes.back().text != "sil")
-    plan.result = -1;
+  if (phonemes.empty() || phonemes.front().text != "sil" || phonemes.back().text != "sil") plan.result = -1;
 
   for (size_t i = 0; i < phonemes.size(); ++i) {
     const Phoneme& p = phonemes[i];
@@ -106,8 +104,7 @@ SongPlan PlanSong(const std::vector<Phoneme>& phonemes, const SongBank& bank) {
   }
   // A note that a syllable follows at once ends where that consonant starts.
   for (size_t j = 0; j + 1 < plan.notes.size(); ++j)
-    if (plan.notes[j + 1].phoneme == plan.notes[j].phoneme + 1)
-      plan.notes[j].extension = -plan.notes[j + 1].lead;
+    if (plan.notes[j + 1].phoneme == plan.notes[j].phoneme + 1) plan.notes[j].extension = -plan.notes[j + 1].lead;
 
   return plan;
 }

@@ -15,7 +15,7 @@ struct Phoneme {
   std::string text;  // "sil", "sp", "-" or a toneless pinyin
   int start = 0;     // frames
   int length = 0;
-  int key = 0;       // MIDI key number, A4 = 57 at 440 Hz
+  int key = 0;  // MIDI key number, A4 = 57 at 440 Hz
 
   bool IsSilence() const { return text == "sil" || text == "sp"; }
   bool IsDash() const { return text == "-"; }
@@ -23,10 +23,10 @@ struct Phoneme {
 };
 
 struct PlannedNote {
-  int phoneme = 0;     // index in the list
-  int lead = 0;        // consonant frames before the note
-  int extension = 0;   // frames added to the note's end
-  float ratio2 = 0;    // marks 2 and 3 between the note's start and end
+  int phoneme = 0;    // index in the list
+  int lead = 0;       // consonant frames before the note
+  int extension = 0;  // frames added to the note's end
+  float ratio2 = 0;   // marks 2 and 3 between the note's start and end
   float ratio3 = 0;
   std::string initial;  // "" for none
   std::string final;    // the whole text when it does not split

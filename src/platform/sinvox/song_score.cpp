@@ -50,22 +50,20 @@ void VoiceLeads(const std::vector<SungSyllable>& syllables, std::vector<float>& 
 
 }  // namespace
 
-SongScore BuildSongScore(const std::vector<Phoneme>& phonemes, const SongBank& bank,
-                         const CallerTiming& timing, const CallerCurves& curves, int frameCount) {
+SongScore BuildSongScore(const std::vector<Phoneme>& phonemes, const SongBank& bank, const CallerTiming& timing,
+                         const CallerCurves& curves, int frameCount) {
   SongPlan plan = PlanSong(phonemes, bank);
   SongScore score;
   score.syllables = PlaceSyllables(phonemes, plan, timing, frameCount);
   for (auto* curve : {&score.pitchHz, &score.volume, &score.vibratoDepth, &score.vibratoRate})
     curve->resize(size_t(frameCount));
-  DrawCurves(phonemes, {score.pitchHz.data(), score.volume.data(), score.vibratoDepth.data(),
-                        score.vibratoRate.data(), frameCount});
+  DrawCurves(phonemes, {score.pitchHz.data(), score.volume.data(), score.vibratoDepth.data(), score.vibratoRate.data(),
+                        frameCount});
   for (size_t f = 0; f < size_t(frameCount); ++f) {
     if (score.pitchHz[f] > 0 && curves.pitchHz[f] > 0) score.pitchHz[f] = curves.pitchHz[f];
     if (Leaves(curves.volume[f], 1.0f)) score.volume[f] = std::clamp(curves.volume[f], 0.0f, 2.0f);
-    if (Leaves(curves.vibratoDepth[f], 0.0f))
-      score.vibratoDepth[f] = std::clamp(curves.vibratoDepth[f], 0.0f, 2.0f);
-    if (Leaves(curves.vibratoRate[f], 0.0f))
-      score.vibratoRate[f] = std::clamp(curves.vibratoRate[f], 0.0f, 10.0f);
+    if (Leaves(curves.vibratoDepth[f], 0.0f)) score.vibratoDepth[f] = std::clamp(curves.vibratoDepth[f], 0.0f, 2.0f);
+    if (Leaves(curves.vibratoRate[f], 0.0f)) score.vibratoRate[f] = std::clamp(curves.vibratoRate[f], 0.0f, 10.0f);
   }
   VoiceLeads(score.syllables, score.pitchHz);
   return score;

@@ -17,13 +17,13 @@ struct CallerTiming {
 };
 
 struct CallerCurves {
-  const float* pitchHz = nullptr;  // 0: the engine's own
-  const float* volume = nullptr;   // 1
+  const float* pitchHz = nullptr;       // 0: the engine's own
+  const float* volume = nullptr;        // 1
   const float* vibratoDepth = nullptr;  // 0
   const float* vibratoRate = nullptr;   // 0
 };
 
-SongScore BuildSongScore(const std::vector<Phoneme>& phonemes, const SongBank& bank,
-                         const CallerTiming& timing, const CallerCurves& curves, int frameCount);
+SongScore BuildSongScore(const std::vector<Phoneme>& phonemes, const SongBank& bank, const CallerTiming& timing,
+                         const CallerCurves& curves, int frameCount);
 
 }  // namespace sinvox

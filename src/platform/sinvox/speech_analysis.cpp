@@ -13,10 +13,21 @@ enum class Pause { kNone, kShort, kLong };
 
 Pause PauseOf(char32_t c) {
   switch (c) {
-    case U',': case U';': case U':': case U'\u3001': case U'\uFF0C': case U'\uFF1B':
-    case U'\uFF1A': case U'\u2014':
+    case U',':
+    case U';':
+    case U':':
+    case U'\u3001':
+    case U'\uFF0C':
+    case U'\uFF1B':
+    case U'\uFF1A':
+    case U'\u2014':
       return Pause::kShort;
-    case U'.': case U'!': case U'?': case U'\u3002': case U'\uFF01': case U'\uFF1F':
+    case U'.':
+    case U'!':
+    case U'?':
+    case U'\u3002':
+    case U'\uFF01':
+    case U'\uFF1F':
     case U'\u2026':
       return Pause::kLong;
     default:
@@ -65,8 +76,8 @@ void SpeakRun(std::u32string_view run, const PinyinTable& table, const WordTable
   for (size_t i = 0; i < run.size(); ++i) {
     int code = EncodeSyllable(readings[i].pinyin, tones[i]);
     if (code < 0) continue;
-    out.push_back({readings[i].pinyin + char('0' + tones[i]), code, 1.0f, 0,
-                   std::round(basePitchHz * ToneHeight(tones[i]))});
+    out.push_back(
+        {readings[i].pinyin + char('0' + tones[i]), code, 1.0f, 0, std::round(basePitchHz * ToneHeight(tones[i]))});
   }
 }
 

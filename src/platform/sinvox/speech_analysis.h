@@ -13,11 +13,11 @@
 namespace sinvox {
 
 struct SpeechSyllable {
-  std::string text;    // pinyin with its spoken tone's digit, or the punctuation mark
-  int code = 0;        // syllable code, 0 for a pause
+  std::string text;  // pinyin with its spoken tone's digit, or the punctuation mark
+  int code = 0;      // syllable code, 0 for a pause
   float volume = 1.0f;
-  int frames = 0;      // 1 to 100
-  float toneHz = 0;    // the syllable's reference pitch
+  int frames = 0;    // 1 to 100
+  float toneHz = 0;  // the syllable's reference pitch
 };
 
 // Empty when the text holds nothing to speak. Without a word table every

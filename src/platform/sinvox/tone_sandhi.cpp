@@ -26,7 +26,8 @@ bool BetweenTwins(const std::vector<ToneSyllable>& run, size_t i) {
 // a fourth tone and falls before the others.
 int ToneOfYi(const std::vector<ToneSyllable>& run, size_t i, bool endsWord) {
   const bool ordinal = i > 0 && run[i - 1].character == kOrdinal;
-  const bool counting = (i > 0 && IsDigit(run[i - 1].character)) || (i + 1 < run.size() && IsDigit(run[i + 1].character));
+  const bool counting =
+      (i > 0 && IsDigit(run[i - 1].character)) || (i + 1 < run.size() && IsDigit(run[i + 1].character));
   if (ordinal || counting || endsWord || i + 1 == run.size()) return 1;
   if (BetweenTwins(run, i)) return 5;
   return HeardTone(run[i + 1]) == 4 ? 2 : 4;

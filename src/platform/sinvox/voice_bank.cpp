@@ -10,8 +10,8 @@ namespace {
 // fricatives longest.
 const std::unordered_map<std::string, int>& BuiltInConsonants() {
   static const std::unordered_map<std::string, int> table = {
-      {"b", 4},  {"d", 4},  {"g", 4},  {"p", 9},  {"t", 9},  {"k", 9},   {"m", 7},  {"n", 7},
-      {"l", 7},  {"r", 7},  {"f", 10}, {"h", 10}, {"j", 8},  {"zh", 8},  {"z", 8},  {"q", 12},
+      {"b", 4},   {"d", 4},  {"g", 4},  {"p", 9},   {"t", 9},  {"k", 9},  {"m", 7}, {"n", 7},
+      {"l", 7},   {"r", 7},  {"f", 10}, {"h", 10},  {"j", 8},  {"zh", 8}, {"z", 8}, {"q", 12},
       {"ch", 12}, {"c", 12}, {"x", 14}, {"sh", 14}, {"s", 14}, {"y", 4},  {"w", 4}};
   return table;
 }
@@ -41,14 +41,14 @@ int SongBank::ConsonantFrames(const std::string& initial) const {
   return builtIn != BuiltInConsonants().end() ? builtIn->second : 6;
 }
 
-bool ReadSongBank(const std::string& infPath, const std::string& bnkPath,
-                  const std::string& nspPath, SongBank& out) {
+bool ReadSongBank(const std::string& infPath, const std::string& bnkPath, const std::string& nspPath, SongBank& out) {
   out = SongBank{};
   bool ours = false;
-  if (!ForEachLine(infPath, [&](std::istringstream& words) {
-        std::string word;
-        if (words >> word && word == "format=sinvox-bank-1") ours = true;
-      }) ||
+  if (!ForEachLine(infPath,
+                   [&](std::istringstream& words) {
+                     std::string word;
+                     if (words >> word && word == "format=sinvox-bank-1") ours = true;
+                   }) ||
       !ours)
     return false;
   ForEachLine(bnkPath, [&](std::istringstream& words) {

@@ -10,7 +10,7 @@
 namespace sinvox {
 
 struct SongBank {
-  std::unordered_set<std::string> syllables;            // toneless pinyin
+  std::unordered_set<std::string> syllables;             // toneless pinyin
   std::unordered_map<std::string, int> consonantFrames;  // by initial
 
   bool Sings(std::string_view pinyin) const { return syllables.count(std::string(pinyin)) > 0; }
@@ -20,7 +20,6 @@ struct SongBank {
 
 // False when the .inf file is not a bank description of ours or the .bnk
 // file is missing or empty; a missing .nsp file leaves the built-in lengths.
-bool ReadSongBank(const std::string& infPath, const std::string& bnkPath,
-                  const std::string& nspPath, SongBank& out);
+bool ReadSongBank(const std::string& infPath, const std::string& bnkPath, const std::string& nspPath, SongBank& out);
 
 }  // namespace sinvox

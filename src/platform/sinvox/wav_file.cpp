@@ -68,8 +68,7 @@ int WaveReader::Open(const std::string& path) {
   unsigned char riff[12];
   size_t got = std::fread(riff, 1, sizeof riff, file_);
   if (got == 0 && std::ferror(file_)) return kWaveUnreadable;
-  if (got != sizeof riff || std::memcmp(riff, "RIFF", 4) || std::memcmp(riff + 8, "WAVE", 4))
-    return kWaveUnsupported;
+  if (got != sizeof riff || std::memcmp(riff, "RIFF", 4) || std::memcmp(riff + 8, "WAVE", 4)) return kWaveUnsupported;
 
   int bits = 0;
   unsigned char header[8];
@@ -133,7 +132,7 @@ long WaveReader::Read(float* out, long maxSampleFrames) {
 namespace {
 
 class WaveStream : public SampleStream {
- public:
+public:
   WaveStream(const std::string& path, int channels, long first, long count) : channels_(channels), left_(count) {
     if (reader_.Open(path) < 0 || reader_.channels() != channels || !reader_.Seek(first)) {
       std::printf(">> sinvox: the wave file %s can no longer be read\n", path.c_str());
@@ -159,7 +158,7 @@ class WaveStream : public SampleStream {
     left_ -= std::min(n, left_);
   }
 
- private:
+private:
   WaveReader reader_;
   const int channels_;
   long left_;  // sample frames still to read

@@ -17,7 +17,7 @@ constexpr int kWaveUnsupported = -2;
 
 // Reads a PCM file of 1 or 2 channels, 8 or 16 bits, 48000 Hz in blocks.
 class WaveReader {
- public:
+public:
   WaveReader() = default;
   WaveReader(const WaveReader&) = delete;
   WaveReader& operator=(const WaveReader&) = delete;
@@ -37,15 +37,15 @@ class WaveReader {
   bool Seek(long first);
   long Read(float* out, long maxSampleFrames);
 
- private:
+private:
   std::FILE* file_ = nullptr;
   int channels_ = 0;
   int bytesPerSample_ = 0;
   long dataStart_ = 0;
   long sampleFrames_ = 0;
   long position_ = 0;
-  std::vector<unsigned char> raw_;   // 8-bit samples
-  std::vector<int16_t> wide_;        // 16-bit samples
+  std::vector<unsigned char> raw_;  // 8-bit samples
+  std::vector<int16_t> wide_;       // 16-bit samples
 };
 
 // Frames [first, first + count) of a recording's samples as a part of a
@@ -58,7 +58,7 @@ std::unique_ptr<SampleStream> OpenWaveStream(const std::string& path, int channe
 // is removed. A link is followed, and the new file keeps the old one's mode.
 // Open refuses a target that is there but not a regular file.
 class WaveWriter {
- public:
+public:
   WaveWriter() = default;
   WaveWriter(const WaveWriter&) = delete;
   WaveWriter& operator=(const WaveWriter&) = delete;
@@ -66,10 +66,10 @@ class WaveWriter {
 
   bool Open(const std::string& path, int channels = 2);
   bool Write(const float* samples, int sampleFrames);  // false once any write failed
-  bool Commit();   // completes the file on disk and puts it in place
+  bool Commit();                                       // completes the file on disk and puts it in place
   void Abandon();
 
- private:
+private:
   std::FILE* file_ = nullptr;
   std::string target_, temporary_;
   int channels_ = 2;

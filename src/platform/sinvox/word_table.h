@@ -18,7 +18,7 @@
 namespace sinvox {
 
 class WordTable {
- public:
+public:
   static constexpr size_t kMaxChars = 8;
 
   // Null, with the reason in `error`, when the file is missing or broken.
@@ -33,7 +33,7 @@ class WordTable {
   // word shows the words it is made of.
   std::vector<size_t> Cut(std::u32string_view run, bool wholeWord = true) const;
 
- private:
+private:
   struct Entry {
     uint32_t key;   // index of its first code point
     uint32_t text;  // offset of its reading

@@ -71,8 +71,8 @@ std::u16string ChoosePath(CWnd* frame, const AudioSegment& segment, bool fromPro
   if (fromProject) return segment.path;
   std::u16string path = segment.path;
   if (path.empty()) {
-    CZovaFileDialog dialog(TRUE, u"wav", nullptr, OFN_HIDEREADONLY | OFN_FILEMUSTEXIST, u"Audio File(*.wav;*.mp3)|*.wav;*.mp3||",
-                       frame);
+    CZovaFileDialog dialog(TRUE, u"wav", nullptr, OFN_HIDEREADONLY | OFN_FILEMUSTEXIST,
+                           u"Audio File(*.wav;*.mp3)|*.wav;*.mp3||", frame);
     if (dialog.DoModal() != IDOK) {
       *refusal = REFUSED_NO_FILE;
       return {};

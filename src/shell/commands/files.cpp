@@ -209,9 +209,13 @@ int CMainFrameHandler::OnFileOpen(CWnd* pWnd, WPARAM, LPARAM) {
   return ReadProjectFrom(frame, std::move(path));
 }
 
-int CMainFrameHandler::OnFileSave(CWnd* pWnd, WPARAM, LPARAM) { return SaveProject(static_cast<CMainFrame*>(pWnd), false); }
+int CMainFrameHandler::OnFileSave(CWnd* pWnd, WPARAM, LPARAM) {
+  return SaveProject(static_cast<CMainFrame*>(pWnd), false);
+}
 
-int CMainFrameHandler::OnFileSaveAs(CWnd* pWnd, WPARAM, LPARAM) { return SaveProject(static_cast<CMainFrame*>(pWnd), true); }
+int CMainFrameHandler::OnFileSaveAs(CWnd* pWnd, WPARAM, LPARAM) {
+  return SaveProject(static_cast<CMainFrame*>(pWnd), true);
+}
 
 // A dropped project opens as one chosen in the dialog, its singing voices
 // included.

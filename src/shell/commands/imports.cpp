@@ -41,8 +41,8 @@ SingSegment* EditedSingSegment(CMainFrame* frame) {
 // True when the segment holds notes and the user keeps them.
 bool UserKeepsNotes(CMainFrame* frame, const SingSegment& segment) {
   if (segment.notes->GetCount() == 0) return false;
-  return MessageBox(frame->GetSafeHwnd(), u"歌声轨道里的现有音符都会被删掉哦~ 确定吗？", nullptr, MB_YESNO | MB_ICONQUESTION) !=
-         IDYES;
+  return MessageBox(frame->GetSafeHwnd(), u"歌声轨道里的现有音符都会被删掉哦~ 确定吗？", nullptr,
+                    MB_YESNO | MB_ICONQUESTION) != IDYES;
 }
 
 // An import that cannot go on says why; the segment's notes stay.

@@ -119,7 +119,8 @@ int CMainFrameHandler::OnStopBlackKey(CWnd*, WPARAM, LPARAM) { return StopPianoK
 int CMainFrameHandler::OnExportWav(CWnd* pWnd, WPARAM, LPARAM) {
   if (IsBusy()) return -2;
   CMainFrame* frame = FrameOf(pWnd);
-  CZovaFileDialog dialog(FALSE, u"wav", nullptr, OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT, u"Wav File(*.wav)|*.wav", frame);
+  CZovaFileDialog dialog(FALSE, u"wav", nullptr, OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT, u"Wav File(*.wav)|*.wav",
+                         frame);
   if (dialog.DoModal() != IDOK) return -1;
   const std::u16string path = dialog.GetPathName().GetString();
   bool exact = false;

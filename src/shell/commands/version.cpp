@@ -23,8 +23,8 @@ void OpenAddress(CWnd* wnd, const std::u16string& address) {
 
 // True when the user wants the newer version's page.
 bool OfferUpdate(CWnd* wnd) {
-  return MessageBox(wnd ? wnd->GetSafeHwnd() : nullptr, u"找到新版本，是否前往更新页面？", nullptr, MB_YESNO | MB_ICONQUESTION) ==
-         IDYES;
+  return MessageBox(wnd ? wnd->GetSafeHwnd() : nullptr, u"找到新版本，是否前往更新页面？", nullptr,
+                    MB_YESNO | MB_ICONQUESTION) == IDYES;
 }
 
 std::string VersionPageAddress(std::u16string server) {

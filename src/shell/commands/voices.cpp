@@ -62,10 +62,11 @@ int BuildVoiceMenus(CMenu* voicePopup) {
   if (!voicePopup) return 0;
   // Song voices beyond the routed command range would be items that do
   // nothing; they stay out of the menu.
-  const std::size_t songs = std::min<std::size_t>(g_songVoiceNames.size(), ID_SONG_VOICE_LAST - ID_SONG_VOICE_FIRST + 1);
+  const std::size_t songs =
+      std::min<std::size_t>(g_songVoiceNames.size(), ID_SONG_VOICE_LAST - ID_SONG_VOICE_FIRST + 1);
   AppendVoices(voicePopup->GetSubMenu(4), g_songVoiceNames, ID_SONG_VOICE_FIRST, songs);
-  AppendVoices(voicePopup->GetSubMenu(3), g_speechVoiceNames, ID_SONG_VOICE_FIRST + 1 + static_cast<UINT>(g_songVoiceNames.size()),
-               g_speechVoiceNames.size());
+  AppendVoices(voicePopup->GetSubMenu(3), g_speechVoiceNames,
+               ID_SONG_VOICE_FIRST + 1 + static_cast<UINT>(g_songVoiceNames.size()), g_speechVoiceNames.size());
   for (int position : {3, 4}) {
     if (CMenu* submenu = voicePopup->GetSubMenu(position)) submenu->DeleteMenu(ID_VOICE_NONE, MF_BYCOMMAND);
   }

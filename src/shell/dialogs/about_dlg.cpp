@@ -40,7 +40,8 @@ LRESULT CAboutDlg::OnCreate(WPARAM wParam, LPARAM lParam) {
   LibUIDK::CWLWnd* version = GetWLControl(IDC_WL_TXT_VERSION);
   if (!version) return 0;
   int widest = 0;
-  for (UINT id : {IDC_WL_TXT_VERSION, IDC_WL_TXT_COPYRIGHT, IDC_BTN_HOMEPAGE}) widest = std::max(widest, TextWidthOf(this, id));
+  for (UINT id : {IDC_WL_TXT_VERSION, IDC_WL_TXT_COPYRIGHT, IDC_BTN_HOMEPAGE})
+    widest = std::max(widest, TextWidthOf(this, id));
   CRect place;
   version->GetRectInParent(&place);
   CRect window;
@@ -49,7 +50,8 @@ LRESULT CAboutDlg::OnCreate(WPARAM wParam, LPARAM lParam) {
   GetClientRect(&client);
   // The texts need this much of the client area; the frame comes on top.
   const int needed = place.left + widest + TEXT_MARGIN;
-  if (needed > client.Width()) MoveWindow(window.left, window.top, window.Width() - client.Width() + needed, window.Height());
+  if (needed > client.Width())
+    MoveWindow(window.left, window.top, window.Width() - client.Width() + needed, window.Height());
   return 0;
 }
 
@@ -67,7 +69,8 @@ const std::vector<LibUIDK::UIWNDHANDLERENTRY>& CAboutDlgHandler::GetHandlerTable
 int CAboutDlgHandler::OnCreate(CWnd* pWnd, WPARAM, LPARAM) {
   auto* dialog = static_cast<LibUIDK::CUIWnd*>(pWnd);
   if (LibUIDK::CWLWnd* version = dialog->GetWLControl(IDC_WL_TXT_VERSION)) version->SetWindowText(u"Zova ver 2.1.02");
-  if (LibUIDK::CWLWnd* notice = dialog->GetWLControl(IDC_WL_TXT_COPYRIGHT)) notice->SetWindowText(CString(MakerNotice()));
+  if (LibUIDK::CWLWnd* notice = dialog->GetWLControl(IDC_WL_TXT_COPYRIGHT))
+    notice->SetWindowText(CString(MakerNotice()));
   // Without an address there is nothing to show or open.
   if (CWnd* homePage = dialog->GetDlgItem(IDC_BTN_HOMEPAGE)) {
     const std::u16string address = HomePageAddress();

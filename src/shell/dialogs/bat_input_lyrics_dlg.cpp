@@ -23,9 +23,9 @@ CString CleanLyrics(const CString& text, int mode) {
 }
 
 const AFX_MSGMAP* CBatInputLyricsDlg::GetThisMessageMap() {
-  static const AFX_MSGMAP map{CZovaDialog::GetThisMessageMap(),
-                              {MapMessage(WM_CREATE, &CBatInputLyricsDlg::OnCreate),
-                               MapCommand(IDC_BTN_OK, &CBatInputLyricsDlg::OnOK)}};
+  static const AFX_MSGMAP map{
+      CZovaDialog::GetThisMessageMap(),
+      {MapMessage(WM_CREATE, &CBatInputLyricsDlg::OnCreate), MapCommand(IDC_BTN_OK, &CBatInputLyricsDlg::OnOK)}};
   return &map;
 }
 

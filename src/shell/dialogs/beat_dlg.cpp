@@ -23,8 +23,9 @@ int DenominatorIndex(int denominator) {
 }
 
 const AFX_MSGMAP* CAddBeatDlg::GetThisMessageMap() {
-  static const AFX_MSGMAP map{CZovaDialog::GetThisMessageMap(),
-                              {MapMessage(WM_CREATE, &CAddBeatDlg::OnCreate), MapCommand(IDC_BTN_OK, &CAddBeatDlg::OnOK)}};
+  static const AFX_MSGMAP map{
+      CZovaDialog::GetThisMessageMap(),
+      {MapMessage(WM_CREATE, &CAddBeatDlg::OnCreate), MapCommand(IDC_BTN_OK, &CAddBeatDlg::OnOK)}};
   return &map;
 }
 

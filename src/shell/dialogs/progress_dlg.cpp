@@ -12,9 +12,9 @@ void CProgressDlg::SetTitle(std::u16string title) {
 void CProgressDlg::SetText(std::u16string text) { m_text = std::move(text); }
 
 const AFX_MSGMAP* CProgressDlg::GetThisMessageMap() {
-  static const AFX_MSGMAP map{CUIWnd::GetThisMessageMap(),
-                              {MapMessage(WM_CREATE, &CProgressDlg::OnCreate),
-                               MapMessage(WM_DESTROY, &CProgressDlg::OnDestroy)}};
+  static const AFX_MSGMAP map{
+      CUIWnd::GetThisMessageMap(),
+      {MapMessage(WM_CREATE, &CProgressDlg::OnCreate), MapMessage(WM_DESTROY, &CProgressDlg::OnDestroy)}};
   return &map;
 }
 

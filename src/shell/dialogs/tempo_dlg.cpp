@@ -3,9 +3,9 @@
 #include "data_exchange.h"
 
 const AFX_MSGMAP* CAddTempoDlg::GetThisMessageMap() {
-  static const AFX_MSGMAP map{CZovaDialog::GetThisMessageMap(),
-                              {MapMessage(WM_CREATE, &CAddTempoDlg::OnCreate),
-                               MapCommand(IDC_BTN_OK, &CAddTempoDlg::OnOK)}};
+  static const AFX_MSGMAP map{
+      CZovaDialog::GetThisMessageMap(),
+      {MapMessage(WM_CREATE, &CAddTempoDlg::OnCreate), MapCommand(IDC_BTN_OK, &CAddTempoDlg::OnOK)}};
   return &map;
 }
 
@@ -23,10 +23,12 @@ void CAddTempoDlg::DoDataExchange(CDataExchange* pDX) {
 
 LRESULT CAddTempoDlg::OnCreate(WPARAM wParam, LPARAM lParam) {
   if (CUIWnd::OnCreate(wParam, lParam) == -1) return -1;
-  SetSpinRange(this, IDC_SPN_TEMPO, static_cast<int>(TEMPO_BPM_MIN), static_cast<int>(TEMPO_BPM_MAX), static_cast<int>(bpm));
+  SetSpinRange(this, IDC_SPN_TEMPO, static_cast<int>(TEMPO_BPM_MIN), static_cast<int>(TEMPO_BPM_MAX),
+               static_cast<int>(bpm));
   SetSpinRange(this, IDC_SPN_BEAT, 1, beatsPerBar, beat);
   SetSpinRange(this, IDC_SPN_QUANTIZED_TIME, 0, maxTickOffset, tickOffset);
-  if (locked) DisableControls(this, {IDC_EDT_BAR, IDC_EDT_BEAT, IDC_SPN_BEAT, IDC_EDT_QUANTIZED_TIME, IDC_SPN_QUANTIZED_TIME});
+  if (locked)
+    DisableControls(this, {IDC_EDT_BAR, IDC_EDT_BEAT, IDC_SPN_BEAT, IDC_EDT_QUANTIZED_TIME, IDC_SPN_QUANTIZED_TIME});
   UpdateData(FALSE);
   return 0;
 }

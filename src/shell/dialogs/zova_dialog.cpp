@@ -3,10 +3,10 @@
 #include "spin.h"
 
 const AFX_MSGMAP* CZovaDialog::GetThisMessageMap() {
-  static const AFX_MSGMAP map{CUIWnd::GetThisMessageMap(),
-                              {MapCommand(IDC_BTN_OK, &CZovaDialog::OnDialogOK),
-                               MapCommand(IDC_BTN_CANCEL, &CZovaDialog::OnDialogCancel),
-                               MapCommand(IDCANCEL, &CZovaDialog::OnEscape)}};
+  static const AFX_MSGMAP map{
+      CUIWnd::GetThisMessageMap(),
+      {MapCommand(IDC_BTN_OK, &CZovaDialog::OnDialogOK), MapCommand(IDC_BTN_CANCEL, &CZovaDialog::OnDialogCancel),
+       MapCommand(IDCANCEL, &CZovaDialog::OnEscape)}};
   return &map;
 }
 

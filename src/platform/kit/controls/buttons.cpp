@@ -186,7 +186,8 @@ void CStatic::Paint() {
   const UINT format = align == SS_CENTER ? DT_CENTER : align == SS_RIGHT ? DT_RIGHT : DT_LEFT;
   CString text;
   GetWindowText(text);
-  drawCaption(dc, *this, rect, text, IsWindowEnabled() ? m_textColor : GetSysColor(COLOR_GRAYTEXT), format | DT_VCENTER);
+  drawCaption(dc, *this, rect, text, IsWindowEnabled() ? m_textColor : GetSysColor(COLOR_GRAYTEXT),
+              format | DT_VCENTER);
 }
 
 LRESULT CStatic::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {

@@ -1,7 +1,6 @@
 // Skinned push, check and radio buttons, and static texts.
 #pragma once
 
-
 #include "control_wnd.h"
 #include "picture_cache.h"
 #include "state_pictures.h"

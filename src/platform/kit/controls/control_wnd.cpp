@@ -12,8 +12,7 @@ CString FromQString(const QString& text) {
   return CString(reinterpret_cast<const char16_t*>(text.utf16()), static_cast<int>(text.size()));
 }
 
-BOOL ControlWnd::CreateControl(LPCTSTR className, LPCTSTR text, DWORD style, const RECT& rect, CWnd* parent,
-                               UINT id) {
+BOOL ControlWnd::CreateControl(LPCTSTR className, LPCTSTR text, DWORD style, const RECT& rect, CWnd* parent, UINT id) {
   WNDCLASS wc;
   wc.hCursor = LoadCursor(nullptr, IDC_ARROW);
   wc.lpszClassName = className;

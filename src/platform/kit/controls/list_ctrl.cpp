@@ -80,7 +80,9 @@ int CListCtrl::InsertColumn(int column, LPCTSTR heading, int format, int width) 
   column = std::clamp(column, 0, m_table->columnCount());
   m_table->insertColumn(column);
   auto* head = new QTableWidgetItem(kit::ToQString(heading));
-  const Qt::Alignment align = format == LVCFMT_RIGHT ? Qt::AlignRight : format == LVCFMT_CENTER ? Qt::AlignHCenter : Qt::AlignLeft;
+  const Qt::Alignment align = format == LVCFMT_RIGHT    ? Qt::AlignRight
+                              : format == LVCFMT_CENTER ? Qt::AlignHCenter
+                                                        : Qt::AlignLeft;
   head->setTextAlignment(align | Qt::AlignVCenter);
   m_table->setHorizontalHeaderItem(column, head);
   if (width >= 0) m_table->setColumnWidth(column, width);
@@ -220,8 +222,7 @@ BOOL CListCtrl::EditLabel(int row) {
   return TRUE;
 }
 
-void CListCtrl::NotifyItem(UINT code, int row, int subItem, UINT newState, UINT oldState, UINT changed,
-                           POINT action) {
+void CListCtrl::NotifyItem(UINT code, int row, int subItem, UINT newState, UINT oldState, UINT changed, POINT action) {
   if (m_quiet) return;
   NMLISTVIEW record{};
   record.ptAction = action;
@@ -270,7 +271,7 @@ LRESULT CListCtrl::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
       table->setFocusPolicy(Qt::ClickFocus);
       table->setSelectionBehavior(QAbstractItemView::SelectRows);
       table->setSelectionMode((GetStyle() & LVS_SINGLESEL) ? QAbstractItemView::SingleSelection
-                                                          : QAbstractItemView::ExtendedSelection);
+                                                           : QAbstractItemView::ExtendedSelection);
       table->setEditTriggers(QAbstractItemView::NoEditTriggers);
       table->setShowGrid(false);
       table->setWordWrap(false);

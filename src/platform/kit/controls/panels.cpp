@@ -37,11 +37,13 @@ void CSplitterBar::MoveTo(int offset) {
   if (IsVertical()) {
     MoveWindow(offset, bar.top, thickness, bar.Height());
     if (m_panes[0]) m_panes[0]->MoveWindow(panes[0].left, panes[0].top, offset - panes[0].left, panes[0].Height());
-    if (m_panes[1]) m_panes[1]->MoveWindow(offset + thickness, panes[1].top, panes[1].right - offset - thickness, panes[1].Height());
+    if (m_panes[1])
+      m_panes[1]->MoveWindow(offset + thickness, panes[1].top, panes[1].right - offset - thickness, panes[1].Height());
   } else {
     MoveWindow(bar.left, offset, bar.Width(), thickness);
     if (m_panes[0]) m_panes[0]->MoveWindow(panes[0].left, panes[0].top, panes[0].Width(), offset - panes[0].top);
-    if (m_panes[1]) m_panes[1]->MoveWindow(panes[1].left, offset + thickness, panes[1].Width(), panes[1].bottom - offset - thickness);
+    if (m_panes[1])
+      m_panes[1]->MoveWindow(panes[1].left, offset + thickness, panes[1].Width(), panes[1].bottom - offset - thickness);
   }
 }
 
@@ -119,11 +121,25 @@ void CDockPanel::Relayout() {
     const CSize wanted = d.wanted;
     CRect to = free;
     switch (d.side) {
-      case DOCK_TOP: to.bottom = std::min(free.bottom, free.top + wanted.cy); free.top = to.bottom; break;
-      case DOCK_BOTTOM: to.top = std::max(free.top, free.bottom - wanted.cy); free.bottom = to.top; break;
-      case DOCK_LEFT: to.right = std::min(free.right, free.left + wanted.cx); free.left = to.right; break;
-      case DOCK_RIGHT: to.left = std::max(free.left, free.right - wanted.cx); free.right = to.left; break;
-      case DOCK_FILL: free.top = free.bottom; break;
+      case DOCK_TOP:
+        to.bottom = std::min(free.bottom, free.top + wanted.cy);
+        free.top = to.bottom;
+        break;
+      case DOCK_BOTTOM:
+        to.top = std::max(free.top, free.bottom - wanted.cy);
+        free.bottom = to.top;
+        break;
+      case DOCK_LEFT:
+        to.right = std::min(free.right, free.left + wanted.cx);
+        free.left = to.right;
+        break;
+      case DOCK_RIGHT:
+        to.left = std::max(free.left, free.right - wanted.cx);
+        free.right = to.left;
+        break;
+      case DOCK_FILL:
+        free.top = free.bottom;
+        break;
     }
     d.wnd->MoveWindow(&to);
     d.given = to;

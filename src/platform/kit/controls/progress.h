@@ -4,7 +4,6 @@
 #include "control_wnd.h"
 #include "picture_cache.h"
 
-
 // Its range and position come by message too, so another thread may post
 // PBM_SETPOS; the position is kept in the range.
 class CProgressCtrl : public kit::ControlWnd {

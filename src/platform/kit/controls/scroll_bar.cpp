@@ -84,9 +84,7 @@ int CScrollBarEx::SetScrollPos(int pos, BOOL redraw) {
   return old;
 }
 
-int CScrollBarEx::GetScrollLimit() const {
-  return std::max(m_min, m_max - std::max(0, static_cast<int>(m_page) - 1));
-}
+int CScrollBarEx::GetScrollLimit() const { return std::max(m_min, m_max - std::max(0, static_cast<int>(m_page) - 1)); }
 
 int CScrollBarEx::Length() const {
   CRect client;
@@ -179,10 +177,18 @@ LRESULT CScrollBarEx::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
       SetCapture();
       Invalidate();
       switch (m_pressed) {
-        case PART_ARROW_START: Notify(SB_LINEUP); break;
-        case PART_ARROW_END: Notify(SB_LINEDOWN); break;
-        case PART_PAGE_START: Notify(SB_PAGEUP); break;
-        case PART_PAGE_END: Notify(SB_PAGEDOWN); break;
+        case PART_ARROW_START:
+          Notify(SB_LINEUP);
+          break;
+        case PART_ARROW_END:
+          Notify(SB_LINEDOWN);
+          break;
+        case PART_PAGE_START:
+          Notify(SB_PAGEUP);
+          break;
+        case PART_PAGE_END:
+          Notify(SB_PAGEDOWN);
+          break;
         default:
           m_dragStart = point;
           m_dragPos = m_trackPos = m_pos;

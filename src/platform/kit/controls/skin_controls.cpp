@@ -56,8 +56,8 @@ QPalette skinPalette(QPalette palette, CUIWnd* parent, const SkinAttributes& a) 
   COLORREF color;
   if (controlOrWindowColor(a, w, u"textcolor", &color)) {
     for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive}) {
-      for (QPalette::ColorRole role : {QPalette::Text, QPalette::WindowText, QPalette::ButtonText,
-                                       QPalette::HighlightedText}) {
+      for (QPalette::ColorRole role :
+           {QPalette::Text, QPalette::WindowText, QPalette::ButtonText, QPalette::HighlightedText}) {
         palette.setColor(group, role, toQColor(color));
       }
     }
@@ -127,9 +127,11 @@ std::unique_ptr<CWnd> makeCombo(CUIWnd* parent, const SkinControl& c) {
 std::unique_ptr<CWnd> makeList(CUIWnd* parent, const SkinControl& c) {
   auto list = std::make_unique<CListCtrl>();
   const SkinAttributes& a = c.attributes;
-  const DWORD style = LVS_REPORT | (a.GetInt(u"single") ? LVS_SINGLESEL : 0) | (a.GetInt(u"editlabels") ? LVS_EDITLABELS : 0);
+  const DWORD style =
+      LVS_REPORT | (a.GetInt(u"single") ? LVS_SINGLESEL : 0) | (a.GetInt(u"editlabels") ? LVS_EDITLABELS : 0);
   if (!list->Create(baseStyle(c) | style, c.rect, parent, c.id)) return nullptr;
-  list->SetExtendedStyle((a.GetInt(u"fullrow") ? LVS_EX_FULLROWSELECT : 0) | (a.GetInt(u"grid") ? LVS_EX_GRIDLINES : 0));
+  list->SetExtendedStyle((a.GetInt(u"fullrow") ? LVS_EX_FULLROWSELECT : 0) |
+                         (a.GetInt(u"grid") ? LVS_EX_GRIDLINES : 0));
   applySkinLook(list->GetWidget(), parent, c);
   return list;
 }
@@ -187,7 +189,8 @@ std::unique_ptr<CWnd> makeSplitter(CUIWnd* parent, const SkinControl& c) {
     rect.top = (rect.top + rect.bottom - thickness) / 2;
     rect.bottom = rect.top + thickness;
   }
-  if (!bar->Create(baseStyle(c) | (vertical ? LibUIDK::SPLS_VERT : LibUIDK::SPLS_HORZ), rect, parent, c.id)) return nullptr;
+  if (!bar->Create(baseStyle(c) | (vertical ? LibUIDK::SPLS_VERT : LibUIDK::SPLS_HORZ), rect, parent, c.id))
+    return nullptr;
   return bar;
 }
 

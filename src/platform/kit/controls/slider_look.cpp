@@ -38,7 +38,8 @@ void SliderLook::SetThumbImages(LPCTSTR normal, LPCTSTR hover, LPCTSTR pressed, 
 
 void SliderLook::ApplySkinAttributes(const LibUIDK::SkinAttributes& a) {
   if (a.Has(u"bk")) SetBkImages(a.Get(u"bk"), a.Get(u"bkdisabled"));
-  if (a.Has(u"thumb")) SetThumbImages(a.Get(u"thumb"), a.Get(u"thumbhover"), a.Get(u"thumbpressed"), a.Get(u"thumbdisabled"));
+  if (a.Has(u"thumb"))
+    SetThumbImages(a.Get(u"thumb"), a.Get(u"thumbhover"), a.Get(u"thumbpressed"), a.Get(u"thumbdisabled"));
   if (a.Has(u"bkcombine")) SetBkCombineImage(a.Get(u"bkcombine"));
   if (a.Has(u"thumbcombine")) SetThumbCombineImage(a.Get(u"thumbcombine"));
   if (a.Has(u"fill")) fill = a.GetInt(u"fill") != 0;

@@ -286,4 +286,3 @@ inline bool IS_INTRESOURCE(LPCTSTR p) { return (reinterpret_cast<std::uintptr_t>
 #define IDC_SIZEALL MAKEINTRESOURCE(IDC_SIZEALL_ID)
 #define IDC_NO MAKEINTRESOURCE(IDC_NO_ID)
 #define IDC_HAND MAKEINTRESOURCE(IDC_HAND_ID)
-

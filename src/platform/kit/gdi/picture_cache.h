@@ -26,19 +26,19 @@ namespace LibUIDK {
 
 class CKitImage {
 public:
-    int GetWidth() const { return image_.width(); }
-    int GetHeight() const { return image_.height(); }
-    bool HasAlphaChannel() const { return image_.hasAlphaChannel(); }
-    const QImage& GetQImage() const { return image_; }
-    const std::u16string& GetName() const { return name_; }
+  int GetWidth() const { return image_.width(); }
+  int GetHeight() const { return image_.height(); }
+  bool HasAlphaChannel() const { return image_.hasAlphaChannel(); }
+  const QImage& GetQImage() const { return image_; }
+  const std::u16string& GetName() const { return name_; }
 
 private:
-    friend class ImageCache;
-    CKitImage(std::u16string name, QImage image) : name_(std::move(name)), image_(std::move(image)) {}
+  friend class ImageCache;
+  CKitImage(std::u16string name, QImage image) : name_(std::move(name)), image_(std::move(image)) {}
 
-    std::u16string name_;
-    QImage image_;
-    int references_ = 0;
+  std::u16string name_;
+  QImage image_;
+  int references_ = 0;
 };
 
 using HKITIMAGE = CKitImage*;

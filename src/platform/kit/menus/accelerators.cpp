@@ -96,14 +96,12 @@ void SetAcceleratorResources(std::vector<std::pair<UINT, std::vector<ACCEL>>> li
 
 bool ParseAcceleratorKeys(const QString& text, BYTE* flags, WORD* key) {
   static const std::map<QString, int> named{
-      {"Backspace", VK_BACK}, {"Tab", VK_TAB},       {"Enter", VK_RETURN},      {"Return", VK_RETURN},
-      {"Esc", VK_ESCAPE},     {"Escape", VK_ESCAPE}, {"Space", VK_SPACE},       {"PageUp", VK_PRIOR},
-      {"PageDown", VK_NEXT},  {"End", VK_END},       {"Home", VK_HOME},         {"Left", VK_LEFT},
-      {"Up", VK_UP},          {"Right", VK_RIGHT},   {"Down", VK_DOWN},         {"Insert", VK_INSERT},
-      {"Delete", VK_DELETE},  {"Del", VK_DELETE},    {"Plus", VK_OEM_PLUS},     {";", VK_OEM_1},
-      {"=", VK_OEM_PLUS},     {",", VK_OEM_COMMA},   {"-", VK_OEM_MINUS},       {".", VK_OEM_PERIOD},
-      {"/", VK_OEM_2},        {"`", VK_OEM_3},       {"[", VK_OEM_4},           {"\\", VK_OEM_5},
-      {"]", VK_OEM_6},        {"'", VK_OEM_7}};
+      {"Backspace", VK_BACK}, {"Tab", VK_TAB},       {"Enter", VK_RETURN}, {"Return", VK_RETURN}, {"Esc", VK_ESCAPE},
+      {"Escape", VK_ESCAPE},  {"Space", VK_SPACE},   {"PageUp", VK_PRIOR}, {"PageDown", VK_NEXT}, {"End", VK_END},
+      {"Home", VK_HOME},      {"Left", VK_LEFT},     {"Up", VK_UP},        {"Right", VK_RIGHT},   {"Down", VK_DOWN},
+      {"Insert", VK_INSERT},  {"Delete", VK_DELETE}, {"Del", VK_DELETE},   {"Plus", VK_OEM_PLUS}, {";", VK_OEM_1},
+      {"=", VK_OEM_PLUS},     {",", VK_OEM_COMMA},   {"-", VK_OEM_MINUS},  {".", VK_OEM_PERIOD},  {"/", VK_OEM_2},
+      {"`", VK_OEM_3},        {"[", VK_OEM_4},       {"\\", VK_OEM_5},     {"]", VK_OEM_6},       {"'", VK_OEM_7}};
   const QStringList parts = text.split(QLatin1Char('+'));
   BYTE f = FVIRTKEY;
   for (int i = 0; i + 1 < parts.size(); ++i) {

@@ -219,7 +219,6 @@ void rebuildMenuBar(HWND wnd) {
 
 namespace kit {
 
-
 void SetMenuResources(std::vector<std::pair<UINT, std::vector<MenuItemResource>>> menus) {
   menuResources().clear();
   for (auto& [id, items] : menus) menuResources()[id] = std::move(items);

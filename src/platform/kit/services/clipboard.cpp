@@ -54,9 +54,7 @@ QString mimeTypeOf(UINT format) {
   return QStringLiteral("application/x-zova-clip-%1;run=%2").arg(format).arg(runToken());
 }
 
-bool isRegistered(UINT format) {
-  return format >= kFirstFormat && format - kFirstFormat < state().names.size();
-}
+bool isRegistered(UINT format) { return format >= kFirstFormat && format - kFirstFormat < state().names.size(); }
 
 void releaseHeld() {
   for (auto& [format, block] : state().held) {
@@ -205,6 +203,4 @@ BOOL AddClipboardFormatListener(HWND hwnd) {
   return TRUE;
 }
 
-BOOL RemoveClipboardFormatListener(HWND hwnd) {
-  return std::erase(state().listeners, hwnd) > 0 ? TRUE : FALSE;
-}
+BOOL RemoveClipboardFormatListener(HWND hwnd) { return std::erase(state().listeners, hwnd) > 0 ? TRUE : FALSE; }

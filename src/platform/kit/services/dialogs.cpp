@@ -23,11 +23,16 @@ QWidget* widgetOf(HWND owner) {
 
 QMessageBox::Icon iconOf(UINT type) {
   switch (type & MB_ICONMASK) {
-    case MB_ICONERROR: return QMessageBox::Critical;
-    case MB_ICONQUESTION: return QMessageBox::Question;
-    case MB_ICONWARNING: return QMessageBox::Warning;
-    case MB_ICONINFORMATION: return QMessageBox::Information;
-    default: return QMessageBox::NoIcon;
+    case MB_ICONERROR:
+      return QMessageBox::Critical;
+    case MB_ICONQUESTION:
+      return QMessageBox::Question;
+    case MB_ICONWARNING:
+      return QMessageBox::Warning;
+    case MB_ICONINFORMATION:
+      return QMessageBox::Information;
+    default:
+      return QMessageBox::NoIcon;
   }
 }
 
@@ -40,10 +45,18 @@ int showMessageBox(const kit::MessageBoxRequest& request) {
   };
   std::vector<Choice> choices;
   switch (request.type & MB_TYPEMASK) {
-    case MB_OKCANCEL: choices = {{QMessageBox::Ok, IDOK}, {QMessageBox::Cancel, IDCANCEL}}; break;
-    case MB_YESNOCANCEL: choices = {{QMessageBox::Yes, IDYES}, {QMessageBox::No, IDNO}, {QMessageBox::Cancel, IDCANCEL}}; break;
-    case MB_YESNO: choices = {{QMessageBox::Yes, IDYES}, {QMessageBox::No, IDNO}}; break;
-    default: choices = {{QMessageBox::Ok, IDOK}}; break;
+    case MB_OKCANCEL:
+      choices = {{QMessageBox::Ok, IDOK}, {QMessageBox::Cancel, IDCANCEL}};
+      break;
+    case MB_YESNOCANCEL:
+      choices = {{QMessageBox::Yes, IDYES}, {QMessageBox::No, IDNO}, {QMessageBox::Cancel, IDCANCEL}};
+      break;
+    case MB_YESNO:
+      choices = {{QMessageBox::Yes, IDYES}, {QMessageBox::No, IDNO}};
+      break;
+    default:
+      choices = {{QMessageBox::Ok, IDOK}};
+      break;
   }
   for (const Choice& c : choices) box.addButton(c.button);
   box.setEscapeButton(box.button(choices.back().button));
@@ -114,13 +127,17 @@ int AfxMessageBox(LPCTSTR text, UINT type, UINT) {
 
 CFileDialog::CFileDialog(BOOL openFileDialog, LPCTSTR defaultExt, LPCTSTR fileName, DWORD flags, LPCTSTR filter,
                          CWnd* parent, DWORD, BOOL)
-    : m_open(openFileDialog), m_defaultExt(defaultExt), m_fileName(fileName), m_flags(flags), m_filter(filter),
+    : m_open(openFileDialog),
+      m_defaultExt(defaultExt),
+      m_fileName(fileName),
+      m_flags(flags),
+      m_filter(filter),
       m_parent(parent) {}
 
 INT_PTR CFileDialog::DoModal() {
   kit::EnsureApplication();
-  const kit::FileDialogRequest request{m_open, m_defaultExt, m_fileName, m_flags, kit::TranslateFilter(m_filter),
-                                      startFolder(m_initialFolder)};
+  const kit::FileDialogRequest request{
+      m_open, m_defaultExt, m_fileName, m_flags, kit::TranslateFilter(m_filter), startFolder(m_initialFolder)};
   for (;;) {
     kit::FileDialogAnswer answer{IDCANCEL, {}};
     if (!kit::seam::AnswerFileDialog || !kit::seam::AnswerFileDialog(request, &answer)) {

@@ -64,7 +64,6 @@ void refreshDatabase(const char* tool, const QString& folder) {
 
 namespace kit {
 
-
 bool ParseDocumentString(const CString& text, DocumentStrings* out) {
   const QStringList fields = ToQString(text).split(QLatin1Char('\n'));
   if (fields.size() < 7 || !fields[4].startsWith(QLatin1Char('.')) || fields[4].size() < 2 || fields[5].isEmpty()) {
@@ -78,7 +77,8 @@ bool RegisterFileType(const DocumentStrings& doc, const QString& executable, con
                       ShellRegistration* result) {
   const QString exe = executable;
   if (exe.isEmpty() || exe.contains(QLatin1Char('\n')) || exe.contains(QLatin1Char('\r'))) return false;
-  const QString mimeType = QStringLiteral("application/x-") + ToQString(doc.typeId).toLower().replace(QLatin1Char('.'), QLatin1Char('-'));
+  const QString mimeType =
+      QStringLiteral("application/x-") + ToQString(doc.typeId).toLower().replace(QLatin1Char('.'), QLatin1Char('-'));
   const QString base = ToQString(doc.title).toLower().remove(QLatin1Char('/'));
   if (base.isEmpty()) return false;
   const QString mime = QStringLiteral(
@@ -105,7 +105,8 @@ bool RegisterFileType(const DocumentStrings& doc, const QString& executable, con
   if (!writeIfDifferent(r.mimeFile, mime.toUtf8(), &r.mimeWritten)) return false;
   if (!writeIfDifferent(r.desktopFile, desktop.toUtf8(), &r.desktopWritten)) return false;
   if (r.mimeWritten) refreshDatabase("update-mime-database", QDir(dataHome).filePath(QStringLiteral("mime")));
-  if (r.desktopWritten) refreshDatabase("update-desktop-database", QDir(dataHome).filePath(QStringLiteral("applications")));
+  if (r.desktopWritten)
+    refreshDatabase("update-desktop-database", QDir(dataHome).filePath(QStringLiteral("applications")));
   if (result) *result = r;
   return true;
 }
@@ -132,6 +133,7 @@ BOOL RegisterShellFileTypes(BOOL) {
   kit::DocumentStrings doc;
   if (!LoadStringResource(128, text) || !kit::ParseDocumentString(text, &doc)) return FALSE;
   QString dataHome = qEnvironmentVariable("XDG_DATA_HOME");
-  if (dataHome.isEmpty() || QDir::isRelativePath(dataHome)) dataHome = QDir::home().filePath(QStringLiteral(".local/share"));
+  if (dataHome.isEmpty() || QDir::isRelativePath(dataHome))
+    dataHome = QDir::home().filePath(QStringLiteral(".local/share"));
   return kit::RegisterFileType(doc, kit::ToQString(GetModuleFileName()), dataHome, nullptr) ? TRUE : FALSE;
 }

@@ -44,7 +44,9 @@ bool AnswerMessageBox(const MessageBoxRequest& request, int* result) {
 bool AnswerFileDialog(const FileDialogRequest& request, FileDialogAnswer* answer) {
   return answerWith(responders().fileDialog, request, answer);
 }
-bool AnswerPopup(const PopupRequest& request, UINT* command) { return answerWith(responders().popup, request, command); }
+bool AnswerPopup(const PopupRequest& request, UINT* command) {
+  return answerWith(responders().popup, request, command);
+}
 bool AnswerOpenUrl(const QString& url, bool* opened) { return answerWith(responders().urlOpener, url, opened); }
 
 }  // namespace seam

@@ -61,8 +61,7 @@ int main(int argc, char** argv) {
     std::string name = IsBlack(key) ? "b" + std::to_string(black++) : "w" + std::to_string(white++);
     std::vector<float> tone = PianoTone(key);
     sinvox::WaveWriter writer;
-    if (!writer.Open(folder + "/" + name, 1) || !writer.Write(tone.data(), int(tone.size())) ||
-        !writer.Commit()) {
+    if (!writer.Open(folder + "/" + name, 1) || !writer.Write(tone.data(), int(tone.size())) || !writer.Commit()) {
       std::fprintf(stderr, "make_piano_samples: cannot write %s/%s\n", folder.c_str(), name.c_str());
       return 1;
     }

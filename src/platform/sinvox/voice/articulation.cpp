@@ -7,9 +7,9 @@ namespace sinvox {
 namespace {
 
 constexpr double kSamplesPerMs = kSampleRate / 1000.0;
-constexpr float kAspirationLevel = 0.5f;   // h and the aspirated stops, through the vocal tract
-constexpr float kBreathLevel = 1.0f;       // breathiness, relative to the voice
-constexpr float kCodaVoice = 0.7f;         // the nasal coda is quieter than its vowel
+constexpr float kAspirationLevel = 0.5f;  // h and the aspirated stops, through the vocal tract
+constexpr float kBreathLevel = 1.0f;      // breathiness, relative to the voice
+constexpr float kCodaVoice = 0.7f;        // the nasal coda is quieter than its vowel
 constexpr float kF1OverPitch = 1.1f;
 constexpr float kLoudnessTopHz = 5000;
 constexpr int kLoudnessHarmonics = 24;
@@ -47,7 +47,7 @@ Articulation Lerp(const Articulation& a, const Articulation& b, float t) {
 }
 
 class KeyWriter {
- public:
+public:
   KeyWriter(std::vector<ArticulationKey>& keys, double low, double high) : keys_(keys), low_(low), high_(high) {}
   void Put(double at, const Articulation& shape) {
     at = std::clamp(at, low_, high_);
@@ -55,7 +55,7 @@ class KeyWriter {
     keys_.push_back({at, shape});
   }
 
- private:
+private:
   std::vector<ArticulationKey>& keys_;
   double low_;
   double high_;
@@ -97,8 +97,7 @@ void AppendStop(const InitialShape& initial, const Articulation& base, double st
   }
 }
 
-void AppendAffricate(const InitialShape& initial, const Articulation& base, double start, double end,
-                     KeyWriter& w) {
+void AppendAffricate(const InitialShape& initial, const Articulation& base, double start, double end, KeyWriter& w) {
   const double length = end - start;
   const double release = start + (initial.aspirated ? 0.2 : 0.3) * length;
   const double fricationEnd = initial.aspirated ? start + 0.7 * length : end - Ms(5);
@@ -119,8 +118,7 @@ void AppendAffricate(const InitialShape& initial, const Articulation& base, doub
   }
 }
 
-void AppendFricative(const InitialShape& initial, const Articulation& base, double start, double end,
-                     KeyWriter& w) {
+void AppendFricative(const InitialShape& initial, const Articulation& base, double start, double end, KeyWriter& w) {
   const double ramp = std::min(Ms(20), 0.25 * (end - start));
   Articulation shape = base;
   w.Put(start, base);
@@ -142,14 +140,17 @@ void AppendSonorant(const InitialShape& initial, double start, double end, KeyWr
   w.Put(end, shape);
 }
 
-void AppendInitial(const InitialShape& initial, const Articulation& vowel, double start, double end,
-                   KeyWriter& w) {
+void AppendInitial(const InitialShape& initial, const Articulation& vowel, double start, double end, KeyWriter& w) {
   const Articulation base = NoiseBase(initial, vowel);
   switch (initial.manner) {
-    case Manner::Stop: return AppendStop(initial, base, start, end, w);
-    case Manner::Affricate: return AppendAffricate(initial, base, start, end, w);
-    case Manner::Fricative: return AppendFricative(initial, base, start, end, w);
-    default: return AppendSonorant(initial, start, end, w);
+    case Manner::Stop:
+      return AppendStop(initial, base, start, end, w);
+    case Manner::Affricate:
+      return AppendAffricate(initial, base, start, end, w);
+    case Manner::Fricative:
+      return AppendFricative(initial, base, start, end, w);
+    default:
+      return AppendSonorant(initial, start, end, w);
   }
 }
 
@@ -200,9 +201,7 @@ void AppendFinal(const Phones& phones, const SyllableTiming& t, KeyWriter& w) {
 
 }  // namespace
 
-double DefaultInitialSamples(const Phones& phones) {
-  return phones.hasInitial ? Ms(phones.initial.defaultMs) : 0.0;
-}
+double DefaultInitialSamples(const Phones& phones) { return phones.hasInitial ? Ms(phones.initial.defaultMs) : 0.0; }
 
 void AppendSyllable(const Phones& phones, const SyllableTiming& timing, std::vector<ArticulationKey>& keys) {
   if (timing.end <= timing.start) return;

@@ -45,13 +45,13 @@ double DefaultInitialSamples(const Phones& phones);
 // The keys are asked for a syllable at a time as the reading reaches them,
 // and those passed are dropped, so that a long part keeps a few at once.
 class KeyPath {
- public:
+public:
   // Appends the next syllable's keys (maybe none); false when none is left.
   using Feed = std::function<bool(std::vector<ArticulationKey>& keys)>;
   explicit KeyPath(Feed feed) : feed_(std::move(feed)) {}
   Articulation At(double sample);
 
- private:
+private:
   Feed feed_;
   std::vector<ArticulationKey> keys_;
   size_t next_ = 0;

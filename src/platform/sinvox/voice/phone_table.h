@@ -9,8 +9,31 @@
 namespace sinvox {
 
 enum class Vowel : uint8_t {
-  None, A, AFront, ABack, O, OU, Ong, E, EMid, Eh, Schwa, SchwaBack, I, IOff, U, UOff, V,
-  Apical, Retroflex, Er, MurmurM, MurmurN, MurmurNg, Lateral, Rhotic,
+  None,
+  A,
+  AFront,
+  ABack,
+  O,
+  OU,
+  Ong,
+  E,
+  EMid,
+  Eh,
+  Schwa,
+  SchwaBack,
+  I,
+  IOff,
+  U,
+  UOff,
+  V,
+  Apical,
+  Retroflex,
+  Er,
+  MurmurM,
+  MurmurN,
+  MurmurNg,
+  Lateral,
+  Rhotic,
 };
 
 // A steady vocal-tract shape for a reference voice (formantScale 1).
@@ -38,11 +61,11 @@ enum class Manner : uint8_t { Stop, Affricate, Fricative, Nasal, Lateral, Rhotic
 struct InitialShape {
   Manner manner = Manner::Stop;
   bool aspirated = false;
-  float noiseHz = 0;   // centre of the burst or frication noise
+  float noiseHz = 0;  // centre of the burst or frication noise
   float noiseBw = 0;
   float noiseLevel = 0;
-  float locusF2 = 0;   // where F2 starts in the vowel after it; 0 for the vowel's own
-  float defaultMs = 0; // its length when the caller gives none
+  float locusF2 = 0;    // where F2 starts in the vowel after it; 0 for the vowel's own
+  float defaultMs = 0;  // its length when the caller gives none
 };
 bool FindInitial(std::string_view name, InitialShape& out);
 

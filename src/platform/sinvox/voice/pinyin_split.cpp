@@ -43,14 +43,13 @@ bool FitsTogether(std::string_view initial, std::string_view final) {
   if (initial.empty()) return final != "ue";
   const bool iFinal = StartsWith(final, "i");
   const bool uFinal = StartsWith(final, "u");
-  if (initial == "j" || initial == "q" || initial == "x") return iFinal || (uFinal && final != "ua" &&
-                                                                   final != "uo" && final != "uai" &&
-                                                                   final != "ui" && final != "uang" &&
-                                                                   final != "ueng");
+  if (initial == "j" || initial == "q" || initial == "x")
+    return iFinal || (uFinal && final != "ua" && final != "uo" && final != "uai" && final != "ui" && final != "uang" &&
+                      final != "ueng");
   if (IsVFinal(final)) return initial == "n" || initial == "l";
   if (iFinal && final != "i") {
-    return initial == "b" || initial == "p" || initial == "m" || initial == "d" || initial == "t" ||
-           initial == "n" || initial == "l";
+    return initial == "b" || initial == "p" || initial == "m" || initial == "d" || initial == "t" || initial == "n" ||
+           initial == "l";
   }
   if (final == "i") return initial != "g" && initial != "k" && initial != "h" && initial != "f";
   if (uFinal && final != "u") return initial != "b" && initial != "p" && initial != "m" && initial != "f";

@@ -19,8 +19,9 @@ RunCurve::RunCurve(const std::vector<float>& frames) : size_(frames.size()) {
 }
 
 void RunCurve::Read(size_t first, size_t count, float* out) const {
-  auto run = std::upper_bound(runs_.begin(), runs_.end(), first,
-                              [](size_t frame, const Run& r) { return frame < r.first; }) - 1;
+  auto run =
+      std::upper_bound(runs_.begin(), runs_.end(), first, [](size_t frame, const Run& r) { return frame < r.first; }) -
+      1;
   for (size_t f = first; f < first + count; ++f) {
     while (run + 1 != runs_.end() && (run + 1)->first <= f) ++run;
     out[f - first] = run->value;

@@ -9,14 +9,14 @@
 namespace sinvox {
 
 class RunCurve {
- public:
+public:
   RunCurve() = default;
   explicit RunCurve(const std::vector<float>& frames);
   size_t size() const { return size_; }
   // Frames [first, first + count), all below size(), into out.
   void Read(size_t first, size_t count, float* out) const;
 
- private:
+private:
   struct Run {
     uint32_t first;  // the run lasts until the next one's first frame
     float value;
@@ -27,12 +27,12 @@ class RunCurve {
 
 // Reads a curve at frames that mostly rise, a window of them at a time.
 class CurveReader {
- public:
+public:
   explicit CurveReader(const RunCurve& curve) : curve_(curve) {}
   size_t size() const { return curve_.size(); }
   float At(size_t frame);  // frame below size()
 
- private:
+private:
   static constexpr size_t kWindow = 256;
   const RunCurve& curve_;
   size_t first_ = 0;

@@ -12,8 +12,8 @@ namespace {
 
 constexpr int kPointsPerFrame = kFrameSamples / kControlStep;
 constexpr float kMaxVolume = 2.0f;
-constexpr float kMaxVibratoDepth = 2.0f;   // semitones
-constexpr float kMaxVibratoRate = 12.0f;   // Hz
+constexpr float kMaxVibratoDepth = 2.0f;  // semitones
+constexpr float kMaxVibratoRate = 12.0f;  // Hz
 
 // The value of a per-frame curve at a point, frames read at their start and
 // joined by straight lines; missing frames are neutral.
@@ -72,8 +72,8 @@ std::vector<SungSyllableShape> SungShapes(const SongScore& score, const std::vec
     timing.start = double(start) * kFrameSamples;
     timing.end = double(end) * kFrameSamples;
     const double length = timing.end - timing.start;
-    const double initial = s.consonantFrames > 0 ? double(s.consonantFrames) * kFrameSamples
-                                                 : DefaultInitialSamples(phones);
+    const double initial =
+        s.consonantFrames > 0 ? double(s.consonantFrames) * kFrameSamples : DefaultInitialSamples(phones);
     timing.vowelStart = timing.start + (phones.hasInitial ? std::min(initial, 0.6 * length) : 0.0);
     timing.joinsNext = i + 1 < syllables.size() && syllables[i + 1].startFrame <= end;
     shapes.push_back({phones, timing});
@@ -96,7 +96,7 @@ struct SungVoice::Plan {
 namespace {
 
 class SungStream : public SampleStream {
- public:
+public:
   explicit SungStream(std::shared_ptr<const SungVoice::Plan> plan)
       : plan_(std::move(plan)),
         pitch_(plan_->pitch),
@@ -107,12 +107,14 @@ class SungStream : public SampleStream {
         carried_(plan_->firstPitch),
         track_(long(plan_->frames) * kFrameSamples, plan_->timbre.formantScale, [this] { return NextPoint(); }) {}
 
-  void Render(float* out, long count) override { Silent() ? std::fill(out, out + count, 0.0f) : track_.Render(out, count); }
+  void Render(float* out, long count) override {
+    Silent() ? std::fill(out, out + count, 0.0f) : track_.Render(out, count);
+  }
   void Skip(long count) override {
     if (!Silent()) track_.Skip(count);
   }
 
- private:
+private:
   bool Silent() const { return plan_->shapes.empty(); }
 
   bool FeedKeys(std::vector<ArticulationKey>& keys) {

@@ -12,10 +12,10 @@ namespace {
 constexpr float kSemitonesPerLevel = 3.0f;  // one step of the five tone levels
 constexpr float kDeclination = 2.0f;        // semitones a phrase drifts down
 constexpr float kNeutralToneGain = 0.8f;
-constexpr float kSyllableDecay = 0.2f;      // the level falls this much through a syllable
-constexpr float kPitchSmoothing = 0.22f;    // per control point: about a 10 ms lag
-constexpr double kInitialShare = 0.35;      // at most this much of a syllable is its initial
-constexpr int kMostFrames = 10000;          // a syllable's length at most: 50 s
+constexpr float kSyllableDecay = 0.2f;    // the level falls this much through a syllable
+constexpr float kPitchSmoothing = 0.22f;  // per control point: about a 10 ms lag
+constexpr double kInitialShare = 0.35;    // at most this much of a syllable is its initial
+constexpr int kMostFrames = 10000;        // a syllable's length at most: 50 s
 
 struct Spoken {
   Phones phones;
@@ -58,11 +58,20 @@ float ToneLevel(int tone, bool phraseFinal, float u) {
   };
   Contour c{3.0f, 2.8f, 2.5f};  // neutral
   switch (tone) {
-    case 1: c = {5.0f, 5.0f, 4.9f}; break;
-    case 2: c = {2.8f, 3.5f, 5.0f}; break;
-    case 3: c = phraseFinal ? Contour{2.2f, 1.0f, 3.8f} : Contour{2.2f, 1.1f, 1.0f}; break;
-    case 4: c = {5.0f, 3.4f, 1.2f}; break;
-    default: break;
+    case 1:
+      c = {5.0f, 5.0f, 4.9f};
+      break;
+    case 2:
+      c = {2.8f, 3.5f, 5.0f};
+      break;
+    case 3:
+      c = phraseFinal ? Contour{2.2f, 1.0f, 3.8f} : Contour{2.2f, 1.1f, 1.0f};
+      break;
+    case 4:
+      c = {5.0f, 3.4f, 1.2f};
+      break;
+    default:
+      break;
   }
   return u < 0.5f ? c.start + 2 * u * (c.middle - c.start) : c.middle + (2 * u - 1) * (c.end - c.middle);
 }
@@ -125,7 +134,7 @@ struct SpokenVoice::Plan {
 namespace {
 
 class SpokenStream : public SampleStream {
- public:
+public:
   explicit SpokenStream(std::shared_ptr<const SpokenVoice::Plan> plan)
       : plan_(std::move(plan)),
         path_([this](std::vector<ArticulationKey>& keys) { return FeedKeys(keys); }),
@@ -138,7 +147,7 @@ class SpokenStream : public SampleStream {
     if (!plan_->silent) track_.Skip(count);
   }
 
- private:
+private:
   bool FeedKeys(std::vector<ArticulationKey>& keys) {
     const std::vector<Spoken>& line = plan_->line;
     if (nextKeyed_ >= line.size()) return false;
@@ -197,8 +206,8 @@ long SpokenVoice::samples() const { return plan_->total; }
 
 std::unique_ptr<SampleStream> SpokenVoice::Start() const { return std::make_unique<SpokenStream>(plan_); }
 
-void RenderSpeech(const std::vector<SpokenSyllable>& syllables, const Prosody& prosody,
-                  const SpeechTimbres& timbres, std::vector<float>& samples) {
+void RenderSpeech(const std::vector<SpokenSyllable>& syllables, const Prosody& prosody, const SpeechTimbres& timbres,
+                  std::vector<float>& samples) {
   const SpokenVoice voice(syllables, prosody, timbres);
   samples.resize(size_t(voice.samples()));
   voice.Start()->Render(samples.data(), voice.samples());

@@ -46,7 +46,7 @@ struct SongScore {
 // A part's samples made in order, a stretch at a time: the stretches joined
 // are the samples made in one go. Interleaved when the part has two channels.
 class SampleStream {
- public:
+public:
   virtual ~SampleStream() = default;
   virtual void Render(float* out, long sampleFrames) = 0;
   virtual void Skip(long sampleFrames) = 0;
@@ -55,14 +55,14 @@ class SampleStream {
 // A score as a mix keeps it: its curves by runs of equal values, its
 // syllables as the voice will say them.
 class SungVoice {
- public:
+public:
   SungVoice(const SongScore& score, const Timbre& timbre);
-  long samples() const;  // pitchHz.size() frames
+  long samples() const;                         // pitchHz.size() frames
   std::unique_ptr<SampleStream> Start() const;  // keeps what it reads
 
   struct Plan;  // known only where the voice renders
 
- private:
+private:
   std::shared_ptr<const Plan> plan_;
 };
 
@@ -74,18 +74,18 @@ void RenderSong(const SongScore& score, const Timbre& timbre, std::vector<float>
 
 struct SpokenSyllable {
   std::string initial;
-  std::string final;        // "" is a pause
-  int tone = 5;             // 1 to 4, 5 neutral
-  int frames = 0;           // length in 5 ms frames
+  std::string final;  // "" is a pause
+  int tone = 5;       // 1 to 4, 5 neutral
+  int frames = 0;     // length in 5 ms frames
   float gain = 1.0f;
-  float toneRatio = 1.0f;   // scales the tone contour's range
+  float toneRatio = 1.0f;  // scales the tone contour's range
 };
 
 struct Prosody {
   int volume = 50;  // each 0 to 100, 50 neutral
   int speed = 50;
   int pitch = 50;
-  int quality = 50;  // brightness
+  int quality = 50;                     // brightness
   float moods[3] = {1.0f, 0.0f, 0.0f};  // normal, happy, sad shares, any scale
 };
 
@@ -97,21 +97,21 @@ struct SpeechTimbres {
 
 // A spoken line as a mix keeps it, as SungVoice.
 class SpokenVoice {
- public:
+public:
   SpokenVoice(const std::vector<SpokenSyllable>& syllables, const Prosody& prosody, const SpeechTimbres& timbres);
   long samples() const;
   std::unique_ptr<SampleStream> Start() const;
 
   struct Plan;
 
- private:
+private:
   std::shared_ptr<const Plan> plan_;
 };
 
 // As for RenderSong, also into a given vector.
 std::vector<float> RenderSpeech(const std::vector<SpokenSyllable>& syllables, const Prosody& prosody,
                                 const SpeechTimbres& timbres);
-void RenderSpeech(const std::vector<SpokenSyllable>& syllables, const Prosody& prosody,
-                  const SpeechTimbres& timbres, std::vector<float>& samples);
+void RenderSpeech(const std::vector<SpokenSyllable>& syllables, const Prosody& prosody, const SpeechTimbres& timbres,
+                  std::vector<float>& samples);
 
 }  // namespace sinvox

@@ -215,8 +215,8 @@ void AddTractOutput(const float* cascade, const Lanes* upper, float* out, int co
                           __builtin_shufflevector(upper[n], upper[n + 1], 1, 3, 5, 7);
     const Lanes pairs23 = __builtin_shufflevector(upper[n + 2], upper[n + 3], 0, 2, 4, 6) +
                           __builtin_shufflevector(upper[n + 2], upper[n + 3], 1, 3, 5, 7);
-    const Lanes sums = __builtin_shufflevector(pairs01, pairs23, 0, 2, 4, 6) +
-                       __builtin_shufflevector(pairs01, pairs23, 1, 3, 5, 7);
+    const Lanes sums =
+        __builtin_shufflevector(pairs01, pairs23, 0, 2, 4, 6) + __builtin_shufflevector(pairs01, pairs23, 1, 3, 5, 7);
     Lanes here, late;
     std::memcpy(&here, out + n, sizeof here);
     std::memcpy(&late, cascade + n, sizeof late);
@@ -234,7 +234,7 @@ void AddTractOutput(const float* cascade, const Lanes* upper, float* out, int co
 // is three samples late (the pipeline's depth). One loop, so that the
 // source's recurrence and the formants' overlap in the processor.
 RENDER_LOOP void RenderTract(const Targets& from, const Targets& to, const UpperFormants& upper, State& s,
-                 const float* pulses, float* out, int count) {
+                             const float* pulses, float* out, int count) {
   const float k = 1.0f / float(count);
   float bright = from.brightness, voice = from.voice, breath = from.aspiration;
   const float dBright = (to.brightness - bright) * k, dVoice = (to.voice - voice) * k;

@@ -12,10 +12,10 @@ namespace sinvox {
 constexpr int kControlStep = 120;  // 2.5 ms
 
 struct ControlPoint {
-  float f0Hz = 100;        // pitch of the glottal source, kept above 0
-  float voice = 0;         // glottal source level
-  float aspiration = 0;    // noise sent through the vocal tract
-  float frication = 0;     // noise sent through the frication filter only
+  float f0Hz = 100;      // pitch of the glottal source, kept above 0
+  float voice = 0;       // glottal source level
+  float aspiration = 0;  // noise sent through the vocal tract
+  float frication = 0;   // noise sent through the frication filter only
   float fricationHz = 4000;
   float fricationBw = 2000;
   float brightness = 0.5f;  // 0 dark to 1 bright
@@ -29,7 +29,7 @@ struct ControlPoint {
 // formants above F4. Every track starts from the same noise seed, and any
 // stretches joined give the samples of the whole track made at once.
 class TrackStream {
- public:
+public:
   using NextPoint = std::function<ControlPoint()>;
   TrackStream(long samples, float tractScale, NextPoint next);
   ~TrackStream();
@@ -39,7 +39,7 @@ class TrackStream {
   void Render(float* out, long count);  // silence past the end
   void Skip(long count);
 
- private:
+private:
   struct Voice;
   void Step(float* out, int count);
 
