@@ -278,6 +278,12 @@ const std::vector<Rule>& Table() {
          d.Release(b.Top(), thumb + QPoint(20, 0));
          EXPECT_TRUE(b.top.Messages(kActed).empty());
          EXPECT_EQ(c.wlSlider.GetPos(), 50);
+         // Enabled again, a move with no button held is no drag.
+         c.wlSlider.EnableWindow(TRUE);
+         d.Move(b.Top(), thumb);
+         d.Move(b.Top(), thumb + QPoint(10, 0));
+         EXPECT_TRUE(b.top.Messages(kActed).empty());
+         EXPECT_EQ(c.wlSlider.GetPos(), 50);
          const QPoint button = Controls::PressPoints().back();
          d.Press(b.Top(), button);
          ASSERT_EQ(LibUIDK::GetWindowlessCapture(), &c.button);

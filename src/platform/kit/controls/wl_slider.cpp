@@ -35,9 +35,11 @@ CSize CWLSliderCtrl::Size() const {
   return CRect(r).Size();
 }
 
+bool CWLSliderCtrl::Dragging() const { return m_dragging && GetWindowlessCapture() == this; }
+
 int CWLSliderCtrl::ThumbState() const {
   if (!IsWindowEnabled()) return 3;
-  if (m_dragging) return 2;
+  if (Dragging()) return 2;
   return m_overThumb ? 1 : 0;
 }
 
@@ -80,7 +82,7 @@ void CWLSliderCtrl::OnKitMouse(UINT message, WPARAM, CPoint pt, int) {
       return;
     }
     case WM_MOUSEMOVE: {
-      if (!m_dragging) return;
+      if (!Dragging()) return;
       const int moved = IsVertical() ? pt.y - m_dragPoint.y : pt.x - m_dragPoint.x;
       const int pos = m_look.DraggedPos(Size(), IsVertical(), m_dragPos, moved);
       if (pos == m_look.pos) return;
@@ -89,7 +91,7 @@ void CWLSliderCtrl::OnKitMouse(UINT message, WPARAM, CPoint pt, int) {
       return;
     }
     case WM_LBUTTONUP:
-      if (!m_dragging) return;
+      if (!Dragging()) return;
       m_dragging = false;
       if (GetWindowlessCapture() == this) ReleaseWindowlessCapture();
       Invalidate();
@@ -101,7 +103,7 @@ void CWLSliderCtrl::OnKitMouse(UINT message, WPARAM, CPoint pt, int) {
 }
 
 LRESULT CWLSliderCtrl::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
-  if (message == WM_MOUSELEAVE && m_overThumb && !m_dragging) {
+  if (message == WM_MOUSELEAVE && m_overThumb && !Dragging()) {
     m_overThumb = false;
     Invalidate();
   }

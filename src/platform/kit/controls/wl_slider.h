@@ -41,6 +41,9 @@ private:
   bool IsVertical() const { return (GetStyle() & TBS_VERT) != 0; }
   CSize Size() const;
   int ThumbState() const;
+  // A drag lasts while the control holds the capture: disabling or hiding
+  // it mid-drag ends both.
+  bool Dragging() const;
   // Tells the host; false when the control went away meanwhile.
   bool Notify(int code);
 
